@@ -1,0 +1,3 @@
+#include "forms/formrefs.h"
+
+platform::FormRef<forms::frmmain> frmmain;

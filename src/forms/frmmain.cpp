@@ -1,0 +1,114 @@
+#include "forms/frmmain.h"
+
+#include "forms/formrefs.h"
+#include "modules/screenres.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/version.h"
+#include "platform/window.h"
+
+#include <QCloseEvent>
+
+namespace forms {
+
+frmmain::frmmain(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    platform::makeFixedSizeWindow(this, QSize(568, 705));
+    applySystemColours();
+
+    platform::makeFreeTextCombo(cmbcontacttype);
+    platform::makeFreeTextCombo(cmbPAYWire);
+    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+}
+
+frmmain::~frmmain() = default;
+
+// The form and its frames follow the desktop's colour scheme, which a .ui file cannot name:
+// highlight behind the frames, tooltip background on the five left-hand frames, the window
+// (text box) background in the two result boxes.
+void frmmain::applySystemColours()
+{
+    setBackgroundRole(QPalette::Highlight);
+    for (QWidget* frame : {static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
+                           static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR),
+                           static_cast<QWidget*>(frmDEL), static_cast<QWidget*>(lblCAROtherhelp)})
+        frame->setBackgroundRole(QPalette::ToolTipBase);
+    lblADDSubtotalresult->setBackgroundRole(QPalette::Base);
+    lblADDTaxresult->setBackgroundRole(QPalette::Base);
+}
+
+void frmmain::Initialize()
+{
+    screenres::CheckScreenResolution();
+}
+
+void frmmain::Load()
+{
+    screenres::CheckScreenResolution();
+    if (::frmmain.peek() != this)
+        return;
+
+    setWindowTitle(QStringLiteral("PLX Stemledger Version %1.%2.%3")
+                       .arg(platform::version::Major)
+                       .arg(platform::version::Minor)
+                       .arg(platform::version::Revision));
+
+    cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
+    cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
+    cmbcontacttype->insertItem(2, QStringLiteral("Wire in"));
+    cmbcontacttype->insertItem(3, QStringLiteral("Wire out(Walk in)"));
+    cmbcontacttype->insertItem(4, QStringLiteral("Wire out(Phone in)"));
+    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+
+    txtADDDiscount->hide();
+
+    txtPAYFloristName->hide();
+    txtPAYFloristCity->hide();
+    txtPAYFloristPH->hide();
+    txtPAYPersonSpoke->hide();
+    txtPAYFloristNumber->hide();
+    cmbPAYWire->hide();
+    lblPAYFloristName->hide();
+    lblPAYFloristCity->hide();
+    lblPAYFloristPH->hide();
+    lblPAYPersonspoke->hide();
+    lblPAYFloristNumber->hide();
+
+    txtSENDate->setText(platform::clock::dateNow());
+    txtSENTime->setText(platform::clock::timeNow());
+    txtSENState->setText(QStringLiteral("WV"));
+    txtCAROther->hide();
+    lblCAROtherhelp->hide();
+    txtDELState->setText(QStringLiteral("WV"));
+    txtDELDTime->setText(platform::clock::timeNow());
+    txtDELDDate->setText(platform::clock::dateNow());
+}
+
+void frmmain::Unload()
+{
+    if (::frmmain.peek() == this)
+        ::frmmain.clear();
+}
+
+void frmmain::Show()
+{
+    show();
+    if (!m_centred) {
+        m_centred = true;
+        platform::centreOnScreen(this);
+    }
+    raise();
+    activateWindow();
+}
+
+void frmmain::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+}
+
+} // namespace forms

@@ -1,0 +1,14 @@
+#include "forms/formrefs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    // No display name: Qt would append it to every window title.
+    QApplication::setApplicationName(QStringLiteral("Stemledger"));
+    QApplication app(argc, argv);
+
+    if (forms::frmmain* form = frmmain.get())
+        form->Show();
+    return QApplication::exec();
+}

@@ -1,0 +1,105 @@
+#include "support/testsupport.h"
+
+#include "forms/formrefs.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/programend.h"
+#include "platform/screen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+namespace testsupport {
+namespace {
+QDateTime currentNow;
+QList<Message> recorded;
+std::function<void(const Message&)> onMessage;
+int ends = 0;
+} // namespace
+
+QDateTime fixedNow()
+{
+    return QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9));
+}
+
+void install(const QDateTime& now)
+{
+    currentNow = now;
+    recorded.clear();
+    onMessage = nullptr;
+    ends = 0;
+    platform::clock::setNowSource([] { return currentNow; });
+    platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    platform::screen::setHeightTwipsOverride(std::nullopt);
+    platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
+        Message m{prompt, style, title, focusName()};
+        if (onMessage)
+            onMessage(m);
+        recorded.append(m);
+    });
+    platform::setEndProgramSink([] { ++ends; });
+}
+
+void setNow(const QDateTime& now)
+{
+    currentNow = now;
+}
+
+QList<Message>& messages()
+{
+    return recorded;
+}
+
+QStringList prompts()
+{
+    QStringList out;
+    for (const Message& m : recorded)
+        out.append(m.prompt);
+    return out;
+}
+
+void setOnMessage(std::function<void(const Message&)> hook)
+{
+    onMessage = std::move(hook);
+}
+
+int endRequests()
+{
+    return ends;
+}
+
+void closeAllWindows()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (w->isWindow() && w->isVisible())
+            w->close();
+    }
+    frmmain.clear();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+forms::frmmain* freshOrderForm()
+{
+    closeAllWindows();
+    forms::frmmain* form = frmmain.get();
+    if (!form)
+        return nullptr;
+    form->Show();
+    if (!QTest::qWaitForWindowActive(form))
+        return nullptr;
+    return form;
+}
+
+QString focusName()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w)
+        return QString();
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
+        return combo->objectName();
+    return w->objectName();
+}
+
+} // namespace testsupport
