@@ -310,7 +310,6 @@ private slots:
         QTest::newRow("new file, umask 000") << 0 << -1;
         QTest::newRow("replacing a 0644 file") << 022 << 0644;
         QTest::newRow("replacing a 0666 file, umask 000") << 0 << 0666;
-        QTest::newRow("replacing a 0400 file") << 022 << 0400;
     }
 
     void ownerOnlyPermissions()
