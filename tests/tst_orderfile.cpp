@@ -121,6 +121,13 @@ private slots:
             << QStringLiteral("\u2018q\u2019 \u2013\u2026") << QByteArray("\x91q\x92 \x96\x85");
         QTest::newRow("no-break space, y diaeresis")
             << QStringLiteral("\u00a0\u00ff") << QByteArray("\xA0\xFF");
+        QTest::newRow("euro at the end of a long value")
+            << QStringLiteral("Price per dozen: 12\u20ac") << QByteArray("Price per dozen: 12\x80");
+        QTest::newRow("curly quotes at the start of a long value")
+            << QStringLiteral("\u201cRoses\u201d for Mary") << QByteArray("\x93Roses\x94 for Mary");
+        QTest::newRow("Latin-1 letters over sixteen characters") << QStringLiteral(
+            "\u00c0\u00e9\u00ee\u00f5\u00fc\u00df\u00e7\u00f1\u00c5\u00d8\u00e6\u00bf\u00a9\u00b0\u00bd\u00ff"
+            "!") << QByteArray("\xC0\xE9\xEE\xF5\xFC\xDF\xE7\xF1\xC5\xD8\xE6\xBF\xA9\xB0\xBD\xFF!");
         QTest::newRow("Z caron, OE ligature") << QStringLiteral("\u017d\u0152") << QByteArray("\x8E\x8C");
     }
 
@@ -151,6 +158,10 @@ private slots:
             << 2 << QStringLiteral("Ros\u00e9 \u273f") << "Item description 2" << 0x273Fu;
         QTest::newRow("C1 control U+0080 (Latin-1 would write the euro byte)")
             << 0 << QStringLiteral("a\u0080") << "Customer" << 0x80u;
+        QTest::newRow("A macron late in a long card line")
+            << 1 << QStringLiteral("Thanks for everything \u0100!") << "Encloser Card" << 0x100u;
+        QTest::newRow("C1 control inside a long item")
+            << 2 << QStringLiteral("Dozen roses\u0085 and more") << "Item description 2" << 0x85u;
         QTest::newRow("lone surrogate") << 1 << QString(QChar(0xD800)) << "Encloser Card" << 0xD800u;
     }
 

@@ -2,6 +2,9 @@
 
 #include <QStringEncoder>
 
+#include <cstdint>
+#include <cstring>
+
 namespace orderfile {
 namespace {
 
@@ -21,12 +24,136 @@ QString fieldName(Field field)
     return name;
 }
 
-// ASCII and U+00A0 to U+00FF have the same byte in Windows-1252 as their code, so almost every
-// order is converted without the ICU encoder; the rest, U+0080 to U+009F among them (where
-// Windows-1252 keeps the euro sign and the curly quotes), goes through it.
+QByteArray numberText(qint16 value)
+{
+    // Zero and positive values stand between two blanks, negative ones after their sign.
+    return value >= 0 ? ' ' + QByteArray::number(value) + ' ' : QByteArray::number(value) + ' ';
+}
+
+// The file from the first line to the last, for a sink that measures it and one that writes it.
+// A sink has text(value, field) for a value and its line end, number(value) and marker(text).
+template <class Sink> void layOut(const OrderSnapshot& o, Sink& sink)
+{
+    // The free-text boxes give their line breaks as "\n"; each becomes a line end of the file.
+    const auto multiLine = [&sink](QStringView value, Field field) {
+        qsizetype from = 0;
+        for (qsizetype at = value.indexOf(u'\n'); at >= 0; at = value.indexOf(u'\n', from)) {
+            sink.text(value.mid(from, at - from), field);
+            from = at + 1;
+        }
+        sink.text(value.mid(from), field);
+    };
+    const auto list = [&sink](const QStringList& entries, const char* name) {
+        const qsizetype count = entries.size();
+        for (qsizetype i = 0; i < count; ++i)
+            sink.text(entries.at(i), Field { name, i + 1 });
+    };
+
+    sink.text(o.txtSENDate, { "Date" });
+    sink.text(o.txtSENTime, { "Time" });
+    sink.text(o.txtSENCustomer, { "Customer" });
+    sink.text(o.txtSENAddress, { "Customer address" });
+    sink.text(o.txtSENCity, { "Customer city" });
+    sink.text(o.txtSENState, { "Customer state/province" });
+    sink.text(o.txtSENZip, { "Customer zip" });
+    sink.text(o.txtSENHomePH, { "Customer home phone" });
+    sink.text(o.txtSENWorkPH, { "Customer work phone" });
+    sink.text(o.txtPAYccnumber, { "Card Number/ House Account/ Check Number" });
+    sink.text(o.txtPAYexpdate, { "EXP. Date" });
+    sink.text(o.cmbPAYWireText, { "Wire type" });
+    sink.text(o.txtPAYFloristName, { "Florist Name" });
+    sink.text(o.txtPAYFloristCity, { "Florist City" });
+    sink.text(o.txtPAYFloristPH, { "Florist Phone" });
+    sink.text(o.txtPAYPersonSpoke, { "Person Spoken to" });
+    sink.text(o.txtPAYFloristNumber, { "Florist Number" });
+    sink.number(static_cast<qint16>(o.cmbcontacttypeListIndex));
+    if (!o.occasion.isEmpty())
+        sink.text(o.occasion, { "Card occasion" });
+    sink.text(o.txtDELDevliverto, { "Deliver to" });
+    sink.text(o.txtDELAddress, { "Delivery address" });
+    sink.text(o.txtDELCity, { "Delivery city" });
+    sink.text(o.txtDELState, { "Delivery state/province" });
+    sink.text(o.txtDELZip, { "Delivery zip" });
+    sink.text(o.txtDELHomePH, { "Delivery home phone" });
+    sink.text(o.txtDELWorkPH, { "Delivery work phone" });
+    sink.text(o.txtDELDTime, { "Delivery Time" });
+    sink.text(o.txtDELDDate, { "Delivery Date" });
+    sink.number(static_cast<qint16>(o.chkADDDiscountValue));
+    sink.text(o.txtADDDiscount, { "Discount amount" });
+    sink.text(o.txtADDdeliverycharge, { "Delivery charge" });
+    sink.text(o.txtADDRelaycharge, { "Wire charge" });
+    sink.text(o.lblADDSubtotalresultCaption, { "Subtotal" });
+    sink.number(static_cast<qint16>(o.chkADDtaxfreeValue));
+    sink.text(o.lblADDTaxresultCaption, { "Tax" });
+    sink.text(o.txtADDTotal, { "Total" });
+
+    sink.marker(" ***STARTING MULTI LISTING***");
+    list(o.List1, "Item description");
+    sink.marker("***END LIST1***");
+    list(o.List2, "Item price");
+    sink.marker("***END LIST2***");
+    multiLine(o.txtCARCard, { "Encloser Card" });
+    sink.marker("***END CARD***");
+    multiLine(o.txtCAROther, { "Other description" });
+    sink.marker("***END OTHER DESCRIPTION***");
+    sink.text(o.txtDELSpecial, { "Special Instructions" });
+    sink.marker("***END SPECIAL***");
+    sink.text(o.txtDELDirections, { "Directions" });
+    sink.marker("***END DIRECTIONS***");
+}
+
+// Every character Windows-1252 can hold is one byte, so a file's size is known before it is
+// encoded.
+class Measure final
+{
+public:
+    void text(QStringView value, Field) { m_size += value.size() + 2; }
+    void number(qint16 value) { m_size += numberText(value).size() + 2; }
+    void marker(const char* text) { m_size += qsizetype(std::strlen(text)) + 2; }
+    qsizetype size() const { return m_size; }
+
+private:
+    qsizetype m_size = 0;
+};
+
+// ASCII and U+00A0 to U+00FF have the same byte in Windows-1252 as their code; the rest, U+0080
+// to U+009F among them (where Windows-1252 keeps the euro sign and the curly quotes), needs the
+// ICU encoder.
 constexpr bool sameByte(char16_t c)
 {
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
+}
+
+// Copies the units as bytes and says whether each of them had its own code as its byte. Eight
+// units go at a time, the last eight of a value overlapping the ones before, so that a whole order
+// of plain text is encoded at memory speed.
+bool copySameBytes(char* out, const char16_t* in, qsizetype n)
+{
+    if (n < 8) {
+        bool same = true;
+        for (qsizetype i = 0; i < n; ++i) {
+            out[i] = static_cast<char>(in[i]);
+            same &= sameByte(in[i]);
+        }
+        return same;
+    }
+    using Units = std::uint16_t __attribute__((vector_size(16)));
+    using Bytes = std::uint8_t __attribute__((vector_size(8)));
+    using Mask = std::int16_t __attribute__((vector_size(16)));
+    Mask other {};
+    const auto copyEight = [&](qsizetype at) {
+        Units units;
+        std::memcpy(&units, in + at, sizeof units);
+        const Bytes bytes = __builtin_convertvector(units, Bytes);
+        std::memcpy(out + at, &bytes, sizeof bytes);
+        other |= (units >= 0x80) & (units - 0xA0 > 0x5F);
+    };
+    for (qsizetype i = 0; i + 8 < n; i += 8)
+        copyEight(i);
+    copyEight(n - 8);
+    std::uint64_t lanes[2];
+    std::memcpy(lanes, &other, sizeof lanes);
+    return (lanes[0] | lanes[1]) == 0;
 }
 
 char32_t firstUnencodable(QStringView value)
@@ -47,51 +174,29 @@ char32_t firstUnencodable(QStringView value)
     return 0;
 }
 
-// Builds the whole file in one buffer; once a character cannot be encoded it stops adding.
-class FileBuilder final
+// Writes the measured file into one buffer; once a character cannot be encoded it stops.
+class Write final
 {
 public:
-    explicit FileBuilder(qsizetype expectedSize) { m_bytes.reserve(expectedSize); }
+    explicit Write(qsizetype size)
+        : m_bytes(size, Qt::Uninitialized)
+        , m_next(m_bytes.data())
+    { }
 
-    void textLine(QStringView value, Field field)
+    void text(QStringView value, Field field)
     {
-        append(value, field);
-        endLine();
-    }
-
-    // The free-text boxes give their line breaks as "\n"; each becomes a line end of the file.
-    void multiLineText(QStringView value, Field field)
-    {
-        qsizetype from = 0;
-        for (qsizetype at = value.indexOf(QLatin1Char('\n')); at >= 0;
-             at = value.indexOf(QLatin1Char('\n'), from)) {
-            textLine(value.mid(from, at - from), field);
-            from = at + 1;
+        if (m_unencodable)
+            return;
+        if (!copySameBytes(m_next, value.utf16(), value.size()) && !encodeWithIcu(value)) {
+            m_unencodable = Unencodable { fieldName(field), firstUnencodable(value) };
+            return;
         }
-        textLine(value.mid(from), field);
-    }
-
-    void numberLine(qint16 value)
-    {
-        if (value >= 0)
-            m_bytes.append(' ');
-        m_bytes.append(QByteArray::number(value));
-        m_bytes.append(' ');
+        m_next += value.size();
         endLine();
     }
 
-    void markerLine(const char* marker)
-    {
-        m_bytes.append(marker);
-        endLine();
-    }
-
-    void listLines(const QStringList& entries, const char* name)
-    {
-        const qsizetype count = entries.size();
-        for (qsizetype i = 0; i < count && !m_unencodable; ++i)
-            textLine(entries.at(i), Field { name, i + 1 });
-    }
+    void number(qint16 value) { append(numberText(value)); }
+    void marker(const char* text) { append(QByteArray::fromRawData(text, qsizetype(std::strlen(text)))); }
 
     Encoded finish()
     {
@@ -101,54 +206,41 @@ public:
     }
 
 private:
-    void endLine() { m_bytes.append("\r\n", 2); }
-
-    void append(QStringView value, Field field)
+    void append(const QByteArray& line)
     {
         if (m_unencodable)
             return;
-        const qsizetype start = m_bytes.size();
-        const qsizetype n = value.size();
-        m_bytes.resize(start + n);
-        char* out = m_bytes.data() + start;
-        const char16_t* in = value.utf16();
-        bool allSame = true;
-        for (qsizetype i = 0; i < n; ++i) {
-            out[i] = static_cast<char>(in[i]);
-            allSame &= sameByte(in[i]);
-        }
-        if (!allSame) {
-            m_bytes.truncate(start);
-            appendEncoded(value, field);
-        }
+        std::memcpy(m_next, line.constData(), size_t(line.size()));
+        m_next += line.size();
+        endLine();
     }
 
-    void appendEncoded(QStringView value, Field field)
+    void endLine()
+    {
+        *m_next++ = '\r';
+        *m_next++ = '\n';
+    }
+
+    bool encodeWithIcu(QStringView value)
     {
         // Stateless: each value is converted to its end, so a lone surrogate at the end of one is
         // an error there instead of being held back and joined with the next value.
         if (!m_encoder)
             m_encoder.emplace("windows-1252", QStringConverter::Flag::Stateless);
-        const QByteArray bytes = m_encoder->isValid() ? QByteArray(m_encoder->encode(value)) : QByteArray();
-        if (!m_encoder->isValid() || m_encoder->hasError()) {
-            m_unencodable = Unencodable { fieldName(field), firstUnencodable(value) };
-            return;
-        }
-        m_bytes.append(bytes);
+        if (!m_encoder->isValid())
+            return false;
+        const QByteArray bytes = m_encoder->encode(value);
+        if (m_encoder->hasError() || bytes.size() != value.size())
+            return false;
+        std::memcpy(m_next, bytes.constData(), size_t(bytes.size()));
+        return true;
     }
 
     QByteArray m_bytes;
+    char* m_next;
     std::optional<QStringEncoder> m_encoder;
     std::optional<Unencodable> m_unencodable;
 };
-
-qsizetype listSize(const QStringList& entries)
-{
-    qsizetype size = 0;
-    for (const QString& entry : entries)
-        size += entry.size() + 2;
-    return size;
-}
 
 } // namespace
 
@@ -167,65 +259,13 @@ std::optional<QChar> forbiddenNameCharacter(const QString& customer)
     return std::nullopt;
 }
 
-Encoded encode(const OrderSnapshot& o)
+Encoded encode(const OrderSnapshot& order)
 {
-    // The lists exactly, the rest roughly; the buffer still grows for very long single-line texts.
-    const qsizetype fixedPart = 1024 + o.txtCARCard.size() * 2 + o.txtCAROther.size() * 2
-        + o.txtDELSpecial.size() + o.txtDELDirections.size();
-    FileBuilder file(fixedPart + listSize(o.List1) + listSize(o.List2));
-
-    file.textLine(o.txtSENDate, { "Date" });
-    file.textLine(o.txtSENTime, { "Time" });
-    file.textLine(o.txtSENCustomer, { "Customer" });
-    file.textLine(o.txtSENAddress, { "Customer address" });
-    file.textLine(o.txtSENCity, { "Customer city" });
-    file.textLine(o.txtSENState, { "Customer state/province" });
-    file.textLine(o.txtSENZip, { "Customer zip" });
-    file.textLine(o.txtSENHomePH, { "Customer home phone" });
-    file.textLine(o.txtSENWorkPH, { "Customer work phone" });
-    file.textLine(o.txtPAYccnumber, { "Card Number/ House Account/ Check Number" });
-    file.textLine(o.txtPAYexpdate, { "EXP. Date" });
-    file.textLine(o.cmbPAYWireText, { "Wire type" });
-    file.textLine(o.txtPAYFloristName, { "Florist Name" });
-    file.textLine(o.txtPAYFloristCity, { "Florist City" });
-    file.textLine(o.txtPAYFloristPH, { "Florist Phone" });
-    file.textLine(o.txtPAYPersonSpoke, { "Person Spoken to" });
-    file.textLine(o.txtPAYFloristNumber, { "Florist Number" });
-    file.numberLine(static_cast<qint16>(o.cmbcontacttypeListIndex));
-    if (!o.occasion.isEmpty())
-        file.textLine(o.occasion, { "Card occasion" });
-    file.textLine(o.txtDELDevliverto, { "Deliver to" });
-    file.textLine(o.txtDELAddress, { "Delivery address" });
-    file.textLine(o.txtDELCity, { "Delivery city" });
-    file.textLine(o.txtDELState, { "Delivery state/province" });
-    file.textLine(o.txtDELZip, { "Delivery zip" });
-    file.textLine(o.txtDELHomePH, { "Delivery home phone" });
-    file.textLine(o.txtDELWorkPH, { "Delivery work phone" });
-    file.textLine(o.txtDELDTime, { "Delivery Time" });
-    file.textLine(o.txtDELDDate, { "Delivery Date" });
-    file.numberLine(static_cast<qint16>(o.chkADDDiscountValue));
-    file.textLine(o.txtADDDiscount, { "Discount amount" });
-    file.textLine(o.txtADDdeliverycharge, { "Delivery charge" });
-    file.textLine(o.txtADDRelaycharge, { "Wire charge" });
-    file.textLine(o.lblADDSubtotalresultCaption, { "Subtotal" });
-    file.numberLine(static_cast<qint16>(o.chkADDtaxfreeValue));
-    file.textLine(o.lblADDTaxresultCaption, { "Tax" });
-    file.textLine(o.txtADDTotal, { "Total" });
-
-    file.markerLine(" ***STARTING MULTI LISTING***");
-    file.listLines(o.List1, "Item description");
-    file.markerLine("***END LIST1***");
-    file.listLines(o.List2, "Item price");
-    file.markerLine("***END LIST2***");
-    file.multiLineText(o.txtCARCard, { "Encloser Card" });
-    file.markerLine("***END CARD***");
-    file.multiLineText(o.txtCAROther, { "Other description" });
-    file.markerLine("***END OTHER DESCRIPTION***");
-    file.textLine(o.txtDELSpecial, { "Special Instructions" });
-    file.markerLine("***END SPECIAL***");
-    file.textLine(o.txtDELDirections, { "Directions" });
-    file.markerLine("***END DIRECTIONS***");
-    return file.finish();
+    Measure measure;
+    layOut(order, measure);
+    Write write(measure.size());
+    layOut(order, write);
+    return write.finish();
 }
 
 } // namespace orderfile
