@@ -124,36 +124,51 @@ constexpr bool sameByte(char16_t c)
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
 }
 
-// Copies the units as bytes and says whether each of them had its own code as its byte. Eight
-// units go at a time, the last eight of a value overlapping the ones before, so that a whole order
-// of plain text is encoded at memory speed.
-bool copySameBytes(char* out, const char16_t* in, qsizetype n)
+using Units8 = std::uint16_t __attribute__((vector_size(16)));
+using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Mask8 = std::int16_t __attribute__((vector_size(16)));
+using Units4 = std::uint16_t __attribute__((vector_size(8)));
+using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
+using Mask4 = std::int16_t __attribute__((vector_size(8)));
+
+// For n of at least one block: copies blocks of units as bytes, the last block of the value
+// overlapping the one before, and says whether every unit had its own code as its byte.
+template <class Units, class Bytes, class Mask> bool copyBlocks(char* out, const char16_t* in, qsizetype n)
 {
-    if (n < 8) {
-        bool same = true;
-        for (qsizetype i = 0; i < n; ++i) {
-            out[i] = static_cast<char>(in[i]);
-            same &= sameByte(in[i]);
-        }
-        return same;
-    }
-    using Units = std::uint16_t __attribute__((vector_size(16)));
-    using Bytes = std::uint8_t __attribute__((vector_size(8)));
-    using Mask = std::int16_t __attribute__((vector_size(16)));
+    constexpr qsizetype lanes = sizeof(Bytes);
     Mask other {};
-    const auto copyEight = [&](qsizetype at) {
+    const auto copy = [&](qsizetype at) {
         Units units;
         std::memcpy(&units, in + at, sizeof units);
         const Bytes bytes = __builtin_convertvector(units, Bytes);
         std::memcpy(out + at, &bytes, sizeof bytes);
         other |= (units >= 0x80) & (units - 0xA0 > 0x5F);
     };
-    for (qsizetype i = 0; i + 8 < n; i += 8)
-        copyEight(i);
-    copyEight(n - 8);
-    std::uint64_t lanes[2];
-    std::memcpy(lanes, &other, sizeof lanes);
-    return (lanes[0] | lanes[1]) == 0;
+    for (qsizetype i = 0; i + lanes < n; i += lanes)
+        copy(i);
+    copy(n - lanes);
+    std::uint64_t words[(sizeof other + 7) / 8] = {};
+    std::memcpy(words, &other, sizeof other);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words)
+        any |= word;
+    return any == 0;
+}
+
+// Copies the units as bytes and says whether each of them had its own code as its byte. Blocks of
+// units go at once, so that a whole order of plain text is encoded at memory speed.
+bool copySameBytes(char* out, const char16_t* in, qsizetype n)
+{
+    if (n >= 8)
+        return copyBlocks<Units8, Bytes8, Mask8>(out, in, n);
+    if (n >= 4)
+        return copyBlocks<Units4, Bytes4, Mask4>(out, in, n);
+    bool same = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        out[i] = static_cast<char>(in[i]);
+        same &= sameByte(in[i]);
+    }
+    return same;
 }
 
 char32_t firstUnencodable(QStringView value)
