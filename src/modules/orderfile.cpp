@@ -102,8 +102,8 @@ template <class Sink> void layOut(const OrderSnapshot& o, Sink& sink)
     sink.marker("***END DIRECTIONS***");
 }
 
-// Every character Windows-1252 can hold is one byte, so a file's size is known before it is
-// encoded.
+// Every character Windows-1252 can hold is one UTF-16 unit and one byte, so the file's size is
+// known before it is encoded.
 class Measure final
 {
 public:
@@ -124,6 +124,7 @@ constexpr bool sameByte(char16_t c)
     return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
 }
 
+// The compiler's vector types (GCC and Clang) put a block in one register on any processor.
 using Units8 = std::uint16_t __attribute__((vector_size(16)));
 using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
 using Mask8 = std::int16_t __attribute__((vector_size(16)));
@@ -171,6 +172,7 @@ bool copySameBytes(char* out, const char16_t* in, qsizetype n)
     return same;
 }
 
+// Only when the file cannot be written: which character of the value it is, as a whole code point.
 char32_t firstUnencodable(QStringView value)
 {
     const qsizetype n = value.size();
