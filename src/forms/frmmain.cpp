@@ -2,6 +2,7 @@
 
 #include "forms/formrefs.h"
 #include "modules/screenres.h"
+#include "modules/sfile.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
 #include "platform/version.h"
@@ -23,6 +24,8 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFreeTextCombo(cmbPAYWire);
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+
+    connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
 }
 
 frmmain::~frmmain() = default;
@@ -103,6 +106,11 @@ void frmmain::Show()
     }
     raise();
     activateWindow();
+}
+
+void frmmain::cmdproccess_Click()
+{
+    Sfile::WriteOrderFile();
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

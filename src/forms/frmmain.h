@@ -26,6 +26,8 @@ public:
     // Shows the form modeless and centred on the screen.
     void Show();
 
+    void cmdproccess_Click();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

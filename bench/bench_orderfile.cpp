@@ -1,0 +1,218 @@
+// Writing one order file with 10, 1,000 and 100,000 items, against a floor: the same bytes made
+// durable with plain POSIX calls. Every run replaces the file of the same name, as a second press
+// on the same day does, in a fresh directory below the current one (so on the disk where orders
+// go). The product's figure includes building and encoding the file; the floor's bytes are ready.
+//
+//   BM_OrderFile              encode + save (QSaveFile, checked write, fdatasync, rename, directory fsync)
+//   BM_ProccessOrderClick     the whole button press: reading the form, encoding, saving
+//   BM_SaveOnly               saving ready bytes with platform::saveFile
+//   BM_EncodeOnly             building and encoding the bytes, nothing written
+//   BM_PosixFloor             temporary file, write, fdatasync, rename
+//   BM_PosixFloorDirSync      the same, then fsync of the directory, which makes the new name durable
+#include "forms/formrefs.h"
+#include "modules/orderfile.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/savefile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+OrderSnapshot orderWithItems(int items)
+{
+    OrderSnapshot o;
+    o.txtSENDate = QStringLiteral("6/25/2026");
+    o.txtSENTime = QStringLiteral("2:05:09 PM");
+    o.txtSENCustomer = QStringLiteral("Smith");
+    o.txtSENAddress = QStringLiteral("12 Main St");
+    o.txtSENCity = QStringLiteral("Charleston");
+    o.txtSENState = QStringLiteral("WV");
+    o.txtPAYccnumber = QStringLiteral("4111 1111 1111 1111");
+    o.cmbcontacttypeListIndex = 1;
+    o.cmbPAYWireText = QStringLiteral("Wire type");
+    o.occasion = QStringLiteral("OptCAR3");
+    o.txtDELDevliverto = QStringLiteral("Mary Smith");
+    o.txtDELState = QStringLiteral("WV");
+    o.txtCARCard = QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e");
+    for (int i = 0; i < items; ++i) {
+        o.List1.append(QStringLiteral("Dozen red roses, vase %1").arg(i));
+        o.List2.append(QStringLiteral("45.%1").arg(i % 100, 2, 10, QLatin1Char('0')));
+    }
+    return o;
+}
+
+QString benchDirectory()
+{
+    static QTemporaryDir dir(QDir::currentPath() + QStringLiteral("/bench-orderfile-XXXXXX"));
+    return dir.path();
+}
+
+void setCommon(benchmark::State& state, qsizetype bytes)
+{
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_bytes"] = double(bytes);
+}
+
+void BM_OrderFile(benchmark::State& state)
+{
+    const OrderSnapshot order = orderWithItems(int(state.range(0)));
+    const QString path = benchDirectory() + QStringLiteral("/6.25Smith.DAT");
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const orderfile::Encoded encoded = orderfile::encode(order);
+        if (const auto reason
+            = platform::saveFile(path, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            state.SkipWithError(qPrintable(*reason));
+            return;
+        }
+        size = encoded.bytes.size();
+    }
+    setCommon(state, size);
+}
+
+void BM_ProccessOrderClick(benchmark::State& state)
+{
+    forms::frmmain* form = frmmain.get();
+    form->List1->clear();
+    form->List2->clear();
+    const OrderSnapshot order = orderWithItems(int(state.range(0)));
+    form->List1->addItems(order.List1);
+    form->List2->addItems(order.List2);
+    form->txtSENCustomer->setText(QStringLiteral("Smith"));
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(benchDirectory());
+    for (auto _ : state)
+        form->cmdproccess->click();
+    setCommon(state, QFileInfo(QStringLiteral("6.25Smith.DAT")).size());
+    QDir::setCurrent(saved);
+}
+
+void BM_SaveOnly(benchmark::State& state)
+{
+    const QByteArray bytes = orderfile::encode(orderWithItems(int(state.range(0)))).bytes;
+    const QString path = benchDirectory() + QStringLiteral("/6.25Smith.DAT");
+    for (auto _ : state) {
+        if (const auto reason
+            = platform::saveFile(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            state.SkipWithError(qPrintable(*reason));
+            return;
+        }
+    }
+    setCommon(state, bytes.size());
+}
+
+void BM_EncodeOnly(benchmark::State& state)
+{
+    const OrderSnapshot order = orderWithItems(int(state.range(0)));
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const orderfile::Encoded encoded = orderfile::encode(order);
+        benchmark::DoNotOptimize(encoded.bytes.constData());
+        size = encoded.bytes.size();
+    }
+    setCommon(state, size);
+}
+
+bool posixSave(
+    const QByteArray& target, const QByteArray& temporary, const QByteArray& bytes, bool syncDirectory)
+{
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, next, size_t(left));
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        next += n;
+        left -= n;
+    }
+    if (::fdatasync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+        return false;
+    if (syncDirectory) {
+        const int dir
+            = ::open(QFile::encodeName(benchDirectory()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dir >= 0 && ::fsync(dir) == 0;
+        if (dir >= 0)
+            ::close(dir);
+        return synced;
+    }
+    return true;
+}
+
+void floor(benchmark::State& state, bool syncDirectory)
+{
+    const QByteArray bytes = orderfile::encode(orderWithItems(int(state.range(0)))).bytes;
+    const QByteArray target = QFile::encodeName(benchDirectory() + QStringLiteral("/floor.DAT"));
+    const QByteArray temporary = target + ".tmp";
+    for (auto _ : state) {
+        if (!posixSave(target, temporary, bytes, syncDirectory)) {
+            state.SkipWithError("POSIX save failed");
+            return;
+        }
+    }
+    setCommon(state, bytes.size());
+}
+
+void BM_PosixFloor(benchmark::State& state)
+{
+    floor(state, false);
+}
+
+void BM_PosixFloorDirSync(benchmark::State& state)
+{
+    floor(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_OrderFile)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PosixFloorDirSync)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_PosixFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveOnly)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EncodeOnly)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ProccessOrderClick)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    // The button press needs the order form, which needs no screen of its own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The file's name carries the date; a fixed one keeps every run on the same file.
+    platform::clock::setNowSource([] { return QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)); });
+    // A message would mean a failed write; a benchmark has nobody to press OK.
+    platform::setMsgBoxSink([](const QString& prompt, int, const QString&) {
+        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+        std::abort();
+    });
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include "orderfixtures.h"
+
+#include "forms/frmmain.h"
+#include "platform/controls.h"
+
+#include <QFile>
+
+namespace orderfixtures {
+namespace {
+void setCombo(QComboBox* combo, int index, const QString& text)
+{
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    else
+        platform::setComboNoEntry(combo, text);
+}
+
+void setList(QListWidget* list, const QStringList& entries)
+{
+    list->clear();
+    list->addItems(entries);
+}
+} // namespace
+
+OrderSnapshot completeOrder()
+{
+    OrderSnapshot o;
+    o.txtSENDate = QStringLiteral("6/20/2026");
+    o.txtSENTime = QStringLiteral("9:15:00 AM");
+    o.txtSENCustomer = QStringLiteral("  Ren\u00e9e Dubois ");
+    o.txtSENAddress = QStringLiteral("12 Main St");
+    o.txtSENCity = QStringLiteral("Charleston");
+    o.txtSENState = QStringLiteral("WV");
+    o.txtSENZip = QStringLiteral("25301");
+    o.txtSENHomePH = QStringLiteral("304-555-0101");
+    o.txtPAYccnumber = QStringLiteral("4111 1111 1111 1111");
+    o.txtPAYexpdate = QStringLiteral("09/27");
+    o.cmbcontacttypeListIndex = 2;
+    o.cmbcontacttypeText = QStringLiteral("Wire in");
+    o.cmbPAYWireText = QStringLiteral("2");
+    o.txtPAYFloristName = QStringLiteral("Petals & Co");
+    o.txtPAYFloristCity = QStringLiteral("Dayton");
+    o.txtPAYFloristPH = QStringLiteral("937-555-0188");
+    o.txtPAYPersonSpoke = QStringLiteral("Ann");
+    o.txtPAYFloristNumber = QStringLiteral("F-1001");
+    o.occasion = QStringLiteral("OptCAR3");
+    o.txtDELDevliverto = QStringLiteral("Mary Smith");
+    o.txtDELAddress = QStringLiteral("4 Oak Ave");
+    o.txtDELCity = QStringLiteral("Huntington");
+    o.txtDELState = QStringLiteral("WV");
+    o.txtDELZip = QStringLiteral("25701");
+    o.txtDELHomePH = QStringLiteral("304-555-0199");
+    o.txtDELDTime = QStringLiteral("3:00 PM");
+    o.txtDELDDate = QStringLiteral("6/26/2026");
+    o.txtDELSpecial = QStringLiteral("Leave at back door  ");
+    o.txtDELDirections = QStringLiteral("  Past the church");
+    o.chkADDDiscountValue = 1;
+    o.txtADDDiscount = QStringLiteral("5");
+    o.txtADDdeliverycharge = QStringLiteral("7.50");
+    o.txtADDRelaycharge = QStringLiteral("3.00");
+    o.lblADDSubtotalresultCaption = QStringLiteral("87.5");
+    o.chkADDtaxfreeValue = 0;
+    o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
+    o.txtADDTotal = QStringLiteral("98.15");
+    o.List1 = QStringList { QStringLiteral("Dozen red roses"), QStringLiteral("Glass vase"),
+        QStringLiteral("Caf\u00e9 roses") };
+    o.List2 = QStringList { QStringLiteral("45.00"), QStringLiteral("12.50"), QStringLiteral("\u20ac30") };
+    o.txtCARCard = QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e");
+    o.txtCAROther = QStringLiteral("Surprise party");
+    return o;
+}
+
+QByteArray completeOrderFile()
+{
+    return QByteArray("6/20/2026\r\n"
+                      "9:15:00 AM\r\n"
+                      "  Ren\xE9"
+                      "e Dubois \r\n"
+                      "12 Main St\r\n"
+                      "Charleston\r\n"
+                      "WV\r\n"
+                      "25301\r\n"
+                      "304-555-0101\r\n"
+                      "\r\n"
+                      "4111 1111 1111 1111\r\n"
+                      "09/27\r\n"
+                      "2\r\n"
+                      "Petals & Co\r\n"
+                      "Dayton\r\n"
+                      "937-555-0188\r\n"
+                      "Ann\r\n"
+                      "F-1001\r\n"
+                      " 2 \r\n"
+                      "OptCAR3\r\n"
+                      "Mary Smith\r\n"
+                      "4 Oak Ave\r\n"
+                      "Huntington\r\n"
+                      "WV\r\n"
+                      "25701\r\n"
+                      "304-555-0199\r\n"
+                      "\r\n"
+                      "3:00 PM\r\n"
+                      "6/26/2026\r\n"
+                      " 1 \r\n"
+                      "5\r\n"
+                      "7.50\r\n"
+                      "3.00\r\n"
+                      "87.5\r\n"
+                      " 0 \r\n"
+                      ".06 TAX\r\n"
+                      "98.15\r\n"
+                      " ***STARTING MULTI LISTING***\r\n"
+                      "Dozen red roses\r\n"
+                      "Glass vase\r\n"
+                      "Caf\xE9 roses\r\n"
+                      "***END LIST1***\r\n"
+                      "45.00\r\n"
+                      "12.50\r\n"
+                      "\x80"
+                      "30\r\n"
+                      "***END LIST2***\r\n"
+                      "Happy birthday, Mary!\r\n"
+                      "Love, Ren\xE9"
+                      "e\r\n"
+                      "***END CARD***\r\n"
+                      "Surprise party\r\n"
+                      "***END OTHER DESCRIPTION***\r\n"
+                      "Leave at back door  \r\n"
+                      "***END SPECIAL***\r\n"
+                      "  Past the church\r\n"
+                      "***END DIRECTIONS***\r\n");
+}
+
+void fillForm(forms::frmmain* f, const OrderSnapshot& o)
+{
+    f->txtSENDate->setText(o.txtSENDate);
+    f->txtSENTime->setText(o.txtSENTime);
+    f->txtSENCustomer->setText(o.txtSENCustomer);
+    f->txtSENAddress->setText(o.txtSENAddress);
+    f->txtSENCity->setText(o.txtSENCity);
+    f->txtSENState->setText(o.txtSENState);
+    f->txtSENZip->setText(o.txtSENZip);
+    f->txtSENHomePH->setText(o.txtSENHomePH);
+    f->txtSENWorkPH->setText(o.txtSENWorkPH);
+    f->txtPAYccnumber->setText(o.txtPAYccnumber);
+    f->txtPAYexpdate->setText(o.txtPAYexpdate);
+    setCombo(f->cmbcontacttype, o.cmbcontacttypeListIndex, o.cmbcontacttypeText);
+    setCombo(f->cmbPAYWire, f->cmbPAYWire->findText(o.cmbPAYWireText), o.cmbPAYWireText);
+    f->txtPAYFloristName->setText(o.txtPAYFloristName);
+    f->txtPAYFloristCity->setText(o.txtPAYFloristCity);
+    f->txtPAYFloristPH->setText(o.txtPAYFloristPH);
+    f->txtPAYPersonSpoke->setText(o.txtPAYPersonSpoke);
+    f->txtPAYFloristNumber->setText(o.txtPAYFloristNumber);
+    for (QRadioButton* option : { f->OptCAR1, f->OptCAR2, f->OptCAR3, f->OptCAR4, f->OptCAR5, f->OptCAR6,
+             f->OptCAR7, f->OptCAR8, f->OptCAR9 }) {
+        if (option->objectName() == o.occasion)
+            option->click();
+        else
+            platform::clearOption(option);
+    }
+    f->txtDELDevliverto->setText(o.txtDELDevliverto);
+    f->txtDELAddress->setText(o.txtDELAddress);
+    f->txtDELCity->setText(o.txtDELCity);
+    f->txtDELState->setText(o.txtDELState);
+    f->txtDELZip->setText(o.txtDELZip);
+    f->txtDELHomePH->setText(o.txtDELHomePH);
+    f->txtDELWorkPH->setText(o.txtDELWorkPH);
+    f->txtDELDTime->setText(o.txtDELDTime);
+    f->txtDELDDate->setText(o.txtDELDDate);
+    f->txtDELSpecial->setText(o.txtDELSpecial);
+    f->txtDELDirections->setText(o.txtDELDirections);
+    f->chkADDDiscount->setChecked(o.chkADDDiscountValue == 1);
+    f->txtADDDiscount->setText(o.txtADDDiscount);
+    f->txtADDdeliverycharge->setText(o.txtADDdeliverycharge);
+    f->txtADDRelaycharge->setText(o.txtADDRelaycharge);
+    f->lblADDSubtotalresult->setText(o.lblADDSubtotalresultCaption);
+    f->chkADDtaxfree->setChecked(o.chkADDtaxfreeValue == 1);
+    f->lblADDTaxresult->setText(o.lblADDTaxresultCaption);
+    f->txtADDTotal->setText(o.txtADDTotal);
+    setList(f->List1, o.List1);
+    setList(f->List2, o.List2);
+    f->txtCARCard->setPlainText(o.txtCARCard);
+    f->txtCAROther->setPlainText(o.txtCAROther);
+}
+
+QStringList formValues(const forms::frmmain* f)
+{
+    const OrderSnapshot o = takeSnapshot(*f);
+    QStringList values { o.txtSENDate, o.txtSENTime, o.txtSENCustomer, o.txtSENAddress, o.txtSENCity,
+        o.txtSENState, o.txtSENZip, o.txtSENHomePH, o.txtSENWorkPH, o.txtPAYccnumber, o.txtPAYexpdate,
+        o.cmbPAYWireText, o.txtPAYFloristName, o.txtPAYFloristCity, o.txtPAYFloristPH, o.txtPAYPersonSpoke,
+        o.txtPAYFloristNumber, QString::number(o.cmbcontacttypeListIndex), o.cmbcontacttypeText, o.occasion,
+        o.txtDELDevliverto, o.txtDELAddress, o.txtDELCity, o.txtDELState, o.txtDELZip, o.txtDELHomePH,
+        o.txtDELWorkPH, o.txtDELDTime, o.txtDELDDate, QString::number(o.chkADDDiscountValue),
+        o.txtADDDiscount, o.txtADDdeliverycharge, o.txtADDRelaycharge, o.lblADDSubtotalresultCaption,
+        QString::number(o.chkADDtaxfreeValue), o.lblADDTaxresultCaption, o.txtADDTotal };
+    values << o.List1 << QStringLiteral("|") << o.List2 << QStringLiteral("|") << o.txtCARCard
+           << o.txtCAROther << o.txtDELSpecial << o.txtDELDirections;
+    return values;
+}
+
+QList<QByteArray> lines(const QByteArray& file)
+{
+    QList<QByteArray> out = file.split('\n');
+    if (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    for (QByteArray& line : out) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return out;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace orderfixtures

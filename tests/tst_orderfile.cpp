@@ -1,0 +1,353 @@
+// The order file as other programs read it: whole files byte for byte, the line layout with and
+// without a card occasion, Windows-1252 bytes, the file's name from today's date, a second press
+// replacing the first file, and owner-only permissions. Files are written into a fresh directory
+// that is the current one while a test runs.
+#include "forms/formrefs.h"
+#include "modules/orderfile.h"
+#include "orderfixtures.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using orderfixtures::lines;
+using orderfixtures::readFile;
+
+class TestOrderFile final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    QString m_startDir;
+    mode_t m_umask = 0;
+
+    QStringList filesHere() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
+
+    // A fresh form holding the complete order with the given customer.
+    forms::frmmain* formWithOrder(const QString& customer)
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        if (!f)
+            return nullptr;
+        OrderSnapshot order = orderfixtures::completeOrder();
+        order.txtSENCustomer = customer;
+        orderfixtures::fillForm(f, order);
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        testsupport::install();
+        m_umask = ::umask(022);
+        m_startDir = QDir::currentPath();
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir::setCurrent(m_dir->path()));
+    }
+
+    void cleanup()
+    {
+        testsupport::closeAllWindows();
+        QDir::setCurrent(m_startDir);
+        m_dir.reset();
+        ::umask(m_umask);
+    }
+
+    void completeOrderFormatted()
+    {
+        const orderfile::Encoded encoded = orderfile::encode(orderfixtures::completeOrder());
+        QVERIFY(!encoded.unencodable);
+        QCOMPARE(encoded.bytes, orderfixtures::completeOrderFile());
+        const QList<QByteArray> file = lines(encoded.bytes);
+        QCOMPARE(file.at(18), QByteArray("OptCAR3"));
+        QCOMPARE(file.at(36), QByteArray(" ***STARTING MULTI LISTING***"));
+    }
+
+    // Empty values give empty lines and values that look like markers are written as they are;
+    // the reader tells them apart by position, so nothing is left out or changed.
+    void emptyAndMarkerLikeValues()
+    {
+        OrderSnapshot o;
+        o.cmbcontacttypeListIndex = 4;
+        o.occasion = QStringLiteral("OptCAR9");
+        o.chkADDtaxfreeValue = 1;
+        o.txtSENCustomer = QStringLiteral("***END LIST1***");
+        o.List1 = QStringList { QStringLiteral(" ***STARTING MULTI LISTING***"), QString() };
+        o.List2 = QStringList { QStringLiteral("***END LIST2***"), QString() };
+        o.txtCARCard = QStringLiteral("\n\n");
+        o.txtCAROther = QStringLiteral("***END CARD***");
+        const QByteArray expected("\r\n\r\n***END LIST1***\r\n"
+                                  "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                  " 4 \r\n"
+                                  "OptCAR9\r\n"
+                                  "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                                  " 0 \r\n"
+                                  "\r\n\r\n\r\n\r\n"
+                                  " 1 \r\n"
+                                  "\r\n\r\n"
+                                  " ***STARTING MULTI LISTING***\r\n"
+                                  " ***STARTING MULTI LISTING***\r\n"
+                                  "\r\n"
+                                  "***END LIST1***\r\n"
+                                  "***END LIST2***\r\n"
+                                  "\r\n"
+                                  "***END LIST2***\r\n"
+                                  "\r\n\r\n\r\n"
+                                  "***END CARD***\r\n"
+                                  "***END CARD***\r\n"
+                                  "***END OTHER DESCRIPTION***\r\n"
+                                  "\r\n"
+                                  "***END SPECIAL***\r\n"
+                                  "\r\n"
+                                  "***END DIRECTIONS***\r\n");
+        QCOMPARE(orderfile::encode(o).bytes, expected);
+    }
+
+    // Characters Windows-1252 has are written as its bytes, the ones between 0x80 and 0x9F included.
+    void windows1252Bytes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII and tab") << QStringLiteral("a\tZ ~") << QByteArray("a\tZ ~");
+        QTest::newRow("e acute, euro") << QStringLiteral("caf\u00e9 \u20ac5")
+                                       << QByteArray("caf\xE9 \x80"
+                                                     "5");
+        QTest::newRow("curly quotes, dash, ellipsis")
+            << QStringLiteral("\u2018q\u2019 \u2013\u2026") << QByteArray("\x91q\x92 \x96\x85");
+        QTest::newRow("no-break space, y diaeresis")
+            << QStringLiteral("\u00a0\u00ff") << QByteArray("\xA0\xFF");
+        QTest::newRow("euro at the end of a long value")
+            << QStringLiteral("Price per dozen: 12\u20ac") << QByteArray("Price per dozen: 12\x80");
+        QTest::newRow("curly quotes at the start of a long value")
+            << QStringLiteral("\u201cRoses\u201d for Mary") << QByteArray("\x93Roses\x94 for Mary");
+        QTest::newRow("Latin-1 letters over sixteen characters") << QStringLiteral(
+            "\u00c0\u00e9\u00ee\u00f5\u00fc\u00df\u00e7\u00f1\u00c5\u00d8\u00e6\u00bf\u00a9\u00b0\u00bd\u00ff"
+            "!") << QByteArray("\xC0\xE9\xEE\xF5\xFC\xDF\xE7\xF1\xC5\xD8\xE6\xBF\xA9\xB0\xBD\xFF!");
+        QTest::newRow("Z caron, OE ligature") << QStringLiteral("\u017d\u0152") << QByteArray("\x8E\x8C");
+    }
+
+    void windows1252Bytes()
+    {
+        QFETCH(QString, value);
+        QFETCH(QByteArray, bytes);
+        OrderSnapshot o;
+        o.txtDELDirections = value;
+        const orderfile::Encoded encoded = orderfile::encode(o);
+        QVERIFY(!encoded.unencodable);
+        QCOMPARE(lines(encoded.bytes).at(44), bytes);
+    }
+
+    // A character Windows-1252 cannot hold is never written as a stand-in: the field and the
+    // character are named instead, and no bytes come out.
+    void unencodableCharacterNamed_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<uint>("character");
+        QTest::newRow("L stroke in customer")
+            << 0 << QStringLiteral("\u0141\u00f3d\u017a") << "Customer" << 0x141u;
+        QTest::newRow("emoji on the card's second line")
+            << 1 << QStringLiteral("Hi\n\U0001F600!") << "Encloser Card" << 0x1F600u;
+        QTest::newRow("flower in the second item")
+            << 2 << QStringLiteral("Ros\u00e9 \u273f") << "Item description 2" << 0x273Fu;
+        QTest::newRow("C1 control U+0080 (Latin-1 would write the euro byte)")
+            << 0 << QStringLiteral("a\u0080") << "Customer" << 0x80u;
+        QTest::newRow("A macron late in a long card line")
+            << 1 << QStringLiteral("Thanks for everything \u0100!") << "Encloser Card" << 0x100u;
+        QTest::newRow("C1 control inside a long item")
+            << 2 << QStringLiteral("Dozen roses\u0085 and more") << "Item description 2" << 0x85u;
+        QTest::newRow("lone surrogate") << 1 << QString(QChar(0xD800)) << "Encloser Card" << 0xD800u;
+    }
+
+    void unencodableCharacterNamed()
+    {
+        QFETCH(int, where);
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        QFETCH(uint, character);
+        OrderSnapshot o = orderfixtures::completeOrder();
+        if (where == 0)
+            o.txtSENCustomer = value;
+        else if (where == 1)
+            o.txtCARCard = value;
+        else
+            o.List1[1] = value;
+        const orderfile::Encoded encoded = orderfile::encode(o);
+        QVERIFY(encoded.unencodable);
+        QCOMPARE(encoded.unencodable->field, field);
+        QCOMPARE(uint(encoded.unencodable->character), character);
+        QVERIFY(encoded.bytes.isEmpty());
+    }
+
+    // The order form as it comes up, pressed at once: no occasion, so the start marker is line 36;
+    // no contact type, so line 18 is "-1 "; an empty card text gives one empty line.
+    void freshFormThroughTheButton()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QStringList before = orderfixtures::formValues(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(filesHere(), QStringList { "6.25.DAT" });
+        const QByteArray expected("6/25/2026\r\n2:05:09 PM\r\n\r\n\r\n\r\nWV\r\n\r\n\r\n\r\n\r\n\r\n"
+                                  "Wire type\r\n\r\n\r\n\r\n\r\n\r\n"
+                                  "-1 \r\n"
+                                  "\r\n\r\n\r\nWV\r\n\r\n\r\n\r\n2:05:09 PM\r\n6/25/2026\r\n"
+                                  " 0 \r\n"
+                                  "\r\n\r\n\r\n\r\n"
+                                  " 0 \r\n"
+                                  "\r\n\r\n"
+                                  " ***STARTING MULTI LISTING***\r\n"
+                                  "***END LIST1***\r\n"
+                                  "***END LIST2***\r\n"
+                                  "\r\n"
+                                  "***END CARD***\r\n"
+                                  "\r\n"
+                                  "***END OTHER DESCRIPTION***\r\n"
+                                  "\r\n"
+                                  "***END SPECIAL***\r\n"
+                                  "\r\n"
+                                  "***END DIRECTIONS***\r\n");
+        const QByteArray written = readFile(QStringLiteral("6.25.DAT"));
+        QCOMPARE(written, expected);
+        QCOMPARE(lines(written).at(35), QByteArray(" ***STARTING MULTI LISTING***"));
+        QVERIFY(testsupport::messages().isEmpty());
+        QCOMPARE(orderfixtures::formValues(f), before);
+    }
+
+    // The complete order keyed into the form, the card typed with Enter between its lines.
+    void completeOrderThroughTheForm()
+    {
+        forms::frmmain* f = formWithOrder(orderfixtures::completeOrder().txtSENCustomer);
+        QVERIFY(f);
+        f->txtCARCard->clear();
+        f->txtCARCard->setFocus();
+        QTest::keyClicks(f->txtCARCard, QStringLiteral("Happy birthday, Mary!"));
+        QTest::keyClick(f->txtCARCard, Qt::Key_Return);
+        QTest::keyClicks(f->txtCARCard, QStringLiteral("Love, Ren"));
+        QTest::sendKeyEvent(
+            QTest::Click, f->txtCARCard, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+        QTest::keyClick(f->txtCARCard, 'e');
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QVERIFY(testsupport::messages().isEmpty());
+        const QString name = QStringLiteral("6.25  Ren\u00e9e Dubois .DAT");
+        QCOMPARE(filesHere(), QStringList { name });
+        QCOMPARE(readFile(name), orderfixtures::completeOrderFile());
+    }
+
+    void fileName_data()
+    {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("June 25") << QDate(2026, 6, 25) << "Smith"
+                                 << "6.25Smith.DAT";
+        QTest::newRow("December 5") << QDate(2026, 12, 5) << "Smith"
+                                    << "12.5Smith.DAT";
+        QTest::newRow("January 1, no customer") << QDate(2027, 1, 1) << ""
+                                                << "1.1.DAT";
+        QTest::newRow("digits-only customer joined as text") << QDate(2026, 6, 25) << "2024"
+                                                             << "6.252024.DAT";
+        QTest::newRow("spaces and case kept") << QDate(2026, 6, 25) << " smith JR "
+                                              << "6.25 smith JR .DAT";
+        QTest::newRow("longest name the file system takes (255 bytes)") << QDate(2026, 6,
+            25) << QString(247, QLatin1Char('a')) << "6.25" + QString(247, QLatin1Char('a')) + ".DAT";
+    }
+
+    // The date in the name is the date of the press, whatever the order's own date says.
+    void fileName()
+    {
+        QFETCH(QDate, today);
+        QFETCH(QString, customer);
+        QFETCH(QString, expected);
+        testsupport::setNow(QDateTime(today, QTime(9, 30)));
+        forms::frmmain* f = formWithOrder(customer);
+        QVERIFY(f);
+        f->txtSENDate->setText(QStringLiteral("1/2/2025"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QVERIFY2(testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join('\n')));
+        QCOMPARE(filesHere(), QStringList { expected });
+        const QList<QByteArray> file = lines(readFile(expected));
+        QCOMPARE(file.at(0), QByteArray("1/2/2025"));
+        QCOMPARE(file.at(2), customer.toLatin1());
+    }
+
+    // The second file replaces the first whole, also when it is much shorter; the next day's
+    // press writes a new file beside it.
+    void secondPressReplacesFirst()
+    {
+        forms::frmmain* f = formWithOrder(QStringLiteral("Smith"));
+        QVERIFY(f);
+        for (int i = 0; i < 200; ++i) {
+            f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
+            f->List2->addItem(QStringLiteral("1.00"));
+        }
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        const QByteArray first = readFile(QStringLiteral("6.25Smith.DAT"));
+        QVERIFY(first.contains("Carnation 199"));
+
+        f->List1->clear();
+        f->List2->clear();
+        f->txtCARCard->setPlainText(QStringLiteral("Short"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        const QByteArray second = readFile(QStringLiteral("6.25Smith.DAT"));
+        QCOMPARE(filesHere(), QStringList { "6.25Smith.DAT" });
+        QVERIFY(second.size() < first.size() / 4);
+        QVERIFY(second.endsWith(" ***STARTING MULTI LISTING***\r\n***END LIST1***\r\n***END LIST2***\r\n"
+                                "Short\r\n***END CARD***\r\nSurprise party\r\n***END OTHER DESCRIPTION***\r\n"
+                                "Leave at back door  \r\n***END SPECIAL***\r\n  Past the church\r\n"
+                                "***END DIRECTIONS***\r\n"));
+
+        testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(8, 0)));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(filesHere(), (QStringList { "6.25Smith.DAT", "6.26Smith.DAT" }));
+        QCOMPARE(readFile(QStringLiteral("6.25Smith.DAT")), second);
+        QCOMPARE(readFile(QStringLiteral("6.26Smith.DAT")), second);
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    // The file holds card numbers: readable and writable by its owner only, whatever the umask
+    // and whatever mode an older file of the same name had.
+    void ownerOnlyPermissions_data()
+    {
+        QTest::addColumn<int>("umaskValue");
+        QTest::addColumn<int>("olderMode");
+        QTest::newRow("new file, umask 022") << 022 << -1;
+        QTest::newRow("new file, umask 000") << 0 << -1;
+        QTest::newRow("replacing a 0644 file") << 022 << 0644;
+        QTest::newRow("replacing a 0666 file, umask 000") << 0 << 0666;
+    }
+
+    void ownerOnlyPermissions()
+    {
+        QFETCH(int, umaskValue);
+        QFETCH(int, olderMode);
+        ::umask(static_cast<mode_t>(umaskValue));
+        if (olderMode >= 0) {
+            QFile older(QStringLiteral("6.25Smith.DAT"));
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older order\r\n");
+            older.close();
+            QCOMPARE(::chmod("6.25Smith.DAT", static_cast<mode_t>(olderMode)), 0);
+        }
+        forms::frmmain* f = formWithOrder(QStringLiteral("Smith"));
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QVERIFY(testsupport::messages().isEmpty());
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat("6.25Smith.DAT", &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QVERIFY(readFile(QStringLiteral("6.25Smith.DAT")).startsWith("6/20/2026\r\n"));
+        QCOMPARE(filesHere(), QStringList { "6.25Smith.DAT" });
+    }
+};
+
+QTEST_MAIN(TestOrderFile)
+#include "tst_orderfile.moc"

@@ -1,0 +1,367 @@
+// When the order file cannot be written: a directory that cannot be written, a full disk, a
+// customer text that would move the file or a name too long for the file system, a character
+// Windows-1252 cannot hold. Each gives one message naming the file and the reason; an earlier
+// file of the same name survives byte for byte, nothing partly written is left, the form keeps
+// every value and the program goes on. Root may write into any directory, so a small tmpfs,
+// mounted read-only or filled up, makes these failures real; the mounts live in a mount
+// namespace of this process only.
+#include "forms/formrefs.h"
+#include "orderfixtures.h"
+#include "platform/dialogs.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+using orderfixtures::readFile;
+
+namespace {
+const QString earlierName = QStringLiteral("6.25Smith.DAT");
+const QByteArray earlierBytes("earlier order\r\n***END DIRECTIONS***\r\n");
+
+QString stillOnForm()
+{
+    return QStringLiteral(
+        "The order is still on the form. Press \"Proccess order\" again once this is put right.");
+}
+
+QString failurePrompt(const QString& name, const QString& reason)
+{
+    return QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\n%4")
+        .arg(name, QDir::currentPath(), reason, stillOnForm());
+}
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+} // namespace
+
+class TestOrderFileFailures final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> m_tmp;
+    QString m_startDir;
+    QString m_orders;
+    QStringList m_mounts;
+    QString m_mountError;
+
+    bool mountTmpfs(const QString& dir)
+    {
+        if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
+            m_mountError = errnoText(errno);
+            return false;
+        }
+        m_mounts.append(dir);
+        return true;
+    }
+
+    bool remountReadOnly(const QString& dir)
+    {
+        return ::mount(
+                   "tmpfs", QFile::encodeName(dir).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k")
+            == 0;
+    }
+
+    // Writes a filler file until only `keep` bytes are free.
+    static bool fillUp(const QString& dir, qint64 keep)
+    {
+        struct statvfs fs
+        {
+        };
+        if (::statvfs(QFile::encodeName(dir).constData(), &fs) != 0)
+            return false;
+        qint64 left = qint64(fs.f_bavail) * qint64(fs.f_frsize) - keep;
+        const int fd = ::open(QFile::encodeName(dir + "/filler").constData(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return false;
+        const QByteArray block(4096, 'f');
+        while (left > 0) {
+            const ssize_t n = ::write(fd, block.constData(), size_t(qMin<qint64>(left, block.size())));
+            if (n <= 0)
+                break;
+            left -= n;
+        }
+        ::close(fd);
+        return true;
+    }
+
+    static void writeEarlierFile()
+    {
+        QFile file(earlierName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(earlierBytes), earlierBytes.size());
+    }
+
+    static QStringList filesUnder(const QString& dir)
+    {
+        QStringList out;
+        QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            out.append(QDir(dir).relativeFilePath(it.next()));
+        out.sort();
+        return out;
+    }
+
+    static forms::frmmain* formWithOrder(const QString& customer = QStringLiteral("Smith"))
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        if (!f)
+            return nullptr;
+        OrderSnapshot order = orderfixtures::completeOrder();
+        order.txtSENCustomer = customer;
+        orderfixtures::fillForm(f, order);
+        return f;
+    }
+
+    // Presses "Proccess order" and checks what every failure gives: exactly this one message,
+    // every value still on the form, the form still open and the program still running.
+    static void pressExpectingMessage(forms::frmmain* f, const QString& prompt)
+    {
+        const QStringList before = orderfixtures::formValues(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts(), QStringList { prompt });
+        QCOMPARE(testsupport::messages().first().style, int(platform::vbCritical));
+        QCOMPARE(testsupport::messages().first().title, QStringLiteral("PLX Stemledger"));
+        QCOMPARE(orderfixtures::formValues(f), before);
+        QCOMPARE(frmmain.peek(), f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(testsupport::endRequests(), 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Without a namespace of its own (not root) no tmpfs can be mounted, and the cases that
+        // need one say so when they skip.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            m_mountError = errnoText(errno);
+    }
+
+    void init()
+    {
+        testsupport::install();
+        m_startDir = QDir::currentPath();
+        m_tmp.emplace();
+        QVERIFY(m_tmp->isValid());
+        m_orders = m_tmp->filePath(QStringLiteral("orders"));
+        QVERIFY(QDir().mkdir(m_orders));
+        QVERIFY(QDir::setCurrent(m_orders));
+    }
+
+    void cleanup()
+    {
+        testsupport::closeAllWindows();
+        platform::setMsgBoxSink({});
+        QDir::setCurrent(m_startDir);
+        for (const QString& dir : std::as_const(m_mounts))
+            ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+        m_mounts.clear();
+        ::chmod(QFile::encodeName(m_orders).constData(), 0755);
+        m_tmp.reset();
+    }
+
+    void unwritableDirectory_data()
+    {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("no earlier file") << false;
+        QTest::newRow("earlier file of the same name kept") << true;
+    }
+
+    void unwritableDirectory()
+    {
+        QFETCH(bool, earlier);
+        QString reason;
+        if (mountTmpfs(m_orders)) {
+            if (earlier)
+                writeEarlierFile();
+            QVERIFY(remountReadOnly(m_orders));
+            reason = errnoText(EROFS);
+        } else if (::geteuid() != 0) {
+            if (earlier)
+                writeEarlierFile();
+            QCOMPARE(::chmod(QFile::encodeName(m_orders).constData(), 0555), 0);
+            reason = errnoText(EACCES);
+        } else {
+            QSKIP(qPrintable("root writes into read-only directories, and no read-only tmpfs could be "
+                             "mounted: "
+                + m_mountError));
+        }
+        const QStringList filesBefore = filesUnder(m_orders);
+        forms::frmmain* f = formWithOrder();
+        QVERIFY(f);
+        pressExpectingMessage(f, failurePrompt(earlierName, reason));
+        QCOMPARE(filesUnder(m_orders), filesBefore);
+        if (earlier)
+            QCOMPARE(readFile(earlierName), earlierBytes);
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<int>("extraItems");
+        QTest::newRow("disk already full") << qint64(0) << 0;
+        QTest::newRow("order larger than the free space") << qint64(8192) << 1000;
+    }
+
+    void fullDisk()
+    {
+        QFETCH(qint64, freeBytes);
+        QFETCH(int, extraItems);
+        if (!mountTmpfs(m_orders))
+            QSKIP(qPrintable("a full disk needs a small tmpfs, which could not be mounted: " + m_mountError));
+        writeEarlierFile();
+        QVERIFY(fillUp(m_orders, freeBytes));
+        const QStringList filesBefore = filesUnder(m_orders);
+        forms::frmmain* f = formWithOrder();
+        QVERIFY(f);
+        for (int i = 0; i < extraItems; ++i) {
+            f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
+            f->List2->addItem(QStringLiteral("1.00"));
+        }
+        pressExpectingMessage(f, failurePrompt(earlierName, errnoText(ENOSPC)));
+        QCOMPARE(filesUnder(m_orders), filesBefore);
+        QCOMPARE(readFile(earlierName), earlierBytes);
+    }
+
+    void customerWouldMoveFile_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("slash into a directory that exists") << "a/b"
+                                                            << "\"/\"";
+        QTest::newRow("slash to the parent directory") << "../x"
+                                                       << "\"/\"";
+        QTest::newRow("backslash to the parent directory") << "..\\x"
+                                                           << "\"\\\"";
+        QTest::newRow("backslash inside") << "Smith\\Jones"
+                                          << "\"\\\"";
+        QTest::newRow("NUL character") << QString("Smith" + QString(QChar(0)) + "x") << "a NUL character";
+    }
+
+    // The file always lands in the current directory; a customer text that would put it
+    // elsewhere is refused before anything is written, even where that directory exists.
+    void customerWouldMoveFile()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, shown);
+        QVERIFY(QDir().mkdir(QStringLiteral("6.25a")));
+        QVERIFY(QDir().mkdir(QStringLiteral("6.25..")));
+        forms::frmmain* f = formWithOrder(customer);
+        QVERIFY(f);
+        pressExpectingMessage(f,
+            QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
+                           "The order file is named after the customer and always goes into the current "
+                           "folder, so the customer may not contain \"/\", \"\\\" or a NUL character.\n\n%2")
+                .arg(shown, stillOnForm()));
+        QCOMPARE(filesUnder(m_tmp->path()), QStringList());
+    }
+
+    void nameTooLong_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::newRow("256 bytes of ASCII") << QString(248, QLatin1Char('a'));
+        QTest::newRow("132 characters, 256 bytes on disk") << QString(124, QChar(0xE9));
+    }
+
+    void nameTooLong()
+    {
+        QFETCH(QString, customer);
+        forms::frmmain* f = formWithOrder(customer);
+        QVERIFY(f);
+        pressExpectingMessage(f, failurePrompt("6.25" + customer + ".DAT", errnoText(ENAMETOOLONG)));
+        QCOMPARE(filesUnder(m_orders), QStringList());
+    }
+
+    void characterOutsideWindows1252_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("secondItem");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("customer") << QStringLiteral("\u0141ukasz") << "Hi"
+                                  << "Glass vase"
+                                  << QStringLiteral(
+                                         "the field \"Customer\" contains the character \"\u0141\" (U+0141)");
+        QTest::newRow("card") << "Smith" << QStringLiteral("Hi \U0001F600") << "Glass vase"
+                              << QStringLiteral("the field \"Encloser Card\" contains the character "
+                                                "\"\U0001F600\" (U+1F600)");
+        QTest::newRow("second item") << "Smith"
+                                     << "Hi" << QStringLiteral("Vase \u273F")
+                                     << QStringLiteral("the field \"Item description 2\" contains the "
+                                                       "character \"\u273F\" (U+273F)");
+        QTest::newRow("control character without a picture")
+            << "Smith" << QStringLiteral("a\u0085") << "Glass vase"
+            << QStringLiteral("the field \"Encloser Card\" contains the character U+0085");
+    }
+
+    // Nothing is written with a stand-in character; an earlier file of the name stays.
+    void characterOutsideWindows1252()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, card);
+        QFETCH(QString, secondItem);
+        QFETCH(QString, named);
+        const QString name = "6.25" + customer + ".DAT";
+        QFile earlier(name);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(earlierBytes);
+        earlier.close();
+        forms::frmmain* f = formWithOrder(customer);
+        QVERIFY(f);
+        f->txtCARCard->setPlainText(card);
+        f->List1->item(1)->setText(secondItem);
+        pressExpectingMessage(f,
+            QStringLiteral("The order file \"%1\" was not written: %2, which an order file "
+                           "cannot hold.\n\n%3")
+                .arg(name, named, stillOnForm()));
+        QCOMPARE(filesUnder(m_orders), QStringList { name });
+        QCOMPARE(readFile(name), earlierBytes);
+    }
+
+    // The clerk sees a real modal box with the critical icon and OK; once it is closed the form
+    // is there as before.
+    void realMessageBox()
+    {
+        platform::setMsgBoxSink({});
+        forms::frmmain* f = formWithOrder(QStringLiteral("a/b"));
+        QVERIFY(f);
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("PLX Stemledger"));
+        QVERIFY(text.startsWith(
+            QStringLiteral("The order file was not written: the Customer field contains \"/\".")));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("a/b"));
+        QCOMPARE(frmmain.peek(), f);
+        QCOMPARE(filesUnder(m_orders), QStringList());
+    }
+};
+
+QTEST_MAIN(TestOrderFileFailures)
+#include "tst_orderfile_failures.moc"
