@@ -240,6 +240,23 @@ private slots:
         QCOMPARE(readFile(name), orderfixtures::completeOrderFile());
     }
 
+    // A no-break space and a line typed with Shift+Return in the card reach the file as they were
+    // typed: 0xA0, and a line end of its own.
+    void cardKeepsEveryCharacter()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtCARCard->setFocus();
+        QTest::keyClicks(f->txtCARCard, QStringLiteral("Love\u00a0you"));
+        QTest::keyClick(f->txtCARCard, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(f->txtCARCard, QStringLiteral("Ren"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QVERIFY(testsupport::messages().isEmpty());
+        const QByteArray written = readFile(QStringLiteral("6.25.DAT"));
+        QVERIFY2(written.contains("\r\n***END LIST2***\r\nLove\xA0you\r\nRen\r\n***END CARD***\r\n"),
+            written.constData());
+    }
+
     void fileName_data()
     {
         QTest::addColumn<QDate>("today");

@@ -3,6 +3,8 @@
 #include "forms/frmmain.h"
 #include "platform/controls.h"
 
+#include <QTextDocument>
+
 namespace {
 QStringList entries(const QListWidget* list)
 {
@@ -14,10 +16,22 @@ QStringList entries(const QListWidget* list)
     return out;
 }
 
+// toPlainText() turns no-break spaces into plain ones; the raw text keeps every character and
+// marks line breaks as paragraph or line separators.
+QString multiLineText(const QPlainTextEdit* box)
+{
+    QString text = box->document()->toRawText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    }
+    return text;
+}
+
 QString chosenOccasion(const forms::frmmain& f)
 {
-    const QRadioButton* options[] = {f.OptCAR1, f.OptCAR2, f.OptCAR3, f.OptCAR4, f.OptCAR5,
-                                     f.OptCAR6, f.OptCAR7, f.OptCAR8, f.OptCAR9};
+    const QRadioButton* options[] = { f.OptCAR1, f.OptCAR2, f.OptCAR3, f.OptCAR4, f.OptCAR5, f.OptCAR6,
+        f.OptCAR7, f.OptCAR8, f.OptCAR9 };
     for (const QRadioButton* option : options) {
         if (option->isChecked())
             return option->objectName();
@@ -70,7 +84,7 @@ OrderSnapshot takeSnapshot(const forms::frmmain& f)
     s.txtADDTotal = f.txtADDTotal->text();
     s.List1 = entries(f.List1);
     s.List2 = entries(f.List2);
-    s.txtCARCard = f.txtCARCard->toPlainText();
-    s.txtCAROther = f.txtCAROther->toPlainText();
+    s.txtCARCard = multiLineText(f.txtCARCard);
+    s.txtCAROther = multiLineText(f.txtCAROther);
     return s;
 }
