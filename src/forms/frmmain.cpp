@@ -23,6 +23,8 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFreeTextCombo(cmbPAYWire);
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+
+    connectFieldHandlers();
 }
 
 frmmain::~frmmain() = default;
@@ -41,6 +43,15 @@ void frmmain::applySystemColours()
     lblADDTaxresult->setBackgroundRole(QPalette::Base);
 }
 
+// Major, minor and revision in plain decimal digits: 0.7.2.
+QString frmmain::versionNumbers()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(platform::version::Major)
+        .arg(platform::version::Minor)
+        .arg(platform::version::Revision);
+}
+
 void frmmain::Initialize()
 {
     screenres::CheckScreenResolution();
@@ -52,10 +63,7 @@ void frmmain::Load()
     if (::frmmain.peek() != this)
         return;
 
-    setWindowTitle(QStringLiteral("PLX Stemledger Version %1.%2.%3")
-                       .arg(platform::version::Major)
-                       .arg(platform::version::Minor)
-                       .arg(platform::version::Revision));
+    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));

@@ -28,7 +28,8 @@ int checkValue(const QCheckBox* box);
 
 // The leading number of a text: blanks, tabs and line feeds are skipped anywhere; then a sign,
 // digits with one decimal point (always '.') and an E exponent, or &H / &O with a hexadecimal
-// or octal whole number. No leading number reads as 0.
+// or octal whole number. No leading number reads as 0; a number beyond the range of a double reads
+// as an infinity of its sign, so that callers can refuse it.
 double leadingNumber(const QString& text);
 
 // 15 significant digits, no trailing zeros, no group separators, the locale's decimal point.
