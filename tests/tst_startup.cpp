@@ -17,8 +17,7 @@ private slots:
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
         QCOMPARE(f->cmbcontacttype->count(), 5);
-        const QStringList expected { "Walk in", "Phone in", "Wire in", "Wire out(Walk in)",
-            "Wire out(Phone in)" };
+        const QStringList expected{"Walk in", "Phone in", "Wire in", "Wire out(Walk in)", "Wire out(Phone in)"};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(f->cmbcontacttype->itemText(i), expected.at(i));
         QCOMPARE(f->cmbcontacttype->currentIndex(), -1);

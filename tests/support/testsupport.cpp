@@ -33,7 +33,7 @@ void install(const QDateTime& now)
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
-        Message m { prompt, style, title, focusName() };
+        Message m{prompt, style, title, focusName()};
         if (onMessage)
             onMessage(m);
         recorded.append(m);
