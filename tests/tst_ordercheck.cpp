@@ -1,10 +1,12 @@
 // "checkinfo": the chain of field tests over the order form, as the messages the clerk gets,
 // in order, each with the control that has the focus after it.
 #include "forms/formrefs.h"
+#include "platform/dialogs.h"
 #include "support/clerk.h"
 #include "support/orderfill.h"
 #include "support/testsupport.h"
 
+#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -281,6 +283,38 @@ private slots:
         QCOMPARE(messagesWithFocus(), QStringList { step(discountMessage, "txtADDDiscount") });
         QVERIFY(f->txtADDDiscount->isVisible());
         QCOMPARE(f->txtADDDiscount->text(), QString());
+    }
+
+    // With real message boxes the form is active again after each OK, so the focus ends where
+    // the last message sends it, and the second box belongs to the form as the first does.
+    void realMessageBoxesGiveTheFocusBack()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        orderfill::fillOrder(f);
+        applyEdits(f, { "cmbcontacttype#3", "txtPAYFloristName=", "txtCARCard=" });
+        platform::setMsgBoxSink({});
+        QStringList shown;
+        QList<QWidget*> owners;
+        QTimer clerkPressesOk;
+        connect(&clerkPressesOk, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.append(box->windowTitle() + ": " + box->text());
+                owners.append(box->parentWidget());
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        clerkPressesOk.start(10);
+
+        clerk::click(f->cmdcheckinfo);
+        QCOMPARE(shown,
+            (QStringList { "PLX Stemledger: You Must enter the FloralShop Name",
+                "PLX Stemledger: You Must enter the encloser card text" }));
+        QCOMPARE(owners, (QList<QWidget*> { f, f }));
+        QTRY_COMPARE(testsupport::focusName(), QStringLiteral("txtCARCard"));
+        QVERIFY(f->isActiveWindow());
+        QVERIFY(f->txtCARCard->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QVERIFY(!f->txtPAYFloristName->palette().isBrushSet(QPalette::Active, QPalette::Base));
     }
 };
 
