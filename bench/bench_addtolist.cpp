@@ -4,8 +4,9 @@
 //   once), so the figures are the cost of the handler and of the list appends themselves;
 // - loop_per_add=1: one pass of the event loop after every add, as between two clicks of the
 //   clerk, so each add also pays for the lists' layout and the form's painting.
-// The bare list is either as Qt makes it (uniform=0) or with uniform item sizes like List1 and
-// List2 (uniform=1). Typing the item and the price into their boxes is counted with each add.
+// The bare list is either as Qt makes it (uniform=0), which measures every entry at each layout,
+// or with uniform item sizes (uniform=1), which measures one entry only: the floor of what a
+// list's layout costs. Typing the item and the price into their boxes is counted with each add.
 #include "forms/formrefs.h"
 #include "platform/dialogs.h"
 

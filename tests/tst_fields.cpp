@@ -5,6 +5,7 @@
 #include "support/clerk.h"
 #include "support/testsupport.h"
 
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -443,6 +444,31 @@ private slots:
         QCOMPARE(entries(f->List1), items);
         QCOMPARE(entries(f->List2), prices);
         QCOMPARE(f->lblADDSubtotalresult->text(), subtotal);
+    }
+
+    // Every entry keeps its own size in the list: a long description can still be scrolled into
+    // view after shorter ones, and an entry of two lines is the only one two lines high.
+    void entriesKeepTheirOwnSize()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString longItem = QStringLiteral(
+            "Two dozen long-stemmed red roses with baby's breath in a crystal vase, delivered");
+        addItem(f, longItem, QStringLiteral("89.99"));
+        addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
+        f->txtORDItem->setText(QStringLiteral("Ribbon\nred"));
+        clerk::type(f->txtORDPrice, QStringLiteral("1"));
+        clerk::click(f->cmdORDaddtolist);
+        addItem(f, QStringLiteral("Bow"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+
+        const QFontMetrics metrics(f->List1->font());
+        QVERIFY(f->List1->horizontalScrollBar()->maximum() + f->List1->viewport()->width()
+            >= metrics.horizontalAdvance(longItem));
+        const int lineHeight = f->List1->visualItemRect(f->List1->item(0)).height();
+        QCOMPARE(f->List1->visualItemRect(f->List1->item(1)).height(), lineHeight);
+        QVERIFY(f->List1->visualItemRect(f->List1->item(2)).height() > lineHeight);
+        QCOMPARE(f->List1->visualItemRect(f->List1->item(3)).height(), lineHeight);
     }
 
     void removeAndRecalculateAreNotCoded()

@@ -24,7 +24,7 @@ frmmain::frmmain(QWidget* parent)
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
 
-    connectFieldHandlers();
+    setUpFieldBehaviour();
 }
 
 frmmain::~frmmain() = default;

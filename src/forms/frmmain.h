@@ -57,7 +57,7 @@ protected:
 private:
     void applySystemColours();
     static QString versionNumbers();
-    void connectFieldHandlers();
+    void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;
     void setWireFieldsVisible(bool visible);
 

@@ -15,7 +15,7 @@
 
 namespace forms {
 
-void frmmain::connectFieldHandlers()
+void frmmain::setUpFieldBehaviour()
 {
     // activated comes only when the clerk picks an entry, never for typed text or from code.
     connect(cmbcontacttype, &QComboBox::activated, this, &frmmain::cmbcontacttype_Click);
@@ -40,11 +40,6 @@ void frmmain::connectFieldHandlers()
         box->installEventFilter(this);
     chkADDDiscount->installEventFilter(this);
     chkADDtaxfree->installEventFilter(this);
-
-    // Every entry is one line of the same font, so the lists need not measure each one; without
-    // this a shown list measures all its entries again after every add.
-    List1->setUniformItemSizes(true);
-    List2->setUniformItemSizes(true);
 }
 
 QList<QWidget*> frmmain::highlightedBoxes() const
@@ -214,8 +209,8 @@ void frmmain::cmdORDaddtolist_Click()
         platform::setFocusIfVisible(txtORDPrice);
         return;
     }
-    List1->addItem(txtORDItem->text());
-    List2->addItem(txtORDPrice->text());
+    platform::addListEntry(List1, txtORDItem->text());
+    platform::addListEntry(List2, txtORDPrice->text());
     Subtotal += price;
     txtORDItem->clear();
     txtORDPrice->clear();

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <string>
 
@@ -147,6 +148,12 @@ QString numberText(double value, const QLocale& locale)
     QLocale l = locale;
     l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
     return l.toString(value, 'g', 15);
+}
+
+void addListEntry(QListWidget* list, const QString& text)
+{
+    auto* entry = new QListWidgetItem(text, list);
+    entry->setSizeHint(list->sizeHintForIndex(list->indexFromItem(entry)));
 }
 
 void setFocusIfVisible(QWidget* w)

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QWidget;
 
 namespace platform {
@@ -34,6 +35,10 @@ double leadingNumber(const QString& text);
 
 // 15 significant digits, no trailing zeros, no group separators, the locale's decimal point.
 QString numberText(double value, const QLocale& locale);
+
+// Appends an entry to a list box. The entry is measured once, here: a shown list otherwise
+// measures all its entries again after every add, which grows with the square of their number.
+void addListEntry(QListWidget* list, const QString& text);
 
 // Moves the focus like the old SetFocus: only to a control the clerk can see.
 void setFocusIfVisible(QWidget* w);
