@@ -3,19 +3,13 @@
 #include "forms/formrefs.h"
 #include "platform/clock.h"
 #include "support/clerk.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QScrollBar>
 #include <QtTest>
 
 namespace {
-QList<QWidget*> wireFields(forms::frmmain* f)
-{
-    return { f->cmbPAYWire, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
-        f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->lblPAYFloristName, f->lblPAYFloristCity,
-        f->lblPAYFloristPH, f->lblPAYPersonspoke, f->lblPAYFloristNumber };
-}
-
 QStringList visibleNames(const QList<QWidget*>& widgets)
 {
     QStringList names;
@@ -34,22 +28,11 @@ QStringList names(const QList<QWidget*>& widgets)
     return out;
 }
 
-QStringList entries(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-void addItem(forms::frmmain* f, const QString& item, const QString& price)
-{
-    clerk::type(f->txtORDItem, item);
-    clerk::type(f->txtORDPrice, price);
-    clerk::click(f->cmdORDaddtolist);
-}
-
 enum class ClickWay { Mouse, SpaceKey, ClickWithoutFocus };
+
+using orderentry::addItem;
+using orderentry::entries;
+using orderentry::wireFields;
 } // namespace
 Q_DECLARE_METATYPE(ClickWay)
 

@@ -3,7 +3,7 @@
 #include "forms/formrefs.h"
 #include "platform/dialogs.h"
 #include "support/clerk.h"
-#include "support/orderfill.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QMessageBox>
@@ -237,7 +237,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         if (filled)
-            orderfill::fillOrder(f);
+            orderentry::fillOrder(f);
         applyEdits(f, edits);
         const QStringList before = formState(f);
 
@@ -259,7 +259,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         clerk::click(f->cmdreset);
-        orderfill::fillOrder(
+        orderentry::fillOrder(
             f, { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
         runCheck(f);
         QCOMPARE(
@@ -277,7 +277,7 @@ private slots:
         clerk::click(f->cmdreset);
         QVERIFY(f->chkADDDiscount->isChecked());
         QVERIFY(!f->txtADDDiscount->isVisible());
-        orderfill::fillOrder(f, { "txtADDTotal" });
+        orderentry::fillOrder(f, { "txtADDTotal" });
 
         runCheck(f);
         QCOMPARE(messagesWithFocus(), QStringList { step(discountMessage, "txtADDDiscount") });
@@ -291,7 +291,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderfill::fillOrder(f);
+        orderentry::fillOrder(f);
         applyEdits(f, { "cmbcontacttype#3", "txtPAYFloristName=", "txtCARCard=" });
         platform::setMsgBoxSink({});
         QStringList shown;

@@ -2,7 +2,7 @@
 // again afterwards and what it leaves as it was.
 #include "forms/formrefs.h"
 #include "support/clerk.h"
-#include "support/orderfill.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -37,27 +37,9 @@ QStringList filled(forms::frmmain* f, const QStringList& names)
     return out;
 }
 
-QStringList entries(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out.append(list->item(i)->text());
-    return out;
-}
-
-void addItem(forms::frmmain* f, const QString& item, const QString& price)
-{
-    clerk::type(f->txtORDItem, item);
-    clerk::type(f->txtORDPrice, price);
-    clerk::click(f->cmdORDaddtolist);
-}
-
-QList<QWidget*> wireFields(forms::frmmain* f)
-{
-    return { f->cmbPAYWire, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
-        f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->lblPAYFloristName, f->lblPAYFloristCity,
-        f->lblPAYFloristPH, f->lblPAYPersonspoke, f->lblPAYFloristNumber };
-}
+using orderentry::addItem;
+using orderentry::entries;
+using orderentry::wireFields;
 } // namespace
 
 class TestReset final : public QObject
@@ -71,7 +53,7 @@ class TestReset final : public QObject
         forms::frmmain* f = testsupport::freshOrderForm();
         if (!f)
             return nullptr;
-        orderfill::fillOrder(f);
+        orderentry::fillOrder(f);
         clerk::pick(f->cmbcontacttype, 2);
         clerk::pick(f->cmbPAYWire, 2);
         clerk::click(f->OptCAR9);

@@ -1,9 +1,9 @@
-#include "support/orderfill.h"
+#include "support/orderentry.h"
 
 #include "forms/frmmain.h"
 #include "support/clerk.h"
 
-namespace orderfill {
+namespace orderentry {
 
 void fillOrder(forms::frmmain* f, const QStringList& except)
 {
@@ -52,4 +52,26 @@ void fillOrder(forms::frmmain* f, const QStringList& except)
         f->cmbPAYWire->setCurrentIndex(0);
 }
 
-} // namespace orderfill
+void addItem(forms::frmmain* f, const QString& item, const QString& price)
+{
+    clerk::type(f->txtORDItem, item);
+    clerk::type(f->txtORDPrice, price);
+    clerk::click(f->cmdORDaddtolist);
+}
+
+QStringList entries(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(list->item(i)->text());
+    return out;
+}
+
+QList<QWidget*> wireFields(forms::frmmain* f)
+{
+    return { f->cmbPAYWire, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
+        f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->lblPAYFloristName, f->lblPAYFloristCity,
+        f->lblPAYFloristPH, f->lblPAYPersonspoke, f->lblPAYFloristNumber };
+}
+
+} // namespace orderentry
