@@ -26,6 +26,7 @@ frmmain::frmmain(QWidget* parent)
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
+    setUpFieldBehaviour();
 }
 
 frmmain::~frmmain() = default;
@@ -44,6 +45,15 @@ void frmmain::applySystemColours()
     lblADDTaxresult->setBackgroundRole(QPalette::Base);
 }
 
+// Major, minor and revision in plain decimal digits: 0.7.2.
+QString frmmain::versionNumbers()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(platform::version::Major)
+        .arg(platform::version::Minor)
+        .arg(platform::version::Revision);
+}
+
 void frmmain::Initialize()
 {
     screenres::CheckScreenResolution();
@@ -55,10 +65,7 @@ void frmmain::Load()
     if (::frmmain.peek() != this)
         return;
 
-    setWindowTitle(QStringLiteral("PLX Stemledger Version %1.%2.%3")
-                       .arg(platform::version::Major)
-                       .arg(platform::version::Minor)
-                       .arg(platform::version::Revision));
+    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));

@@ -27,14 +27,44 @@ public:
     void Show();
 
     void cmdproccess_Click();
+    // Handlers of the fields' events, "checkinfo" and "Reset form".
+    void cmbcontacttype_Click();
+    void OptCAR1_Click();
+    void OptCAR2_Click();
+    void OptCAR3_Click();
+    void OptCAR4_Click();
+    void OptCAR5_Click();
+    void OptCAR6_Click();
+    void OptCAR7_Click();
+    void OptCAR8_Click();
+    void OptCAR9_Click();
+    void chkADDDiscount_Click();
+    void chkADDDiscount_LostFocus();
+    void chkADDtaxfree_Click();
+    void chkADDtaxfree_LostFocus();
+    // The focus highlight, shared by the text boxes of highlightedBoxes().
+    void highlightedBox_GotFocus(QWidget* box);
+    void highlightedBox_LostFocus(QWidget* box);
+    void cmdORDaddtolist_Click();
+    void cmdORDRemoveifromlist_Click();
+    void cmdRecalculate_Click();
+    void cmdcheckinfo_Click();
+    void cmdreset_Click();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applySystemColours();
+    static QString versionNumbers();
+    void setUpFieldBehaviour();
+    QList<QWidget*> highlightedBoxes() const;
+    void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;
+    // The running sum of the prices added to the item list; only "add to list" changes it.
+    double Subtotal = 0.0;
 };
 
 } // namespace forms

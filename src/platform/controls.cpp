@@ -4,9 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
-#include <cctype>
-#include <charconv>
 #include <string>
 
 namespace platform {
@@ -65,14 +64,20 @@ bool isSkipped(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A whole number after &H or &O. Too many digits give infinity, like a decimal number beyond
+// the range of a double.
 double radixNumber(const std::string& s, size_t i, int radix)
 {
     double value = 0;
-    bool any = false;
     for (; i < s.size(); ++i) {
         const char c = s[i];
         int digit = -1;
-        if (c >= '0' && c <= '9')
+        if (isDigit(c))
             digit = c - '0';
         else if (radix == 16 && c >= 'a' && c <= 'f')
             digit = c - 'a' + 10;
@@ -81,9 +86,37 @@ double radixNumber(const std::string& s, size_t i, int radix)
         if (digit < 0 || digit >= radix)
             break;
         value = value * radix + digit;
-        any = true;
     }
-    return any ? value : 0.0;
+    return value;
+}
+
+// The length of the longest prefix of the form [sign] digits [. digits] [E [sign] digits], with
+// at least one digit before or after the point; 0 when there is none.
+size_t decimalLength(const std::string& s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == '.') {
+        for (++i; i < s.size() && isDigit(s[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        const size_t exponentStart = j;
+        while (j < s.size() && isDigit(s[j]))
+            ++j;
+        if (j > exponentStart)
+            return j;
+    }
+    return i;
 }
 } // namespace
 
@@ -102,42 +135,12 @@ double leadingNumber(const QString& text)
         if (s[1] == 'O' || s[1] == 'o')
             return radixNumber(s, 2, 8);
     }
-    // Longest prefix of the form [sign] digits [. digits] [E [sign] digits].
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    size_t digits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
+    const size_t length = decimalLength(s);
+    if (length == 0)
         return 0.0;
-    size_t end = i;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        const size_t expStart = j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            ++j;
-        if (j > expStart)
-            end = j;
-    }
-    // from_chars reads '.' whatever the C locale says, and it rejects a leading '+'.
-    const char* first = s.data();
-    if (*first == '+')
-        ++first;
-    double value = 0.0;
-    std::from_chars(first, s.data() + end, value);
-    return value;
+    // The C locale reads '.' whatever the clerk's settings, and beyond the range of a double it
+    // gives an infinity (a tiny number gives 0), where std::from_chars would give nothing at all.
+    return QLocale::c().toDouble(QLatin1StringView(s.data(), static_cast<qsizetype>(length)));
 }
 
 QString numberText(double value, const QLocale& locale)
@@ -145,6 +148,12 @@ QString numberText(double value, const QLocale& locale)
     QLocale l = locale;
     l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
     return l.toString(value, 'g', 15);
+}
+
+void addListEntry(QListWidget* list, const QString& text)
+{
+    auto* entry = new QListWidgetItem(text, list);
+    entry->setSizeHint(list->sizeHintForIndex(list->indexFromItem(entry)));
 }
 
 void setFocusIfVisible(QWidget* w)

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QListWidget;
 class QWidget;
 
 namespace platform {
@@ -28,11 +29,16 @@ int checkValue(const QCheckBox* box);
 
 // The leading number of a text: blanks, tabs and line feeds are skipped anywhere; then a sign,
 // digits with one decimal point (always '.') and an E exponent, or &H / &O with a hexadecimal
-// or octal whole number. No leading number reads as 0.
+// or octal whole number. No leading number reads as 0; a number beyond the range of a double reads
+// as an infinity of its sign, so that callers can refuse it.
 double leadingNumber(const QString& text);
 
 // 15 significant digits, no trailing zeros, no group separators, the locale's decimal point.
 QString numberText(double value, const QLocale& locale);
+
+// Appends an entry to a list box. The entry is measured once, here: a shown list otherwise
+// measures all its entries again after every add, which grows with the square of their number.
+void addListEntry(QListWidget* list, const QString& text);
 
 // Moves the focus like the old SetFocus: only to a control the clerk can see.
 void setFocusIfVisible(QWidget* w);

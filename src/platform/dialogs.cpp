@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 namespace {
@@ -36,8 +37,21 @@ void MsgBox(const QString& prompt, int style, const QString& title)
         sink()(prompt, style, shown);
         return;
     }
-    QMessageBox box(iconFor(style), shown, prompt, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    // The window the message belongs to. Activation comes back to it only some time after a
+    // box closes (and without a window manager never), so a message that follows at once finds
+    // no active window and falls back on the owner of the one before.
+    static QPointer<QWidget> lastOwner;
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner && lastOwner && lastOwner->isVisible())
+        owner = lastOwner;
+    {
+        QMessageBox box(iconFor(style), shown, prompt, QMessageBox::Ok, owner);
+        box.exec();
+    }
+    // The caller goes on to move the focus in its window; that needs the window active again.
+    lastOwner = owner;
+    if (owner)
+        owner->activateWindow();
 }
 
 void setMsgBoxSink(MsgBoxSink s)

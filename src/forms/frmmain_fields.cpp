@@ -1,0 +1,265 @@
+// The order form's reactions to the clerk: wire fields, the "Other" description, the discount and
+// tax free boxes, the focus highlight, the item list with its running subtotal, "checkinfo" and
+// "Reset form".
+#include "forms/frmmain.h"
+
+#include "modules/mod1.h"
+#include "modules/sfile.h"
+#include "platform/clock.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+
+#include <QFocusEvent>
+
+#include <cmath>
+
+namespace forms {
+
+void frmmain::setUpFieldBehaviour()
+{
+    // activated comes only when the clerk picks an entry, never for typed text or from code.
+    connect(cmbcontacttype, &QComboBox::activated, this, &frmmain::cmbcontacttype_Click);
+    connect(OptCAR1, &QRadioButton::clicked, this, &frmmain::OptCAR1_Click);
+    connect(OptCAR2, &QRadioButton::clicked, this, &frmmain::OptCAR2_Click);
+    connect(OptCAR3, &QRadioButton::clicked, this, &frmmain::OptCAR3_Click);
+    connect(OptCAR4, &QRadioButton::clicked, this, &frmmain::OptCAR4_Click);
+    connect(OptCAR5, &QRadioButton::clicked, this, &frmmain::OptCAR5_Click);
+    connect(OptCAR6, &QRadioButton::clicked, this, &frmmain::OptCAR6_Click);
+    connect(OptCAR7, &QRadioButton::clicked, this, &frmmain::OptCAR7_Click);
+    connect(OptCAR8, &QRadioButton::clicked, this, &frmmain::OptCAR8_Click);
+    connect(OptCAR9, &QRadioButton::clicked, this, &frmmain::OptCAR9_Click);
+    connect(chkADDDiscount, &QCheckBox::clicked, this, &frmmain::chkADDDiscount_Click);
+    connect(chkADDtaxfree, &QCheckBox::clicked, this, &frmmain::chkADDtaxfree_Click);
+    connect(cmdORDaddtolist, &QPushButton::clicked, this, &frmmain::cmdORDaddtolist_Click);
+    connect(cmdORDRemoveifromlist, &QPushButton::clicked, this, &frmmain::cmdORDRemoveifromlist_Click);
+    connect(cmdRecalculate, &QPushButton::clicked, this, &frmmain::cmdRecalculate_Click);
+    connect(cmdcheckinfo, &QPushButton::clicked, this, &frmmain::cmdcheckinfo_Click);
+    connect(cmdreset, &QPushButton::clicked, this, &frmmain::cmdreset_Click);
+
+    for (QWidget* box : highlightedBoxes())
+        box->installEventFilter(this);
+    chkADDDiscount->installEventFilter(this);
+    chkADDtaxfree->installEventFilter(this);
+}
+
+QList<QWidget*> frmmain::highlightedBoxes() const
+{
+    return { txtSENCustomer, txtSENAddress, txtSENCity, txtSENState, txtSENZip, txtSENHomePH, txtSENWorkPH,
+        txtPAYccnumber, txtPAYexpdate, txtPAYFloristName, txtPAYFloristCity, txtPAYFloristPH,
+        txtPAYPersonSpoke, txtPAYFloristNumber, txtCARCard, txtDELDevliverto, txtDELAddress, txtDELCity,
+        txtDELState, txtDELZip, txtDELHomePH, txtDELWorkPH, txtDELDTime, txtDELDDate, txtDELSpecial,
+        txtDELDirections };
+}
+
+bool frmmain::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+        return QWidget::eventFilter(watched, event);
+    // A box's context menu borrows the focus only while it is open; the box keeps its highlight.
+    if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
+        return false;
+
+    if (watched == chkADDDiscount) {
+        if (type == QEvent::FocusOut)
+            chkADDDiscount_LostFocus();
+    } else if (watched == chkADDtaxfree) {
+        if (type == QEvent::FocusOut)
+            chkADDtaxfree_LostFocus();
+    } else if (auto* box = qobject_cast<QWidget*>(watched)) {
+        if (type == QEvent::FocusIn)
+            highlightedBox_GotFocus(box);
+        else
+            highlightedBox_LostFocus(box);
+    }
+    return false;
+}
+
+void frmmain::setWireFieldsVisible(bool visible)
+{
+    for (QWidget* w : { static_cast<QWidget*>(cmbPAYWire), static_cast<QWidget*>(txtPAYFloristName),
+             static_cast<QWidget*>(txtPAYFloristCity), static_cast<QWidget*>(txtPAYFloristPH),
+             static_cast<QWidget*>(txtPAYPersonSpoke), static_cast<QWidget*>(txtPAYFloristNumber),
+             static_cast<QWidget*>(lblPAYFloristName), static_cast<QWidget*>(lblPAYFloristCity),
+             static_cast<QWidget*>(lblPAYFloristPH), static_cast<QWidget*>(lblPAYPersonspoke),
+             static_cast<QWidget*>(lblPAYFloristNumber) })
+        w->setVisible(visible);
+}
+
+void frmmain::cmbcontacttype_Click()
+{
+    if (cmbcontacttype->currentIndex() >= 2)
+        setWireFieldsVisible(true);
+    if (cmbcontacttype->currentIndex() < 2)
+        setWireFieldsVisible(false);
+}
+
+void frmmain::OptCAR1_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR2_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR3_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR4_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR5_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR6_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR7_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR8_Click()
+{
+    MOD1::HideOtherDescription();
+}
+
+void frmmain::OptCAR9_Click()
+{
+    MOD1::ShowOtherDescription();
+}
+
+void frmmain::chkADDDiscount_Click()
+{
+    txtADDDiscount->show();
+    platform::setFocusIfVisible(txtADDDiscount);
+    if (platform::checkValue(chkADDDiscount) != 0)
+        platform::setFocusIfVisible(txtADDTotal);
+    // The focus has left the box by now, but Qt tells its LostFocus only when the box held the
+    // focus before the click; the box's rule must hold either way.
+    chkADDDiscount_LostFocus();
+}
+
+void frmmain::chkADDDiscount_LostFocus()
+{
+    txtADDDiscount->setVisible(platform::checkValue(chkADDDiscount) != 0);
+}
+
+void frmmain::chkADDtaxfree_Click()
+{
+    lblADDTaxresult->setAlignment(Qt::AlignCenter);
+    lblADDTaxresult->setText(QStringLiteral("NO TAX"));
+    repaint();
+    platform::setFocusIfVisible(txtADDTotal);
+    // As for the discount box: unticking must end in ".06 TAX" even when no LostFocus comes.
+    chkADDtaxfree_LostFocus();
+}
+
+void frmmain::chkADDtaxfree_LostFocus()
+{
+    if (platform::checkValue(chkADDtaxfree) != 0)
+        return;
+    lblADDTaxresult->setAlignment(Qt::AlignCenter);
+    lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
+    lblADDTaxresult->repaint();
+    chkADDtaxfree->repaint();
+}
+
+void frmmain::highlightedBox_GotFocus(QWidget* box)
+{
+    QPalette focused = box->palette();
+    focused.setColor(QPalette::Base, Qt::white);
+    box->setPalette(focused);
+}
+
+void frmmain::highlightedBox_LostFocus(QWidget* box)
+{
+    // An empty palette follows the desktop's window background again, even when it changes later.
+    box->setPalette(QPalette());
+}
+
+void frmmain::cmdORDaddtolist_Click()
+{
+    const QString title = QStringLiteral("%PLX");
+    if (txtORDItem->text().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Must enter a description"), platform::vbInformation, title);
+        platform::setFocusIfVisible(txtORDItem);
+        return;
+    }
+    if (txtORDPrice->text().isEmpty()) {
+        platform::MsgBox(QStringLiteral("Must enter a price"), platform::vbInformation, title);
+        platform::setFocusIfVisible(txtORDPrice);
+        return;
+    }
+    // A price beyond the range of a double, or one that would take the subtotal there, could
+    // only show as an infinite subtotal: the item is refused like an empty price.
+    const double price = platform::leadingNumber(txtORDPrice->text());
+    if (!std::isfinite(Subtotal + price)) {
+        platform::MsgBox(QStringLiteral("Must enter a smaller price"), platform::vbInformation, title);
+        platform::setFocusIfVisible(txtORDPrice);
+        return;
+    }
+    platform::addListEntry(List1, txtORDItem->text());
+    platform::addListEntry(List2, txtORDPrice->text());
+    Subtotal += price;
+    txtORDItem->clear();
+    txtORDPrice->clear();
+    lblADDSubtotalresult->setText(platform::numberText(Subtotal, platform::clock::locale()));
+}
+
+void frmmain::cmdORDRemoveifromlist_Click()
+{
+    platform::MsgBox(QStringLiteral("not coded yet"));
+}
+
+void frmmain::cmdRecalculate_Click()
+{
+    platform::MsgBox(QStringLiteral("not coded yet"));
+}
+
+void frmmain::cmdcheckinfo_Click()
+{
+    Sfile::CheckOrderInfo();
+}
+
+void frmmain::cmdreset_Click()
+{
+    for (QLineEdit* box :
+        { txtSENDate, txtSENTime, txtSENCustomer, txtSENAddress, txtSENCity, txtSENState, txtSENZip,
+            txtSENHomePH, txtSENWorkPH, txtPAYccnumber, txtPAYexpdate, txtPAYFloristName, txtPAYFloristCity,
+            txtPAYFloristPH, txtPAYPersonSpoke, txtPAYFloristNumber, txtORDItem, txtORDPrice })
+        box->clear();
+    txtCARCard->clear();
+    txtCAROther->clear();
+    for (QLineEdit* box : { txtDELState, txtDELAddress, txtDELCity, txtDELDDate, txtDELDevliverto,
+             txtDELDTime, txtDELZip, txtDELHomePH, txtDELWorkPH, txtDELSpecial, txtADDDiscount,
+             txtADDdeliverycharge, txtADDRelaycharge, txtADDTotal })
+        box->clear();
+
+    platform::MsgBox(QStringLiteral("form cleared!"));
+
+    setWindowTitle(QStringLiteral("Version ") + versionNumbers());
+    cmbcontacttype->setCurrentIndex(-1);
+    txtADDDiscount->hide();
+    setWireFieldsVisible(false);
+    txtSENDate->setText(platform::clock::dateNow());
+    txtSENTime->setText(platform::clock::timeNow());
+    txtSENState->setText(QStringLiteral("WV"));
+    txtCAROther->hide();
+    txtDELState->setText(QStringLiteral("WV"));
+    for (QRadioButton* option :
+        { OptCAR1, OptCAR2, OptCAR3, OptCAR4, OptCAR5, OptCAR6, OptCAR7, OptCAR8, OptCAR9 })
+        platform::clearOption(option);
+}
+
+} // namespace forms

@@ -1,0 +1,476 @@
+// How the order form's fields react to the clerk: the wire fields, the "Other" description, the
+// discount and tax free boxes, the focus highlight and the item list with its subtotal.
+#include "forms/formrefs.h"
+#include "platform/clock.h"
+#include "support/clerk.h"
+#include "support/orderentry.h"
+#include "support/testsupport.h"
+
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+QStringList visibleNames(const QList<QWidget*>& widgets)
+{
+    QStringList names;
+    for (const QWidget* w : widgets) {
+        if (w->isVisible())
+            names.append(w->objectName());
+    }
+    return names;
+}
+
+QStringList names(const QList<QWidget*>& widgets)
+{
+    QStringList out;
+    for (const QWidget* w : widgets)
+        out.append(w->objectName());
+    return out;
+}
+
+enum class ClickWay { Mouse, SpaceKey, ClickWithoutFocus };
+
+using orderentry::addItem;
+using orderentry::entries;
+using orderentry::wireFields;
+} // namespace
+Q_DECLARE_METATYPE(ClickWay)
+
+class TestFields final : public QObject
+{
+    Q_OBJECT
+
+    static void clickBox(QCheckBox* box, ClickWay way)
+    {
+        switch (way) {
+        case ClickWay::Mouse:
+            clerk::click(box);
+            break;
+        case ClickWay::SpaceKey:
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+            break;
+        case ClickWay::ClickWithoutFocus:
+            // The box is ticked from elsewhere: Qt then tells it no LostFocus at all.
+            box->click();
+            break;
+        }
+    }
+
+    static void clickWays()
+    {
+        QTest::addColumn<ClickWay>("way");
+        QTest::newRow("mouse click") << ClickWay::Mouse;
+        QTest::newRow("space key") << ClickWay::SpaceKey;
+        QTest::newRow("click while another box has the focus") << ClickWay::ClickWithoutFocus;
+    }
+
+private slots:
+    void init() { testsupport::install(); }
+    void cleanup() { testsupport::closeAllWindows(); }
+
+    void wireFieldsFollowTheContactType()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QStringList all = names(wireFields(f));
+        QCOMPARE(visibleNames(wireFields(f)), QStringList());
+
+        clerk::pick(f->cmbcontacttype, 2);
+        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        QCOMPARE(visibleNames(wireFields(f)), all);
+        clerk::pick(f->cmbPAYWire, 1);
+        clerk::type(f->txtPAYFloristName, QStringLiteral("Bloom & Co"));
+        clerk::type(f->txtPAYFloristNumber, QStringLiteral("FTD-4471"));
+
+        clerk::pick(f->cmbcontacttype, 1);
+        QCOMPARE(visibleNames(wireFields(f)), QStringList());
+
+        clerk::pick(f->cmbcontacttype, 4);
+        QCOMPARE(visibleNames(wireFields(f)), all);
+        QCOMPARE(f->cmbPAYWire->currentIndex(), 1);
+        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("2"));
+        QCOMPARE(f->txtPAYFloristName->text(), QStringLiteral("Bloom & Co"));
+        QCOMPARE(f->txtPAYFloristNumber->text(), QStringLiteral("FTD-4471"));
+
+        clerk::pick(f->cmbcontacttype, 0);
+        QCOMPARE(visibleNames(wireFields(f)), QStringList());
+        clerk::pick(f->cmbcontacttype, 3);
+        QCOMPARE(visibleNames(wireFields(f)), all);
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    // Typing an entry's exact text is no choice: the index stays -1 and the wire fields stay as
+    // they were, on Enter and on leaving the box.
+    void typedContactTypeIsNoChoice()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::type(f->cmbcontacttype, QStringLiteral("Wire in"));
+        QTest::keyClick(f->cmbcontacttype->lineEdit(), Qt::Key_Return);
+        f->txtPAYexpdate->setFocus();
+        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
+        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        QCOMPARE(visibleNames(wireFields(f)), QStringList());
+
+        // After a pick, typing over it drops the choice, and the wire fields stay shown.
+        clerk::pick(f->cmbcontacttype, 3);
+        clerk::type(f->cmbcontacttype, QStringLiteral("Walk in"));
+        QTest::keyClick(f->cmbcontacttype->lineEdit(), Qt::Key_Return);
+        f->txtPAYexpdate->setFocus();
+        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
+        QCOMPARE(visibleNames(wireFields(f)), names(wireFields(f)));
+    }
+
+    void otherDescriptionFollowsTheOccasion()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QVERIFY(!f->txtCAROther->isVisible());
+        QVERIFY(!f->lblCAROtherhelp->isVisible());
+
+        clerk::click(f->OptCAR9);
+        QVERIFY(f->OptCAR9->isChecked());
+        QVERIFY(f->txtCAROther->isVisible());
+        QVERIFY(f->lblCAROtherhelp->isVisible());
+        clerk::type(f->txtCAROther, QStringLiteral("Retirement"));
+
+        clerk::click(f->OptCAR3);
+        QVERIFY(!f->OptCAR9->isChecked());
+        QVERIFY(!f->txtCAROther->isVisible());
+        QVERIFY(!f->lblCAROtherhelp->isVisible());
+
+        clerk::click(f->OptCAR9);
+        QVERIFY(f->txtCAROther->isVisible());
+        QCOMPARE(f->txtCAROther->toPlainText(), QStringLiteral("Retirement"));
+
+        // The arrow keys choose the next option, and that choice reacts like a click.
+        f->OptCAR9->setFocus();
+        QTest::keyClick(f->OptCAR9, Qt::Key_Up);
+        QVERIFY(f->OptCAR8->isChecked());
+        QVERIFY(!f->txtCAROther->isVisible());
+        QTest::keyClick(f->OptCAR8, Qt::Key_Down);
+        QVERIFY(f->OptCAR9->isChecked());
+        QVERIFY(f->txtCAROther->isVisible());
+    }
+
+    void discountBox_data() { clickWays(); }
+    void discountBox()
+    {
+        QFETCH(ClickWay, way);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtADDRelaycharge->setFocus();
+
+        clickBox(f->chkADDDiscount, way);
+        QVERIFY(f->chkADDDiscount->isChecked());
+        QVERIFY(f->txtADDDiscount->isVisible());
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
+
+        clerk::type(f->txtADDDiscount, QStringLiteral("10%"));
+        clickBox(f->chkADDDiscount, way);
+        QVERIFY(!f->chkADDDiscount->isChecked());
+        QVERIFY(!f->txtADDDiscount->isVisible());
+        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("10%"));
+        QVERIFY(QApplication::focusWidget());
+        QVERIFY(QApplication::focusWidget()->isVisible());
+
+        clickBox(f->chkADDDiscount, way);
+        QVERIFY(f->txtADDDiscount->isVisible());
+        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("10%"));
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    void taxFreeBox_data() { clickWays(); }
+    void taxFreeBox()
+    {
+        QFETCH(ClickWay, way);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtADDRelaycharge->setFocus();
+
+        clickBox(f->chkADDtaxfree, way);
+        QVERIFY(f->chkADDtaxfree->isChecked());
+        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
+
+        clickBox(f->chkADDtaxfree, way);
+        QVERIFY(!f->chkADDtaxfree->isChecked());
+        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
+        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
+    }
+
+    void tabThroughTaxFreeBox_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("unticked box sets the tax") << false << ".06 TAX";
+        QTest::newRow("ticked box changes nothing") << true << "NO TAX";
+    }
+    void tabThroughTaxFreeBox()
+    {
+        QFETCH(bool, ticked);
+        QFETCH(QString, caption);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        if (ticked)
+            clerk::click(f->chkADDtaxfree);
+        else
+            QCOMPARE(f->lblADDTaxresult->text(), QString());
+
+        f->txtADDRelaycharge->setFocus();
+        clerk::press(Qt::Key_Tab);
+        QCOMPARE(testsupport::focusName(), QStringLiteral("chkADDtaxfree"));
+        clerk::press(Qt::Key_Tab);
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
+        QCOMPARE(f->chkADDtaxfree->isChecked(), ticked);
+        QCOMPARE(f->lblADDTaxresult->text(), caption);
+        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+
+    // Tab through the whole form with every box shown: exactly the focused box of the 26 is
+    // white; all others show the desktop's window background, which here is not white.
+    void focusHighlight()
+    {
+        const QPalette before = QApplication::palette();
+        QPalette bluish = before;
+        bluish.setColor(QPalette::Base, QColor(0xe0, 0xe0, 0xff));
+        QApplication::setPalette(bluish);
+        auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::pick(f->cmbcontacttype, 2);
+        clerk::click(f->OptCAR9);
+        clerk::click(f->chkADDDiscount);
+        const QList<QWidget*> highlighted = { f->txtSENCustomer, f->txtSENAddress, f->txtSENCity,
+            f->txtSENState, f->txtSENZip, f->txtSENHomePH, f->txtSENWorkPH, f->txtPAYccnumber,
+            f->txtPAYexpdate, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
+            f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->txtCARCard, f->txtDELDevliverto,
+            f->txtDELAddress, f->txtDELCity, f->txtDELState, f->txtDELZip, f->txtDELHomePH, f->txtDELWorkPH,
+            f->txtDELDTime, f->txtDELDDate, f->txtDELSpecial, f->txtDELDirections };
+        const QList<QWidget*> plain
+            = { f->txtSENDate, f->txtSENTime, f->txtORDItem, f->txtORDPrice, f->txtCAROther,
+                  f->txtADDDiscount, f->txtADDdeliverycharge, f->txtADDRelaycharge, f->txtADDTotal };
+        const QColor white(Qt::white);
+        const QColor rest = bluish.color(QPalette::Base);
+
+        f->txtSENDate->setFocus();
+        QSet<QWidget*> visited;
+        for (int step = 0; step < 120; ++step) {
+            QWidget* focus = QApplication::focusWidget();
+            for (QWidget* box : highlighted + plain) {
+                const bool lit = box == focus && highlighted.contains(box);
+                QVERIFY2(box->palette().color(QPalette::Base) == (lit ? white : rest),
+                    qPrintable(box->objectName() + " with the focus in " + testsupport::focusName()));
+            }
+            visited.insert(focus);
+            clerk::press(Qt::Key_Tab);
+            if (QApplication::focusWidget() == f->txtSENDate)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), f->txtSENDate);
+        for (QWidget* box : highlighted)
+            QVERIFY2(visited.contains(box), qPrintable(box->objectName()));
+
+        // A box at rest keeps following the desktop's colours when they change.
+        bluish.setColor(QPalette::Base, QColor(0xff, 0xe0, 0xe0));
+        QApplication::setPalette(bluish);
+        QCoreApplication::processEvents();
+        QCOMPARE(f->txtSENCustomer->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+
+        // A click into a box lights it as Tab does.
+        clerk::type(f->txtCARCard, QStringLiteral("Love"));
+        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), white);
+        clerk::type(f->txtORDItem, QStringLiteral("Roses"));
+        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        QCOMPARE(f->txtORDItem->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+    }
+
+    // A box's context menu takes the focus only while it is open: the box stays lit.
+    void contextMenuKeepsTheHighlight()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::type(f->txtSENCustomer, QStringLiteral("Ann"));
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(5, 5), f->txtSENCustomer->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f->txtSENCustomer, &event);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        menu->close();
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtSENCustomer"));
+        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QCOMPARE(f->txtSENCustomer->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void addToListRefuses_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "Must enter a description"
+                                    << "txtORDItem";
+        QTest::newRow("description empty") << ""
+                                           << "12.50"
+                                           << "Must enter a description"
+                                           << "txtORDItem";
+        QTest::newRow("price empty") << "Roses"
+                                     << ""
+                                     << "Must enter a price"
+                                     << "txtORDPrice";
+        QTest::newRow("price beyond the range of a double") << "Roses"
+                                                            << "1e400"
+                                                            << "Must enter a smaller price"
+                                                            << "txtORDPrice";
+        QTest::newRow("negative price beyond the range") << "Roses"
+                                                         << "-9e999"
+                                                         << "Must enter a smaller price"
+                                                         << "txtORDPrice";
+    }
+    void addToListRefuses()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        addItem(f, item, price);
+
+        QCOMPARE(testsupport::prompts(), QStringList { message });
+        QCOMPARE(testsupport::messages().first().style, 64);
+        QCOMPARE(testsupport::messages().first().title, QStringLiteral("%PLX"));
+        QCOMPARE(testsupport::focusName(), focus);
+        QCOMPARE(f->txtORDItem->text(), item);
+        QCOMPARE(f->txtORDPrice->text(), price);
+        QCOMPARE(f->List1->count(), 0);
+        QCOMPARE(f->List2->count(), 0);
+        QCOMPARE(f->lblADDSubtotalresult->text(), QString());
+    }
+
+    // Two prices that are each a double but whose sum is not: the second is refused and the
+    // subtotal stays a number.
+    void subtotalBeyondTheRangeIsRefused()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        addItem(f, QStringLiteral("Orchid"), QStringLiteral("1e308"));
+        addItem(f, QStringLiteral("Lily"), QStringLiteral("1e308"));
+        QCOMPARE(testsupport::prompts(), QStringList { QStringLiteral("Must enter a smaller price") });
+        QCOMPARE(entries(f->List2), QStringList { QStringLiteral("1e308") });
+        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("1E+308"));
+        QCOMPARE(f->txtORDPrice->text(), QStringLiteral("1e308"));
+
+        addItem(f, QStringLiteral("Lily"), QStringLiteral("-1e308"));
+        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("0"));
+    }
+
+    void subtotalText_data()
+    {
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("subtotal");
+        QTest::newRow("12.50 and 5") << QStringList { "12.50", "5" } << "en_US"
+                                     << "17.5";
+        QTest::newRow("0.1 and 0.2") << QStringList { "0.1", "0.2" } << "en_US"
+                                     << "0.3";
+        QTest::newRow("whole number") << QStringList { "30" } << "en_US"
+                                      << "30";
+        QTest::newRow("negative price lowers it") << QStringList { "10", "-2.5" } << "en_US"
+                                                  << "7.5";
+        QTest::newRow("negative alone") << QStringList { "-4" } << "en_US"
+                                        << "-4";
+        QTest::newRow("price without a number adds 0") << QStringList { "12.50", "$5.00" } << "en_US"
+                                                       << "12.5";
+        QTest::newRow("first price without a number") << QStringList { "abc" } << "en_US"
+                                                      << "0";
+        QTest::newRow("no group separators") << QStringList { "1234567.891" } << "en_US"
+                                             << "1234567.891";
+        QTest::newRow("15 significant digits") << QStringList { "0.1", "0.7" } << "en_US"
+                                               << "0.8";
+        QTest::newRow("exponent from 1E+15") << QStringList { "999999999999999", "1" } << "en_US"
+                                             << "1E+15";
+        QTest::newRow("hexadecimal and comma") << QStringList { "&H1F", "1,200" } << "en_US"
+                                               << "32";
+        QTest::newRow("largest sums stay numbers") << QStringList { "1e308", "7e307" } << "en_US"
+                                                   << "1.7E+308";
+        QTest::newRow("decimal comma of the clerk's settings")
+            << QStringList { "0.1", "1234567.2" } << "de_DE"
+            << "1234567,3";
+    }
+    void subtotalText()
+    {
+        QFETCH(QStringList, prices);
+        QFETCH(QString, locale);
+        QFETCH(QString, subtotal);
+        platform::clock::setLocale(QLocale(locale));
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QStringList items;
+        for (int i = 0; i < prices.size(); ++i) {
+            items.append(QStringLiteral("Item %1").arg(i + 1));
+            addItem(f, items.last(), prices.at(i));
+            QCOMPARE(f->txtORDItem->text(), QString());
+            QCOMPARE(f->txtORDPrice->text(), QString());
+            QCOMPARE(testsupport::focusName(), QStringLiteral("cmdORDaddtolist"));
+        }
+        QVERIFY(testsupport::messages().isEmpty());
+        QCOMPARE(entries(f->List1), items);
+        QCOMPARE(entries(f->List2), prices);
+        QCOMPARE(f->lblADDSubtotalresult->text(), subtotal);
+    }
+
+    // Every entry keeps its own size in the list: a long description can still be scrolled into
+    // view after shorter ones, and an entry of two lines is the only one two lines high.
+    void entriesKeepTheirOwnSize()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString longItem = QStringLiteral(
+            "Two dozen long-stemmed red roses with baby's breath in a crystal vase, delivered");
+        addItem(f, longItem, QStringLiteral("89.99"));
+        addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
+        f->txtORDItem->setText(QStringLiteral("Ribbon\nred"));
+        clerk::type(f->txtORDPrice, QStringLiteral("1"));
+        clerk::click(f->cmdORDaddtolist);
+        addItem(f, QStringLiteral("Bow"), QStringLiteral("1"));
+        QCoreApplication::processEvents();
+
+        const QFontMetrics metrics(f->List1->font());
+        QVERIFY(f->List1->horizontalScrollBar()->maximum() + f->List1->viewport()->width()
+            >= metrics.horizontalAdvance(longItem));
+        const int lineHeight = f->List1->visualItemRect(f->List1->item(0)).height();
+        QCOMPARE(f->List1->visualItemRect(f->List1->item(1)).height(), lineHeight);
+        QVERIFY(f->List1->visualItemRect(f->List1->item(2)).height() > lineHeight);
+        QCOMPARE(f->List1->visualItemRect(f->List1->item(3)).height(), lineHeight);
+    }
+
+    void removeAndRecalculateAreNotCoded()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
+        clerk::click(f->cmdORDRemoveifromlist);
+        clerk::click(f->cmdRecalculate);
+        QCOMPARE(testsupport::prompts(), (QStringList { "not coded yet", "not coded yet" }));
+        for (const testsupport::Message& m : testsupport::messages()) {
+            QCOMPARE(m.style, 0);
+            QCOMPARE(m.title, QStringLiteral("Stemledger"));
+        }
+        QCOMPARE(entries(f->List1), QStringList { QStringLiteral("Roses") });
+        QCOMPARE(entries(f->List2), QStringList { QStringLiteral("12.50") });
+        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("12.5"));
+    }
+};
+
+QTEST_MAIN(TestFields)
+#include "tst_fields.moc"
