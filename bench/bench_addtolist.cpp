@@ -6,7 +6,8 @@
 //   clerk, so each add also pays for the lists' layout and the form's painting.
 // The bare list is either as Qt makes it (uniform=0), which measures every entry at each layout,
 // or with uniform item sizes (uniform=1), which measures one entry only: the floor of what a
-// list's layout costs. Typing the item and the price into their boxes is counted with each add.
+// list's layout costs. Only the clicks (and the event loop passes) are timed; typing the item
+// and the price into their boxes comes before each click, untimed.
 #include "forms/formrefs.h"
 #include "platform/dialogs.h"
 
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 QStringList itemTexts(int count)
@@ -58,15 +61,22 @@ void BM_AddToList(benchmark::State& state)
             state.SkipWithError("the order form did not become active");
             break;
         }
-        state.ResumeTiming();
+        // Only the clicks are timed: typing the two boxes is the clerk's part, not the handler's.
+        std::chrono::steady_clock::duration spent {};
         for (const QString& text : texts) {
             form->txtORDItem->setText(text);
             form->txtORDPrice->setText(price);
+            const auto start = std::chrono::steady_clock::now();
             form->cmdORDaddtolist->click();
             if (loopPerAdd)
                 QCoreApplication::processEvents();
+            spent += std::chrono::steady_clock::now() - start;
         }
+        const auto start = std::chrono::steady_clock::now();
         QCoreApplication::processEvents();
+        spent += std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(spent).count());
+        state.ResumeTiming();
     }
     if (form && (form->List1->count() != items || form->List2->count() != items))
         state.SkipWithError("the items were not all added");
@@ -103,6 +113,7 @@ void BM_BareAddItem(benchmark::State& state)
 }
 
 BENCHMARK(BM_AddToList)
+    ->UseManualTime()
     ->ArgNames({ "items", "loop_per_add" })
     ->ArgsProduct({ { 1000, 10000 }, { 0, 1 } })
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 #include "support/orderentry.h"
 #include "support/testsupport.h"
 
+#include <QClipboard>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -429,29 +430,64 @@ private slots:
         QCOMPARE(f->lblADDSubtotalresult->text(), subtotal);
     }
 
-    // Every entry keeps its own size in the list: a long description can still be scrolled into
-    // view after shorter ones, and an entry of two lines is the only one two lines high.
-    void entriesKeepTheirOwnSize()
+    // The item lists behave like the old list box: every entry one line as wide as the list, a
+    // long description cut off at the edge with no sideways scrolling, whatever entry came first.
+    void listEntriesAreOneLineAsWideAsTheList()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
+        addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
         const QString longItem = QStringLiteral(
             "Two dozen long-stemmed red roses with baby's breath in a crystal vase, delivered");
         addItem(f, longItem, QStringLiteral("89.99"));
-        addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
-        f->txtORDItem->setText(QStringLiteral("Ribbon\nred"));
-        clerk::type(f->txtORDPrice, QStringLiteral("1"));
-        clerk::click(f->cmdORDaddtolist);
         addItem(f, QStringLiteral("Bow"), QStringLiteral("1"));
         QCoreApplication::processEvents();
 
-        const QFontMetrics metrics(f->List1->font());
-        QVERIFY(f->List1->horizontalScrollBar()->maximum() + f->List1->viewport()->width()
-            >= metrics.horizontalAdvance(longItem));
-        const int lineHeight = f->List1->visualItemRect(f->List1->item(0)).height();
-        QCOMPARE(f->List1->visualItemRect(f->List1->item(1)).height(), lineHeight);
-        QVERIFY(f->List1->visualItemRect(f->List1->item(2)).height() > lineHeight);
-        QCOMPARE(f->List1->visualItemRect(f->List1->item(3)).height(), lineHeight);
+        const int lineHeight = f->List1->fontMetrics().height();
+        for (int i = 0; i < f->List1->count(); ++i) {
+            const QRect r = f->List1->visualItemRect(f->List1->item(i));
+            QCOMPARE(r.width(), f->List1->viewport()->width());
+            QVERIFY2(r.height() >= lineHeight && r.height() < 2 * lineHeight,
+                qPrintable(QString::number(r.height())));
+        }
+        QCOMPARE(f->List1->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!f->List1->horizontalScrollBar()->isVisible());
+        QCOMPARE(entries(f->List1), (QStringList { "Card", longItem, "Bow" }));
+    }
+
+    // A line break pasted into a single-line box becomes a blank: each box holds one line, and
+    // the order file one value per line. Multi-line boxes keep theirs.
+    void pastedLineBreaksStayOnOneLine_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("LF") << QStringLiteral("12 Elm St\nApt 4") << QStringLiteral("12 Elm St Apt 4");
+        QTest::newRow("CR LF") << QStringLiteral("12 Elm St\r\nApt 4") << QStringLiteral("12 Elm St Apt 4");
+        QTest::newRow("lone CR, trailing LF") << QStringLiteral("a\rb\n") << QStringLiteral("a b ");
+    }
+
+    void pastedLineBreaksStayOnOneLine()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QGuiApplication::clipboard()->setText(pasted);
+        f->txtSENAddress->setFocus();
+        f->txtSENAddress->paste();
+        QCOMPARE(f->txtSENAddress->text(), kept);
+        QCOMPARE(f->txtSENAddress->cursorPosition(), kept.size());
+
+        f->txtORDItem->setText(pasted);
+        clerk::type(f->txtORDPrice, QStringLiteral("1"));
+        clerk::click(f->cmdORDaddtolist);
+        QCOMPARE(entries(f->List1), QStringList { kept });
+
+        f->cmbPAYWire->lineEdit()->setText(pasted);
+        QCOMPARE(f->cmbPAYWire->currentText(), kept);
+
+        f->txtCARCard->setPlainText(QStringLiteral("two\nlines"));
+        QCOMPARE(f->txtCARCard->toPlainText(), QStringLiteral("two\nlines"));
     }
 
     void removeAndRecalculateAreNotCoded()

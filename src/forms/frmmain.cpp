@@ -20,6 +20,9 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     applySystemColours();
 
+    platform::keepSingleLine(this);
+    platform::makeListBox(List1);
+    platform::makeListBox(List2);
     platform::makeFreeTextCombo(cmbcontacttype);
     platform::makeFreeTextCombo(cmbPAYWire);
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));

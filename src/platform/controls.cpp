@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QValidator>
 
 #include <string>
 
@@ -150,10 +151,60 @@ QString numberText(double value, const QLocale& locale)
     return l.toString(value, 'g', 15);
 }
 
+void makeListBox(QListWidget* list)
+{
+    list->setUniformItemSizes(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 void addListEntry(QListWidget* list, const QString& text)
 {
-    auto* entry = new QListWidgetItem(text, list);
-    entry->setSizeHint(list->sizeHintForIndex(list->indexFromItem(entry)));
+    auto* entry = new QListWidgetItem(text);
+    // Every entry is one line: the first one measured gives the height of all. A width of 0
+    // lets each entry take the list's own width, so nothing scrolls sideways.
+    if (list->count() > 0)
+        entry->setSizeHint(list->item(0)->sizeHint());
+    list->addItem(entry);
+    if (list->count() == 1)
+        entry->setSizeHint(QSize(0, list->sizeHintForIndex(list->indexFromItem(entry)).height()));
+}
+
+namespace {
+class SingleLineValidator final : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        if (!input.contains(QLatin1Char('\n')) && !input.contains(QLatin1Char('\r')))
+            return Acceptable;
+        QString out;
+        out.reserve(input.size());
+        int newPos = pos;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            // CR LF is one line break, so one blank.
+            if (c == QLatin1Char('\r') && i + 1 < input.size() && input.at(i + 1) == QLatin1Char('\n')) {
+                if (i < pos)
+                    --newPos;
+                continue;
+            }
+            out.append(c == QLatin1Char('\r') || c == QLatin1Char('\n') ? QLatin1Char(' ') : c);
+        }
+        input = out;
+        pos = newPos;
+        return Acceptable;
+    }
+};
+} // namespace
+
+void keepSingleLine(QWidget* window)
+{
+    auto* validator = new SingleLineValidator(window);
+    const auto boxes = window->findChildren<QLineEdit*>();
+    for (QLineEdit* box : boxes)
+        box->setValidator(validator);
 }
 
 void setFocusIfVisible(QWidget* w)

@@ -36,9 +36,18 @@ double leadingNumber(const QString& text);
 // 15 significant digits, no trailing zeros, no group separators, the locale's decimal point.
 QString numberText(double value, const QLocale& locale);
 
-// Appends an entry to a list box. The entry is measured once, here: a shown list otherwise
-// measures all its entries again after every add, which grows with the square of their number.
+// A list box the old way: one line per entry, each as wide as the box, long entries cut off at
+// its edge, no horizontal scroll bar. All entries have the height of the first, so adding one
+// never measures the others again (a list of entries of their own sizes measures them all
+// after every add).
+void makeListBox(QListWidget* list);
+// Appends an entry to a list box made by makeListBox.
 void addListEntry(QListWidget* list, const QString& text);
+
+// Keeps every single-line text box under the window (the combo boxes' edit fields too) on one
+// line: a line break that arrives by pasting becomes a blank, as a single-line box holds one
+// line and the order file one value per line.
+void keepSingleLine(QWidget* window);
 
 // Moves the focus like the old SetFocus: only to a control the clerk can see.
 void setFocusIfVisible(QWidget* w);
