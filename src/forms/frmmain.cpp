@@ -1,6 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/formrefs.h"
+#include "modules/print.h"
 #include "modules/screenres.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -23,6 +24,8 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFreeTextCombo(cmbPAYWire);
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+
+    connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
 }
 
 frmmain::~frmmain() = default;
@@ -92,6 +95,7 @@ void frmmain::Unload()
 {
     if (::frmmain.peek() == this)
         ::frmmain.clear();
+    ::frmPicture.clear();
 }
 
 void frmmain::Show()
@@ -103,6 +107,11 @@ void frmmain::Show()
     }
     raise();
     activateWindow();
+}
+
+void frmmain::cmdprint_Click()
+{
+    Print::ShowPreview();
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

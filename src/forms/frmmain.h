@@ -31,6 +31,7 @@ protected:
 
 private:
     void applySystemColours();
+    void cmdprint_Click();
 
     bool m_centred = false;
 };
