@@ -97,12 +97,12 @@ void PictureBox::Cls()
     resetPosition();
 }
 
-void PictureBox::putText(const QString& text, double x, double y, int line, int column)
+void PictureBox::putText(const Run& run)
 {
-    m_runs.append(PrintedRun { text, line, column, x, y });
+    m_runs.append(PrintedRun { run.text, run.line, run.column, run.x, run.y, run.moved });
     // Drawing a run that lies outside the surface costs nearly as much as a visible one.
-    const double top = y * logicalDpiY() / 1440.0;
-    const double left = x * logicalDpiX() / 1440.0;
+    const double top = run.y * logicalDpiY() / 1440.0;
+    const double left = run.x * logicalDpiX() / 1440.0;
     if (top >= height() || left >= width())
         return;
     ensureImage();
@@ -112,7 +112,7 @@ void PictureBox::putText(const QString& text, double x, double y, int line, int 
         m_painter->setPen(palette().color(foregroundRole()));
     }
     const double pixelsPerTwip = logicalDpiY() / 1440.0;
-    m_painter->drawText(QPointF(left, top + ascent() * pixelsPerTwip), text);
+    m_painter->drawText(QPointF(left, top + ascent() * pixelsPerTwip), run.text);
     const int lineTop = static_cast<int>(std::floor(top));
     const int lineBottom = static_cast<int>(std::ceil(top + lineHeight() * pixelsPerTwip)) + 1;
     const int runLeft = static_cast<int>(std::floor(left));
@@ -148,7 +148,7 @@ QStringList PictureBox::printedLines() const
         while (lines.size() <= run.line)
             lines.append(QString());
         QString& line = lines[run.line];
-        if (line.size() < run.column - 1)
+        if (run.moved && line.size() < run.column - 1)
             line.append(QString(run.column - 1 - line.size(), QLatin1Char(' ')));
         line.append(run.text);
     }

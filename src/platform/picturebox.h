@@ -26,6 +26,8 @@ struct PrintedRun
     // Its top left corner, in twips.
     double x = 0.0;
     double y = 0.0;
+    // Placed by a move to a column or zone, rather than directly after what stands before it.
+    bool moved = false;
 };
 
 class PictureBox final : public QWidget, public PrintTarget
@@ -51,13 +53,14 @@ public:
     void resizeTwips(double width, double height);
 
     const QList<PrintedRun>& printedRuns() const { return m_runs; }
-    // The surface as text: one entry per line up to the print position, each run placed at its
-    // column (padded with blanks) or directly after what stands before it.
+    // The surface as text: one entry per line up to the print position. A run placed by a move
+    // stands at its column (padded with blanks, as in a fixed-width font), any other run directly
+    // after what stands before it.
     QStringList printedLines() const;
 
 protected:
     const QPaintDevice* metricsDevice() const override { return this; }
-    void putText(const QString& text, double x, double y, int line, int column) override;
+    void putText(const Run& run) override;
     void statementDone() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -48,14 +48,14 @@ bool PrinterTarget::begin()
     return true;
 }
 
-void PrinterTarget::putText(const QString& text, double x, double y, int, int)
+void PrinterTarget::putText(const Run& run)
 {
-    if (y >= Height() || !begin())
+    if (run.y >= Height() || !begin())
         return;
     m_painter.setFont(currentFont());
     m_painter.setPen(Qt::black);
     const double pixelsPerTwip = m_printer->resolution() / 1440.0;
-    m_painter.drawText(QPointF(x * pixelsPerTwip, (y + ascent()) * pixelsPerTwip), text);
+    m_painter.drawText(QPointF(run.x * pixelsPerTwip, (run.y + ascent()) * pixelsPerTwip), run.text);
 }
 
 void PrinterTarget::NewPage()

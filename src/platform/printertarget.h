@@ -31,7 +31,7 @@ public:
 
 protected:
     const QPaintDevice* metricsDevice() const override;
-    void putText(const QString& text, double x, double y, int line, int column) override;
+    void putText(const Run& run) override;
 
 private:
     // Starts the document if it is not under way; false when it cannot be printed.

@@ -31,6 +31,7 @@ PrintTarget::PrintTarget()
     // Runs are placed by the sum of their characters' advances; kerning would make a drawn run
     // differ from that sum.
     m_font.setKerning(false);
+    m_font.setStyleStrategy(QFont::PreferNoShaping);
 }
 
 PrintTarget::~PrintTarget() = default;
@@ -107,6 +108,7 @@ void PrintTarget::resetPosition()
     m_y = 0.0;
     m_line = 0;
     m_lineHasText = false;
+    m_moved = false;
 }
 
 PrintTarget::Metrics& PrintTarget::metrics()
@@ -143,9 +145,10 @@ void PrintTarget::putRun(const QString& text)
 {
     if (text.isEmpty())
         return;
-    putText(text, m_x, m_y, m_line, columnAt(m_x));
+    putText(Run{text, m_x, m_y, m_line, columnAt(m_x), m_moved});
     m_x += textWidth(text);
     m_lineHasText = true;
+    m_moved = false;
 }
 
 void PrintTarget::endLine()
@@ -154,6 +157,7 @@ void PrintTarget::endLine()
     m_x = 0.0;
     ++m_line;
     m_lineHasText = false;
+    m_moved = false;
 }
 
 void PrintTarget::moveToColumn(int n)
@@ -162,12 +166,14 @@ void PrintTarget::moveToColumn(int n)
     if (m_x > x + Slack)
         endLine();
     m_x = x;
+    m_moved = true;
 }
 
 void PrintTarget::moveToNextZone()
 {
     const double zoneWidth = ZoneColumns * columnWidth();
     m_x = (std::floor((m_x + Slack) / zoneWidth) + 1.0) * zoneWidth;
+    m_moved = true;
 }
 
 int PrintTarget::columnAt(double x)

@@ -96,9 +96,17 @@ public:
 protected:
     // The device the target measures its font on.
     virtual const QPaintDevice* metricsDevice() const = 0;
-    // Puts one run of text on the surface, its top left corner at x, y twips on the given line
-    // (0 is the top line) and column; the text is never empty.
-    virtual void putText(const QString& text, double x, double y, int line, int column) = 0;
+    struct Run
+    {
+        const QString& text;
+        // The top left corner in twips, the line (0 is the top line) and the column.
+        double x, y;
+        int line, column;
+        // Placed by a move to a column or zone rather than directly after what stands before.
+        bool moved;
+    };
+    // Puts one run of text on the surface; its text is never empty.
+    virtual void putText(const Run& run) = 0;
     // Called once a statement has put all its runs.
     virtual void statementDone() { }
 
@@ -139,6 +147,7 @@ private:
     double m_y = 0.0;
     int m_line = 0;
     bool m_lineHasText = false;
+    bool m_moved = false;
 };
 
 } // namespace platform
