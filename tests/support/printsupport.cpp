@@ -29,7 +29,8 @@ QPageSize letter()
 
 QPageSize pageTwips(int width, int height)
 {
-    return QPageSize(QSizeF(width / 20.0, height / 20.0), QPageSize::Point, QStringLiteral("Test page"),
+    // In inches, since QPageSize keeps a size given in points as whole points.
+    return QPageSize(QSizeF(width / 1440.0, height / 1440.0), QPageSize::Inch, QStringLiteral("Test page"),
         QPageSize::ExactMatch);
 }
 

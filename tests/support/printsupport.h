@@ -17,7 +17,7 @@ namespace printsupport {
 
 // US Letter, 12240 x 15840 twips.
 QPageSize letter();
-// A page of the given size in twips (multiples of 20, whole points).
+// A page of the given size in twips.
 QPageSize pageTwips(int width, int height);
 
 // Every printer made from now on writes the PDF file at path (and stands on the given page).
