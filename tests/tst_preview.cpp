@@ -39,11 +39,20 @@ private slots:
 
     void nothingOfThePreviewBeforePrintForm()
     {
-        QVERIFY(testsupport::freshOrderForm());
+        int printers = 0;
+        platform::printer::setPrinterFactory([&printers] {
+            ++printers;
+            return std::make_unique<QPrinter>();
+        });
+        forms::frmmain* order = testsupport::freshOrderForm();
+        QVERIFY(order);
         QVERIFY(frmPicture.isEmpty());
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget* w : windows)
             QVERIFY(!qobject_cast<forms::frmPicture*>(w));
+        QCOMPARE(printers, 0);
+        QVERIFY(printsupport::openPreview(order));
+        QVERIFY(printers > 0);
     }
 
     void openingShowsTheHeaderOfPageOne()

@@ -57,9 +57,9 @@ private slots:
         platform::PrintTarget& t = target();
         t.setFont(QStringLiteral("Verdana"));
         t.setFontSize(10);
-        t.print({QStringLiteral("i"), column(20), QStringLiteral("first")});
-        t.print({QStringLiteral("WWWWWWWW"), column(20), QStringLiteral("second")});
-        t.print({blanks(3), QStringLiteral("mm"), column(20), QStringLiteral("third")});
+        t.print({ QStringLiteral("i"), column(20), QStringLiteral("first") });
+        t.print({ QStringLiteral("WWWWWWWW"), column(20), QStringLiteral("second") });
+        t.print({ blanks(3), QStringLiteral("mm"), column(20), QStringLiteral("third") });
         const QList<Placed> words = placed();
         const double x = 19 * t.columnWidth();
         for (int i = 0; i < 3; ++i) {
@@ -73,10 +73,10 @@ private slots:
     void passedColumnGoesToNextLine()
     {
         platform::PrintTarget& t = target();
-        t.print({QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"), column(10), QStringLiteral("moved")});
-        t.print({QStringLiteral("after")});
+        t.print({ QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWW"), column(10), QStringLiteral("moved") });
+        t.print({ QStringLiteral("after") });
         // A move to the column the position stands on stays on the line.
-        t.print({column(1), QStringLiteral("start"), zone(), column(15), QStringLiteral("same")});
+        t.print({ column(1), QStringLiteral("start"), zone(), column(15), QStringLiteral("same") });
         const QList<Placed> words = placed();
         QCOMPARE(words.size(), 5);
         QCOMPARE(words[1].text, QStringLiteral("moved"));
@@ -92,13 +92,13 @@ private slots:
     void zones()
     {
         platform::PrintTarget& t = target();
-        t.print({QStringLiteral("A"), zone(), QStringLiteral("B"), zone(), QStringLiteral("C")});
-        t.print({zone(), QStringLiteral("D")});
-        t.print({QStringLiteral("WWWWWWWWWW"), zone(), QStringLiteral("E")});
+        t.print({ QStringLiteral("A"), zone(), QStringLiteral("B"), zone(), QStringLiteral("C") });
+        t.print({ zone(), QStringLiteral("D") });
+        t.print({ QStringLiteral("WWWWWWWWWW"), zone(), QStringLiteral("E") });
         const QList<Placed> words = placed();
         const double zoneWidth = 14 * t.columnWidth();
-        const QList<int> lines{0, 0, 0, 1, 2, 2};
-        const QList<double> xs{0, zoneWidth, 2 * zoneWidth, zoneWidth, -1, 2 * zoneWidth};
+        const QList<int> lines { 0, 0, 0, 1, 2, 2 };
+        const QList<double> xs { 0, zoneWidth, 2 * zoneWidth, zoneWidth, -1, 2 * zoneWidth };
         QCOMPARE(words.size(), 6);
         for (int i = 0; i < words.size(); ++i) {
             QCOMPARE(words[i].line, lines[i]);
@@ -112,9 +112,9 @@ private slots:
     {
         platform::PrintTarget& t = target();
         QCOMPARE(t.CurrentY(), 0.0);
-        t.print({QStringLiteral("open"), zone()}, LineEnd::Open);
+        t.print({ QStringLiteral("open"), zone() }, LineEnd::Open);
         QCOMPARE(t.CurrentY(), 0.0);
-        t.print({QStringLiteral("closed")});
+        t.print({ QStringLiteral("closed") });
         const double first = t.CurrentY();
         QVERIFY(first > 0);
         t.print({});
@@ -129,7 +129,7 @@ private slots:
         const QFontMetricsF fm(f, device());
         QCOMPARE(t.lineHeight(), fm.lineSpacing() * 1440.0 / device()->logicalDpiY());
         QCOMPARE(t.columnWidth(), fm.averageCharWidth() * 1440.0 / device()->logicalDpiX());
-        t.print({QStringLiteral("verdana")});
+        t.print({ QStringLiteral("verdana") });
         QCOMPARE(t.CurrentY(), 2 * first + t.lineHeight());
         t.setFontSize(20);
         QVERIFY(t.lineHeight() > 1.8 * fm.lineSpacing() * 1440.0 / device()->logicalDpiY());
@@ -139,7 +139,7 @@ private slots:
     void lineBreaksInsideText()
     {
         platform::PrintTarget& t = target();
-        t.print({QStringLiteral("one\r\ntwo\nthree\rfour"), column(8), QStringLiteral("five")});
+        t.print({ QStringLiteral("one\r\ntwo\nthree\rfour"), column(8), QStringLiteral("five") });
         const QList<Placed> words = placed();
         QCOMPARE(words.size(), 5);
         for (int i = 0; i < 4; ++i)
@@ -160,9 +160,9 @@ private slots:
     {
         platform::PictureBox picture;
         picture.resizeTwips(12240, 15840);
-        picture.print({QStringLiteral("WWWWWWWWWW")});
+        picture.print({ QStringLiteral("WWWWWWWWWW") });
         picture.print({});
-        picture.print({QStringLiteral("WWWWWWWWWW")});
+        picture.print({ QStringLiteral("WWWWWWWWWW") });
         const int line = qRound(picture.lineHeight() / 15);
         QVERIFY(inkRows(picture, 0, line) > 0);
         QCOMPARE(inkRows(picture, line, 2 * line), 0);
@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(inkRows(picture, 0, 3 * line), 0);
         QVERIFY(picture.printedRuns().isEmpty());
         QCOMPARE(picture.CurrentY(), 0.0);
-        picture.print({QStringLiteral("again")});
-        QCOMPARE(picture.printedLines(), QStringList{QStringLiteral("again")});
+        picture.print({ QStringLiteral("again") });
+        QCOMPARE(picture.printedLines(), QStringList { QStringLiteral("again") });
         QCOMPARE(picture.printedRuns().first().y, 0.0);
     }
 
@@ -182,7 +182,7 @@ private slots:
         platform::PictureBox picture;
         picture.resizeTwips(12240, 1500);
         for (int i = 0; i < 20; ++i)
-            picture.print({QString::number(i)});
+            picture.print({ QString::number(i) });
         QCOMPARE(picture.printedLines().size(), 20);
         QCOMPARE(picture.printedLines().last(), QStringLiteral("19"));
         QVERIFY(picture.printedRuns().last().y > picture.Height());
@@ -191,12 +191,12 @@ private slots:
     void printerPagesAndEndDoc()
     {
         platform::PrinterTarget printer(platform::printer::makePrinter());
-        printer.print({QStringLiteral("one")});
+        printer.print({ QStringLiteral("one") });
         printer.NewPage();
         QCOMPARE(printer.CurrentY(), 0.0);
-        printer.print({QStringLiteral("two")});
+        printer.print({ QStringLiteral("two") });
         printer.NewPage();
-        printer.print({QStringLiteral("three")});
+        printer.print({ QStringLiteral("three") });
         QVERIFY(testsupport::messages().isEmpty());
         printer.EndDoc();
         QCOMPARE(printsupport::pdfPageCount(m_pdf), 3);
@@ -224,9 +224,9 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         platform::PrinterTarget printer(platform::printer::makePrinter());
-        printer.print({QStringLiteral("first")});
+        printer.print({ QStringLiteral("first") });
         printer.EndDoc();
-        printer.print({QStringLiteral("second")});
+        printer.print({ QStringLiteral("second") });
         printer.EndDoc();
         QDir::setCurrent(previous);
         const QString first = m_dir.filePath(QStringLiteral("Stemledger print 2026-06-25 14.05.09.pdf"));
@@ -234,8 +234,8 @@ private slots:
         QCOMPARE(printsupport::pdfPages(first).value(0).trimmed(), QStringLiteral("first"));
         QCOMPARE(printsupport::pdfPages(second).value(0).trimmed(), QStringLiteral("second"));
         QCOMPARE(testsupport::prompts(),
-                 (QStringList{QStringLiteral("The pages were saved as a PDF file:\n") + first,
-                              QStringLiteral("The pages were saved as a PDF file:\n") + second}));
+            (QStringList { QStringLiteral("The pages were saved as a PDF file:\n") + first,
+                QStringLiteral("The pages were saved as a PDF file:\n") + second }));
     }
 
     void unwritablePdfIsReportedOnce()
@@ -243,13 +243,13 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("missing/pages.pdf"));
         printsupport::usePdfPrinter(path);
         platform::PrinterTarget printer(platform::printer::makePrinter());
-        printer.print({QStringLiteral("one")});
-        printer.print({QStringLiteral("two")});
+        printer.print({ QStringLiteral("one") });
+        printer.print({ QStringLiteral("two") });
         printer.NewPage();
         printer.EndDoc();
         QCOMPARE(testsupport::prompts(),
-                 QStringList{QStringLiteral("The pages could not be printed: the file %1 could not be written.")
-                                 .arg(path)});
+            QStringList { QStringLiteral("The pages could not be printed: the file %1 could not be written.")
+                              .arg(path) });
         QCOMPARE(testsupport::messages().first().style, 16);
         QVERIFY(!QFile::exists(path));
     }
@@ -291,7 +291,7 @@ private:
         if (m_picture) {
             for (const platform::PrintedRun& run : m_picture->printedRuns()) {
                 if (!run.text.trimmed().isEmpty())
-                    out.append(Placed{run.text, 1, run.line, run.x});
+                    out.append(Placed { run.text, 1, run.line, run.x });
             }
             return out;
         }
@@ -301,8 +301,8 @@ private:
         for (const printsupport::PdfWord& w : printsupport::pdfWords(m_pdf)) {
             // A word's box starts a little below its line's top; half a line tells lines apart.
             const double top = (w.yMin - area.top()) * 20.0;
-            out.append(Placed{w.text, w.page, static_cast<int>(std::floor(top / lineHeight + 0.5)),
-                              (w.xMin - area.left()) * 20.0});
+            out.append(Placed { w.text, w.page, static_cast<int>(std::floor(top / lineHeight + 0.5)),
+                (w.xMin - area.left()) * 20.0 });
         }
         // pdftotext gives the words in reading order, not in the order they were printed.
         std::sort(out.begin(), out.end(), [](const Placed& a, const Placed& b) {

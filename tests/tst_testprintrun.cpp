@@ -12,8 +12,8 @@
 namespace {
 QString header(int page)
 {
-    return QStringLiteral("Current Date   25-Jun-2026").leftJustified(71, QLatin1Char(' ')) + QStringLiteral("Page ")
-        + QString::number(page);
+    return QStringLiteral("Current Date   25-Jun-2026").leftJustified(71, QLatin1Char(' '))
+        + QStringLiteral("Page ") + QString::number(page);
 }
 
 QString testLine(int n)
@@ -99,11 +99,12 @@ private slots:
 
     void noBreakOnATallPage()
     {
-        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, 40000));
+        printsupport::usePdfPrinter(
+            m_dir.filePath(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, 40000));
         forms::frmPicture* p = open();
         QVERIFY(p);
         p->Print->trigger();
-        QStringList expected{header(1)};
+        QStringList expected { header(1) };
         for (int n = 1; n <= 100; ++n)
             expected.append(testLine(n));
         QCOMPARE(p->Picture1->printedLines(), expected);
@@ -126,7 +127,8 @@ private slots:
         const double line = lineHeightOfFirstFont();
         QVERIFY(line > 0);
         const int height = static_cast<int>(std::floor(101 * line)) + (extra > 0 ? 1 : 0);
-        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("exact.pdf")), printsupport::pageTwips(12240, height));
+        printsupport::usePdfPrinter(
+            m_dir.filePath(QStringLiteral("exact.pdf")), printsupport::pageTwips(12240, height));
         forms::frmPicture* p = open();
         QVERIFY(p);
         QList<PageBreak> seen;
@@ -136,8 +138,8 @@ private slots:
             QCOMPARE(seen.size(), 1);
             QCOMPARE(seen.first().lines.last(), testLine(100));
             QCOMPARE(seen.first().lines.size(), 101);
-            QCOMPARE(p->Picture1->printedLines(), QStringList{header(2)});
-            QCOMPARE(testsupport::prompts(), QStringList{"Next page?"});
+            QCOMPARE(p->Picture1->printedLines(), QStringList { header(2) });
+            QCOMPARE(testsupport::prompts(), QStringList { "Next page?" });
         } else {
             QVERIFY(seen.isEmpty());
             QCOMPARE(p->Picture1->printedLines().size(), 101);
@@ -180,10 +182,10 @@ private:
     {
         testsupport::setOnMessage([p, &breaks](const testsupport::Message&) {
             const QRect page = p->Picture1->geometry();
-            breaks.append(PageBreak{p->Picture1->printedLines(), p->windowTitle(),
-                                    p->VScroll1->value() == p->VScroll1->maximum()
-                                        && page.bottom() == p->clientArea->rect().bottom(),
-                                    p->Picture1->CurrentY()});
+            breaks.append(PageBreak { p->Picture1->printedLines(), p->windowTitle(),
+                p->VScroll1->value() == p->VScroll1->maximum()
+                    && page.bottom() == p->clientArea->rect().bottom(),
+                p->Picture1->CurrentY() });
         });
     }
 
