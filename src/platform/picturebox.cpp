@@ -67,7 +67,7 @@ void PictureBox::ensureImage()
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_image.size() == pixels && m_image.devicePixelRatio() == ratio)
         return;
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage image(pixels, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     // Point sizes turn into the same pixels on the image as on the screen.
     image.setDotsPerMeterX(std::lround(logicalDpiX() / 0.0254));
@@ -100,11 +100,12 @@ void PictureBox::Cls()
 void PictureBox::putText(const Run& run)
 {
     m_runs.append(PrintedRun { run.text, run.line, run.column, run.x, run.y, run.moved });
-    // Drawing a run that lies outside the surface costs nearly as much as a visible one.
+    // Drawing a run that lies outside the surface costs nearly as much as a visible one, and
+    // so does asking the widget for its resolution; a long printout runs far past the edge.
+    if (run.y >= m_sizeTwips.height() || run.x >= m_sizeTwips.width())
+        return;
     const double top = run.y * logicalDpiY() / 1440.0;
     const double left = run.x * logicalDpiX() / 1440.0;
-    if (top >= height() || left >= width())
-        return;
     ensureImage();
     if (!m_painter) {
         m_painter = std::make_unique<QPainter>(&m_image);

@@ -81,3 +81,5 @@ private:
 };
 
 } // namespace platform
+
+Q_DECLARE_TYPEINFO(platform::PrintedRun, Q_RELOCATABLE_TYPE);

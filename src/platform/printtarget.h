@@ -19,19 +19,24 @@ class QPaintDevice;
 
 namespace platform {
 
+// One item of a print statement. A text item refers to its text rather than copying it (an
+// order printout prints thousands of them), so items live only within the statement that
+// names them, and cannot be copied.
 class PrintItem
 {
 public:
     enum class Kind { Text, Blanks, Column, Zone };
 
     // Text converts implicitly, so a statement reads {date, blanks(6), time}.
-    PrintItem(QString text)
+    PrintItem(const QString& text)
         : m_kind(Kind::Text)
-        , m_text(std::move(text))
+        , m_text(&text)
     { }
+    PrintItem(const PrintItem&) = delete;
+    PrintItem& operator=(const PrintItem&) = delete;
 
     Kind kind() const { return m_kind; }
-    const QString& text() const { return m_text; }
+    const QString& text() const { return *m_text; }
     int count() const { return m_count; }
 
     friend PrintItem blanks(int n);
@@ -46,7 +51,7 @@ private:
 
     Kind m_kind;
     int m_count = 0;
-    QString m_text;
+    const QString* m_text = nullptr;
 };
 
 // A run of n blanks.
@@ -90,12 +95,10 @@ public:
     virtual void EndDoc() { }
 
     // The width of one column and the height of one line in the current font, in twips.
-    double columnWidth();
-    double lineHeight();
+    double columnWidth() { return metrics().columnWidth; }
+    double lineHeight() { return metrics().lineHeight; }
 
 protected:
-    // The device the target measures its font on.
-    virtual const QPaintDevice* metricsDevice() const = 0;
     struct Run
     {
         const QString& text;
@@ -105,6 +108,9 @@ protected:
         // Placed by a move to a column or zone rather than directly after what stands before.
         bool moved;
     };
+
+    // The device the target measures its font on.
+    virtual const QPaintDevice* metricsDevice() const = 0;
     // Puts one run of text on the surface; its text is never empty.
     virtual void putText(const Run& run) = 0;
     // Called once a statement has put all its runs.
@@ -112,7 +118,7 @@ protected:
 
     const QFont& currentFont() const { return m_font; }
     // The current font's ascent in twips, for targets that draw text from its baseline.
-    double ascent();
+    double ascent() { return metrics().ascent; }
     // Column 1 of the top line.
     void resetPosition();
     int currentLine() const { return m_line; }
@@ -120,26 +126,37 @@ protected:
     bool lineOpen() const { return m_x > 0.0 || m_lineHasText; }
 
 private:
+    static constexpr char16_t LatinChars = 256;
+    static constexpr qint32 Unmeasured = -1;
+    static constexpr qint32 LineBreak = -2;
+
     struct Metrics
     {
         QFontMetricsF metrics;
         double twipsPerPixelX;
-        double twipsPerPixelY;
         double columnWidth;
         double lineHeight;
         double ascent;
-        // Advances of the Latin-1 characters in twips, measured when first used (-1 until then).
-        std::array<double, 256> advance;
+        // Advances of the Latin-1 characters in 1/64 pixel, the unit Qt's font engines measure
+        // in, so that a run's width is an exact whole-number sum. Each is measured when first
+        // used; until then it is Unmeasured, and the line breaks CR and LF are LineBreak.
+        std::array<qint32, LatinChars> advance;
     };
 
-    Metrics& metrics();
-    double textWidth(const QString& text);
-    void putRun(const QString& text);
+    Metrics& metrics()
+    {
+        if (!m_metrics)
+            measureFont();
+        return *m_metrics;
+    }
+    void measureFont();
+    qint32 advance(char16_t u);
+    void printText(const QString& text);
+    void printBlanks(int n);
+    void putRun(const QString& text, double width);
     void endLine();
     void moveToColumn(int n);
     void moveToNextZone();
-    // The column the position stands in (1 at the left edge).
-    int columnAt(double x);
 
     QFont m_font;
     std::optional<Metrics> m_metrics;
