@@ -204,6 +204,9 @@ private slots:
         QCOMPARE(fresh->txtSENDate->text(), QStringLiteral("6/25/2026"));
         QTRY_VERIFY(p.isNull());
         QCOMPARE(lastClosed, 0);
+        // The program still ends with its last window.
+        fresh->close();
+        QCOMPARE(lastClosed, 1);
         disconnect(c);
     }
 
