@@ -179,21 +179,32 @@ private slots:
 
     void closingTheOrderFormLeavesThePreview()
     {
-        int lastClosed = 0;
-        QMetaObject::Connection c
-            = connect(qApp, &QGuiApplication::lastWindowClosed, this, [&] { ++lastClosed; });
         forms::frmmain* order = testsupport::freshOrderForm();
         order->txtSENCustomer->setText(QStringLiteral("Smith"));
         QPointer<forms::frmmain> oldOrder = order;
         QPointer<forms::frmPicture> p = printsupport::openPreview(order);
         QVERIFY(p);
-        order->close();
-        QVERIFY(frmmain.isEmpty());
-        QVERIFY(frmPicture.isEmpty());
-        QVERIFY(p->isVisible());
-        QTRY_VERIFY(oldOrder.isNull());
 
-        p->close();
+        // In the event loop, as in the program, which ends when its last window closes.
+        int lastClosed = 0;
+        const QMetaObject::Connection counting
+            = connect(qApp, &QGuiApplication::lastWindowClosed, this, [&lastClosed] { ++lastClosed; });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        bool previewStayed = false;
+        QTimer::singleShot(0, this, [&] {
+            order->close();
+            previewStayed = frmmain.isEmpty() && frmPicture.isEmpty() && p->isVisible();
+            p->close();
+            stillRunning.start(300);
+        });
+        QCOMPARE(QApplication::exec(), 1);
+        QCOMPARE(lastClosed, 0);
+        QVERIFY(previewStayed);
+        QTRY_VERIFY(oldOrder.isNull());
+        QTRY_VERIFY(p.isNull());
+
         forms::frmmain* fresh = frmmain.peek();
         QVERIFY(fresh);
         QVERIFY(fresh->isVisible());
@@ -202,12 +213,14 @@ private slots:
         QCOMPARE(fresh->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
         QCOMPARE(fresh->cmbcontacttype->count(), 5);
         QCOMPARE(fresh->txtSENDate->text(), QStringLiteral("6/25/2026"));
-        QTRY_VERIFY(p.isNull());
-        QCOMPARE(lastClosed, 0);
-        // The program still ends with its last window.
-        fresh->close();
+
+        // Its closing, the last window's, ends the loop.
+        QTimer::singleShot(0, fresh, [fresh] { fresh->close(); });
+        stillRunning.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(lastClosed, 1);
-        disconnect(c);
+        stillRunning.stop();
+        disconnect(counting);
     }
 
     void previewOfAnEarlierOrderFormClosesAlone()
