@@ -1,3 +1,4 @@
 #include "forms/formrefs.h"
 
 platform::FormRef<forms::frmmain> frmmain;
+platform::FormRef<forms::frmPicture> frmPicture;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "forms/frmmain.h"
+#include "forms/frmpicture.h"
 #include "platform/formref.h"
 
 extern platform::FormRef<forms::frmmain> frmmain;
+extern platform::FormRef<forms::frmPicture> frmPicture;

@@ -1,6 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/formrefs.h"
+#include "modules/print.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "platform/clock.h"
@@ -30,6 +31,7 @@ frmmain::frmmain(QWidget* parent)
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
     setUpFieldBehaviour();
+    connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
 }
 
 frmmain::~frmmain() = default;
@@ -105,6 +107,7 @@ void frmmain::Unload()
 {
     if (::frmmain.peek() == this)
         ::frmmain.clear();
+    ::frmPicture.clear();
 }
 
 void frmmain::Show()
@@ -121,6 +124,11 @@ void frmmain::Show()
 void frmmain::cmdproccess_Click()
 {
     Sfile::WriteOrderFile();
+}
+
+void frmmain::cmdprint_Click()
+{
+    Print::ShowPreview();
 }
 
 void frmmain::closeEvent(QCloseEvent* event)

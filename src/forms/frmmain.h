@@ -26,8 +26,9 @@ public:
     // Shows the form modeless and centred on the screen.
     void Show();
 
+    // Handlers of the controls' events.
+    void cmdprint_Click();
     void cmdproccess_Click();
-    // Handlers of the fields' events, "checkinfo" and "Reset form".
     void cmbcontacttype_Click();
     void OptCAR1_Click();
     void OptCAR2_Click();

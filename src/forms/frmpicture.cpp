@@ -1,0 +1,154 @@
+#include "forms/frmpicture.h"
+
+#include "forms/formrefs.h"
+#include "modules/orderprintout.h"
+#include "modules/ordersnapshot.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/printer.h"
+#include "platform/window.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace forms {
+namespace {
+constexpr QSize ClientSize(425, 682);
+} // namespace
+
+frmPicture::frmPicture(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The menu bar stands above the client area, which keeps its 6375 x 10230 twips.
+    platform::makeFixedSizeWindow(
+        this, QSize(ClientSize.width(), ClientSize.height() + menubar->sizeHint().height()));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // System colours a .ui file cannot name: the scroll-bar colour behind the page (Qt's styles
+    // draw scroll bars from the button colour), and the page in the colour of text on the
+    // active title bar, which Qt knows as text on the highlight.
+    clientArea->setBackgroundRole(QPalette::Button);
+    Picture1->setBackgroundRole(QPalette::HighlightedText);
+    Picture1->setForegroundRole(QPalette::WindowText);
+    // A page wider than the client area reaches under the scroll bar, which must stay usable.
+    VScroll1->raise();
+
+    connect(LoadPLX, &QAction::triggered, this, &frmPicture::LoadPLX_Click);
+    connect(PrintNewPage, &QAction::triggered, this, &frmPicture::PrintNewPage_click);
+    connect(Print, &QAction::triggered, this, &frmPicture::Print_Click);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmPicture::VScroll1_Change);
+}
+
+frmPicture::~frmPicture() = default;
+
+void frmPicture::Initialize()
+{
+    // Each opening of the preview counts its pages from the start.
+    PageNumber = 0;
+}
+
+void frmPicture::Load()
+{
+    OutputTarget = Picture1;
+    Picture1->moveTwips(0, 0);
+    const QSize page = platform::printer::pageSizeTwips();
+    Picture1->resizeTwips(page.width(), page.height());
+
+    // A 16-bit range (nearest, halves to even). A page shorter than the client area has nothing
+    // to scroll; a page too tall for 16 bits keeps the widest range, each step moving the page
+    // further, so the scroll bar still reaches the bottom edge.
+    const double scrollBarTwips = VScroll1->height() * 1440.0 / VScroll1->logicalDpiY();
+    const double range = std::max(std::nearbyint(page.height() - scrollBarTwips), 0.0);
+    const int max = static_cast<int>(std::min(range, double(std::numeric_limits<qint16>::max())));
+    m_twipsPerScrollUnit = max > 0 ? range / max : 1.0;
+    VScroll1->setMaximum(max);
+
+    PrintNewPage_click();
+}
+
+void frmPicture::Unload()
+{
+    if (::frmPicture.peek() == this)
+        ::frmPicture.clear();
+    if (forms::frmmain* order = ::frmmain.get())
+        order->Show();
+}
+
+void frmPicture::Show()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    if (!m_centred) {
+        m_centred = true;
+        platform::centreOnScreen(this);
+    }
+    raise();
+    activateWindow();
+}
+
+void frmPicture::closeEvent(QCloseEvent* event)
+{
+    Unload();
+    event->accept();
+}
+
+void frmPicture::PrintNewPage_click()
+{
+    if (OutputTarget->isPrinter())
+        OutputTarget->NewPage();
+    else
+        OutputTarget->Cls();
+    PrintHeader();
+}
+
+void frmPicture::PrintHeader()
+{
+    // The count stops at the largest page number it can hold rather than wrap round.
+    if (PageNumber < std::numeric_limits<qint16>::max())
+        ++PageNumber;
+    OutputTarget->print(
+        { QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
+        platform::LineEnd::Open);
+    OutputTarget->print({ platform::column(72), QStringLiteral("Page ") + QString::number(PageNumber) });
+}
+
+void frmPicture::PrintEndDoc()
+{
+    if (OutputTarget->isPrinter())
+        OutputTarget->EndDoc();
+}
+
+void frmPicture::VScroll1_Change()
+{
+    Picture1->setTopTwips(-VScroll1->value() * m_twipsPerScrollUnit);
+}
+
+void frmPicture::LoadPLX_Click()
+{
+    if (forms::frmmain* order = ::frmmain.get())
+        printOrder(*OutputTarget, takeSnapshot(*order));
+}
+
+void frmPicture::Print_Click()
+{
+    for (qint16 n = 1; n <= 100; ++n) {
+        OutputTarget->print({ QString::number(n) + QStringLiteral(". This is a test") });
+        setWindowTitle(QStringLiteral("Printing line ") + QString::number(n));
+        if (OutputTarget->CurrentY() >= OutputTarget->Height()) {
+            VScroll1->setValue(VScroll1->maximum());
+            platform::MsgBox(QStringLiteral("Next page?"), platform::vbOKOnly, QString());
+            PrintNewPage_click();
+            VScroll1->setValue(VScroll1->minimum());
+        }
+    }
+    PrintEndDoc();
+    setWindowTitle(QStringLiteral("Printing Done"));
+}
+
+} // namespace forms

@@ -1,0 +1,59 @@
+// The preview window: a surface as large as one page of the system printer (Picture1), moved up
+// and down by VScroll1, with a page header carrying the date and the page number. Its menu
+// commands print the order printout ("Load PLX", read from the order form through frmmain),
+// start a new page ("NewPage") and run a 100-line test print with page breaks ("Print Pages").
+// All printing goes to OutputTarget, which Load points at Picture1. Print::ShowPreview opens
+// the window through the program-wide reference frmPicture; closing it shows the order form.
+#pragma once
+
+#include "ui_frmpicture.h"
+
+#include <QMainWindow>
+
+namespace platform {
+class PrintTarget;
+}
+
+namespace forms {
+
+class frmPicture final : public QMainWindow, public Ui::frmPicture
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(frmPicture)
+
+public:
+    explicit frmPicture(QWidget* parent = nullptr);
+    ~frmPicture() override;
+
+    void Initialize();
+    void Load();
+    void Unload();
+    // Shows the window modeless, centred on the screen the first time, and brings it to the front.
+    void Show();
+
+    void PrintNewPage_click();
+    void PrintHeader();
+    void PrintEndDoc();
+
+    platform::PrintTarget* outputTarget() const { return OutputTarget; }
+    // Points the window's printing at another target, such as the printer, to print the same
+    // pages there; Picture1 still shows where the pages stand.
+    void setOutputTarget(platform::PrintTarget* target) { OutputTarget = target; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void LoadPLX_Click();
+    void Print_Click();
+    void VScroll1_Change();
+
+    platform::PrintTarget* OutputTarget = nullptr;
+    qint16 PageNumber = 0;
+    // Twips the page moves per step of VScroll1's value: 1, unless the page is too tall for a
+    // 16-bit scroll range and the range was narrowed to fit.
+    double m_twipsPerScrollUnit = 1.0;
+    bool m_centred = false;
+};
+
+} // namespace forms

@@ -1,0 +1,170 @@
+// The line-oriented print surface the preview window prints on, in place of the old Print
+// statement with its picture box and printer objects. A print statement prints its items (text,
+// a run of blanks, a move to a column, the zone separator) at the print position and then ends
+// the line or leaves it open. Places are in twips (1/1440 inch) from the top left corner of the
+// surface; columns and print zones are measured in the current font: a column is the font's
+// average character width, a zone 14 columns. Two targets implement it: the picture box of the
+// preview (PictureBox) and the system printer (PrinterTarget).
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+#include <optional>
+
+class QPaintDevice;
+
+namespace platform {
+
+// One item of a print statement. A text item refers to its text rather than copying it (an
+// order printout prints thousands of them), so items live only within the statement that
+// names them, and cannot be copied.
+class PrintItem
+{
+public:
+    enum class Kind { Text, Blanks, Column, Zone };
+
+    // Text converts implicitly, so a statement reads {date, blanks(6), time}.
+    PrintItem(const QString& text)
+        : m_kind(Kind::Text)
+        , m_text(&text)
+    { }
+    PrintItem(const PrintItem&) = delete;
+    PrintItem& operator=(const PrintItem&) = delete;
+
+    Kind kind() const { return m_kind; }
+    const QString& text() const { return *m_text; }
+    int count() const { return m_count; }
+
+    friend PrintItem blanks(int n);
+    friend PrintItem column(int n);
+    friend PrintItem zone();
+
+private:
+    PrintItem(Kind kind, int count)
+        : m_kind(kind)
+        , m_count(count)
+    { }
+
+    Kind m_kind;
+    int m_count = 0;
+    const QString* m_text = nullptr;
+};
+
+// A run of n blanks.
+PrintItem blanks(int n);
+// A move to column n (column 1 is the left edge): on the current line, or on the next one when
+// the position already stands past the start of column n.
+PrintItem column(int n);
+// A move on to the start of the next print zone.
+PrintItem zone();
+
+enum class LineEnd { End, Open };
+
+class PrintTarget
+{
+public:
+    static constexpr int ZoneColumns = 14;
+
+    PrintTarget();
+    PrintTarget(const PrintTarget&) = delete;
+    PrintTarget& operator=(const PrintTarget&) = delete;
+    virtual ~PrintTarget();
+
+    // One print statement; an empty one is a line end alone. A line break inside a text (CR LF,
+    // LF or CR, as a multi-line box holds them) ends the line there.
+    void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::End);
+
+    QString Font() const { return m_font.family(); }
+    void setFont(const QString& face);
+    double FontSize() const { return m_font.pointSizeF(); }
+    void setFontSize(double points);
+
+    double CurrentY() const { return m_y; }
+    // The surface's height in twips.
+    virtual double Height() const = 0;
+    virtual bool isPrinter() const = 0;
+
+    // Cls belongs to the picture, NewPage and EndDoc to the printer; on the other kind of target
+    // they do nothing.
+    virtual void Cls() { }
+    virtual void NewPage() { }
+    virtual void EndDoc() { }
+
+    // The width of one column and the height of one line in the current font, in twips.
+    double columnWidth() { return metrics().columnWidth; }
+    double lineHeight() { return metrics().lineHeight; }
+
+protected:
+    struct Run
+    {
+        const QString& text;
+        // The top left corner in twips, the line (0 is the top line) and the column.
+        double x, y;
+        int line, column;
+        // Placed by a move to a column or zone rather than directly after what stands before.
+        bool moved;
+    };
+
+    // The device the target measures its font on.
+    virtual const QPaintDevice* metricsDevice() const = 0;
+    // Puts one run of text on the surface; its text is never empty.
+    virtual void putText(const Run& run) = 0;
+    // Called once a statement has put all its runs.
+    virtual void statementDone() { }
+
+    const QFont& currentFont() const { return m_font; }
+    // The current font's ascent in twips, for targets that draw text from its baseline.
+    double ascent() { return metrics().ascent; }
+    // Column 1 of the top line.
+    void resetPosition();
+    int currentLine() const { return m_line; }
+    // Whether the current line holds anything yet (text, blanks or a move).
+    bool lineOpen() const { return m_x > 0.0 || m_lineHasText; }
+
+private:
+    static constexpr char16_t LatinChars = 256;
+    static constexpr qint32 Unmeasured = -1;
+    static constexpr qint32 LineBreak = -2;
+
+    struct Metrics
+    {
+        QFontMetricsF metrics;
+        double twipsPerPixelX;
+        double columnWidth;
+        double lineHeight;
+        double ascent;
+        // Advances of the Latin-1 characters in 1/64 pixel, the unit Qt's font engines measure
+        // in, so that a run's width is an exact whole-number sum. Each is measured when first
+        // used; until then it is Unmeasured, and the line breaks CR and LF are LineBreak.
+        std::array<qint32, LatinChars> advance;
+    };
+
+    Metrics& metrics()
+    {
+        if (!m_metrics)
+            measureFont();
+        return *m_metrics;
+    }
+    void measureFont();
+    qint32 advance(char16_t u);
+    void printText(const QString& text);
+    void printBlanks(int n);
+    void putRun(const QString& text, double width);
+    void endLine();
+    void moveToColumn(int n);
+    void moveToNextZone();
+
+    QFont m_font;
+    std::optional<Metrics> m_metrics;
+    double m_x = 0.0;
+    double m_y = 0.0;
+    int m_line = 0;
+    bool m_lineHasText = false;
+    bool m_moved = false;
+};
+
+} // namespace platform

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The preview as a clerk sees it, on the real program in a real X window (run under xvfb-run):
+# "Print form" opens a window titled "Picture", whose client area below the menu bar is 425 x 682
+# pixels; after "Load PLX" its page shows the printed order. Screenshots stay in the given
+# directory (preview-opened.png, preview-after-loadplx.png).
+set -euo pipefail
+program="$(realpath "$1")"
+shots="$(realpath -m "$2")"
+mkdir -p "$shots"
+
+work="$(mktemp -d)"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+find_window() {
+    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+# The page (below the menu bar, left of the scroll bar): how many pixel rows hold ink, and the
+# lowest of them.
+ink() {
+    convert "$1" -crop "408x682+0+$2" +repage -colorspace Gray -scale '1x682!' -depth 8 txt:- \
+        | awk -F'[(,:)]' 'NR > 1 && $4 + 0 < 250 { n++; last = $2 } END { print n + 0, last + 0 }'
+}
+
+cd "$work"
+"$program" &
+pid=$!
+
+order="$(find_window '^PLX Stemledger Version 0\.7\.2$')"
+[ -n "$order" ] || fail "the order form did not open"
+sleep 0.5
+# The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
+# "Print form" (456,390, 92 x 25).
+xdotool mousemove --window "$order" 120 33 click 1
+xdotool type --delay 30 'Jane Smith'
+xdotool mousemove --window "$order" 120 57 click 1
+xdotool type --delay 30 '12 Elm St'
+xdotool mousemove --window "$order" 502 402 click 1
+
+picture="$(find_window '^Picture$')"
+[ -n "$picture" ] || fail "no window titled Picture opened"
+sleep 0.5
+read -r width height < <(xwininfo -id "$picture" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
+[ "$width" -eq 425 ] || fail "the preview is $width pixels wide, not 425"
+menubar=$((height - 682))
+[ "$menubar" -gt 10 ] && [ "$menubar" -lt 60 ] || fail "the preview is $height pixels high: no menu bar above 682"
+
+import -window "$picture" "$shots/preview-opened.png"
+read -r before lowest < <(ink "$shots/preview-opened.png" "$menubar")
+
+# "Load PLX" is the first command on the menu bar.
+xdotool mousemove --window "$picture" 25 $((menubar / 2)) click 1
+sleep 0.7
+import -window "$picture" "$shots/preview-after-loadplx.png"
+read -r after bottom < <(ink "$shots/preview-after-loadplx.png" "$menubar")
+
+echo "inked rows: $before (down to $lowest) after opening, $after (down to $bottom) after Load PLX"
+[ "$before" -gt 3 ] && [ "$lowest" -lt 25 ] || fail "the opened page should carry the header line alone"
+# The order form's delivery date and time stand 20 lines below the header, about 300 pixels.
+[ "$after" -gt $((before * 6)) ] && [ "$bottom" -gt 250 ] || fail "Load PLX printed too little that shows"
+kill -0 "$pid" || fail "the program ended"
+echo "PASS"

@@ -1,0 +1,252 @@
+#include "forms/formrefs.h"
+#include "platform/picturebox.h"
+#include "support/printsupport.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString header(int page)
+{
+    return QStringLiteral("Current Date   25-Jun-2026").leftJustified(71, QLatin1Char(' '))
+        + QStringLiteral("Page ") + QString::number(page);
+}
+
+QString item(const QString& description, const QString& price)
+{
+    return (QStringLiteral("      ") + description).leftJustified(54, QLatin1Char(' ')) + price;
+}
+
+const QString LongDescription
+    = QStringLiteral("Two dozen long-stemmed red roses with baby's breath in a tall glass vase");
+
+// Every field the printout reads, except those a case sets.
+void fillOrder(forms::frmmain* f)
+{
+    f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
+    f->txtSENAddress->setText(QStringLiteral("12 Elm St"));
+    f->txtSENCity->setText(QStringLiteral("Wheeling"));
+    f->txtSENZip->setText(QStringLiteral("26003"));
+    f->txtSENHomePH->setText(QStringLiteral("304-555-0101"));
+    f->txtSENWorkPH->setText(QStringLiteral("304-555-0102"));
+    f->txtPAYccnumber->setText(QStringLiteral("4111111111111111"));
+    f->txtPAYexpdate->setText(QStringLiteral("09/27"));
+    f->txtCARCard->setPlainText(QStringLiteral("Love, Jane"));
+    f->txtDELDevliverto->setText(QStringLiteral("Mary Jones"));
+    f->txtDELAddress->setText(QStringLiteral("3 Oak Ave"));
+    f->txtDELCity->setText(QStringLiteral("Moundsville"));
+    f->txtDELZip->setText(QStringLiteral("26041"));
+    f->txtDELHomePH->setText(QStringLiteral("304-555-0201"));
+    f->txtDELWorkPH->setText(QStringLiteral("304-555-0202"));
+    f->txtDELSpecial->setText(QStringLiteral("Ring twice"));
+    f->txtDELDirections->setText(QStringLiteral("Left at the church"));
+    f->txtADDdeliverycharge->setText(QStringLiteral("5.00"));
+    f->txtADDRelaycharge->setText(QStringLiteral("2.50"));
+    f->lblADDSubtotalresult->setText(QStringLiteral("45"));
+    f->lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
+    f->txtADDTotal->setText(QStringLiteral("55.20"));
+}
+
+QStringList senderLines(const QString& contactType)
+{
+    return { QString(), QStringLiteral("6/25/2026      2:05:09 PM"), QStringLiteral("Jane Smith"),
+        QStringLiteral("12 Elm St"), QStringLiteral("Wheeling   WV   26003"),
+        QStringLiteral("304-555-0101      304-555-0102"), QStringLiteral("4111111111111111      09/27"),
+        contactType };
+}
+
+QStringList deliveryLines()
+{
+    return { QStringLiteral("Mary Jones"), QStringLiteral("3 Oak Ave"), QStringLiteral("Moundsville"),
+        QStringLiteral("WV"), QStringLiteral("26041"), QStringLiteral("304-555-0201"),
+        QStringLiteral("304-555-0202"), QStringLiteral("6/25/2026"), QStringLiteral("2:05:09 PM"),
+        QStringLiteral("Ring twice"), QStringLiteral("Left at the church"), QString(), QStringLiteral("5.00"),
+        QStringLiteral("2.50"), QStringLiteral("45"), QStringLiteral(".06 TAX"), QStringLiteral("55.20") };
+}
+} // namespace
+
+class TestOrderPrintout final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testsupport::install();
+        QVERIFY(m_dir.isValid());
+        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("pages.pdf")));
+    }
+    void cleanup()
+    {
+        printsupport::closeAll();
+        printsupport::restoreSystemPrinter();
+    }
+
+    void printout_data()
+    {
+        QTest::addColumn<int>("contactType");
+        QTest::addColumn<bool>("wireFilled");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("occasion");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        const QStringList roses { "Red roses", "25.00" };
+        QTest::newRow("phone in: no wire rows")
+            << 1 << true << roses << 3 << QString()
+            << (QStringList { "Phone in" } << item("Red roses", "25.00") << "OptCAR3"
+                                           << "Love, Jane");
+        QTest::newRow("no contact type: the box's text, no wire rows")
+            << -1 << true << roses << 3 << QString()
+            << (QStringList { "contact type" } << item("Red roses", "25.00") << "OptCAR3"
+                                               << "Love, Jane");
+        QTest::newRow("wire in: six wire rows, empty")
+            << 2 << false << roses << 3 << QString()
+            << (QStringList { "Wire in", "Wire type", "", "", "", "", "" } << item("Red roses", "25.00")
+                                                                           << "OptCAR3"
+                                                                           << "Love, Jane");
+        QTest::newRow("wire out (phone in): six wire rows, filled")
+            << 4 << true << roses << 3 << QString()
+            << (QStringList {
+                    "Wire out(Phone in)", "FTD", "Bloom & Co", "Akron", "330-555-0303", "Pat", "4471" }
+                   << item("Red roses", "25.00") << "OptCAR3"
+                   << "Love, Jane");
+        QTest::newRow("three items: prices at column 55")
+            << 0 << false << QStringList { "Red roses", "25.00", "Vase", "12.5", "Balloon", "3" } << 1
+            << QString()
+            << QStringList { "Walk in", item("Red roses", "25.00"), item("Vase", "12.5"),
+                   item("Balloon", "3"), "OptCAR1", "Love, Jane" };
+        QTest::newRow("a long description pushes its price to the next line")
+            << 0 << false << QStringList { "Red roses", "25.00", LongDescription, "80.00", "Vase", "12.5" }
+            << 1 << QString()
+            << QStringList { "Walk in", item("Red roses", "25.00"),
+                   QStringLiteral("      ") + LongDescription, QString(54, QLatin1Char(' ')) + "80.00",
+                   item("Vase", "12.5"), "OptCAR1", "Love, Jane" };
+        QTest::newRow("no items") << 0 << false << none << 1 << QString()
+                                  << QStringList { "Walk in", "OptCAR1", "Love, Jane" };
+        QTest::newRow("no occasion: an empty line, no other text")
+            << 0 << false << none << 0 << QStringLiteral("Anniversary of the shop")
+            << QStringList { "Walk in", "", "Love, Jane" };
+        QTest::newRow("other: the other text after the card")
+            << 0 << false << none << 9 << QStringLiteral("Anniversary of the shop")
+            << QStringList { "Walk in", "OptCAR9", "Love, Jane", "Anniversary of the shop" };
+        QTest::newRow("birthday: no other text")
+            << 0 << false << none << 3 << QStringLiteral("Anniversary of the shop")
+            << QStringList { "Walk in", "OptCAR3", "Love, Jane" };
+        QTest::newRow("other with a two-line text")
+            << 0 << false << none << 9 << QStringLiteral("Shop\nanniversary")
+            << QStringList { "Walk in", "OptCAR9", "Love, Jane", "Shop", "anniversary" };
+    }
+    void printout()
+    {
+        QFETCH(int, contactType);
+        QFETCH(bool, wireFilled);
+        QFETCH(QStringList, items);
+        QFETCH(int, occasion);
+        QFETCH(QString, card);
+        QFETCH(QStringList, expected);
+
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        fillOrder(f);
+        // The form starts with no contact type chosen and "contact type" in the box.
+        if (contactType >= 0)
+            f->cmbcontacttype->setCurrentIndex(contactType);
+        if (wireFilled) {
+            f->cmbPAYWire->setEditText(QStringLiteral("FTD"));
+            f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
+            f->txtPAYFloristCity->setText(QStringLiteral("Akron"));
+            f->txtPAYFloristPH->setText(QStringLiteral("330-555-0303"));
+            f->txtPAYPersonSpoke->setText(QStringLiteral("Pat"));
+            f->txtPAYFloristNumber->setText(QStringLiteral("4471"));
+        }
+        for (int i = 0; i + 1 < items.size(); i += 2) {
+            f->List1->addItem(items.at(i));
+            f->List2->addItem(items.at(i + 1));
+        }
+        if (occasion > 0)
+            f->findChild<QRadioButton*>(QStringLiteral("OptCAR%1").arg(occasion))->setChecked(true);
+        f->txtCAROther->setPlainText(card);
+
+        forms::frmPicture* p = printsupport::openPreview(f);
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+
+        const QStringList head = senderLines(expected.takeFirst());
+        const QStringList lines = p->Picture1->printedLines();
+        QCOMPARE(lines, QStringList { header(1) } + head + expected + deliveryLines());
+        for (const platform::PrintedRun& run : p->Picture1->printedRuns()) {
+            if (run.moved && run.line > 0)
+                QCOMPARE(run.column, 55);
+        }
+        QCOMPARE(p->Picture1->Font(), QStringLiteral("Verdana"));
+        QCOMPARE(p->Picture1->FontSize(), 10.0);
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    void eachClickPrintsTheFormAsItIsThen()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        fillOrder(f);
+        f->cmbcontacttype->setCurrentIndex(0);
+        forms::frmPicture* p = printsupport::openPreview(f);
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        f->txtSENCustomer->setText(QStringLiteral("John Doe"));
+        p->LoadPLX->trigger();
+
+        QStringList first
+            = senderLines(QStringLiteral("Walk in")) + QStringList { "", "Love, Jane" } + deliveryLines();
+        QStringList second = first;
+        second[2] = QStringLiteral("John Doe");
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) } + first + second);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("John Doe"));
+        QCOMPARE(f->cmbcontacttype->currentIndex(), 0);
+    }
+
+    void laterHeadersUseTheOrdersFont()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        const double initialLine = p->Picture1->CurrentY();
+        p->LoadPLX->trigger();
+        p->PrintNewPage->trigger();
+        QFont verdana(QStringLiteral("Verdana"));
+        verdana.setPointSizeF(10);
+        verdana.setKerning(false);
+        verdana.setStyleStrategy(QFont::PreferNoShaping);
+        const double verdanaLine = QFontMetricsF(verdana, p->Picture1).lineSpacing() * 15;
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(2) });
+        QCOMPARE(p->Picture1->CurrentY(), verdanaLine);
+        QVERIFY(initialLine != verdanaLine);
+    }
+
+    void closedOrderFormPrintsAFreshOne()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        fillOrder(f);
+        forms::frmPicture* p = printsupport::openPreview(f);
+        QVERIFY(p);
+        f->close();
+        QVERIFY(frmmain.isEmpty());
+        p->LoadPLX->trigger();
+        forms::frmmain* fresh = frmmain.peek();
+        QVERIFY(fresh && fresh != f);
+        QVERIFY(!fresh->isVisible());
+        const QStringList lines = p->Picture1->printedLines();
+        QCOMPARE(lines.mid(1, 9),
+            (QStringList { "", "6/25/2026      2:05:09 PM", "", "", "   WV   ", "      ", "      ",
+                "contact type", "" }));
+        p->close();
+        QCOMPARE(frmmain.peek(), fresh);
+        QVERIFY(fresh->isVisible());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestOrderPrintout)
+#include "tst_orderprintout.moc"

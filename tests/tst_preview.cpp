@@ -1,0 +1,308 @@
+#include "forms/formrefs.h"
+#include "platform/picturebox.h"
+#include "platform/printer.h"
+#include "support/printsupport.h"
+#include "support/testsupport.h"
+
+#include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// The header line as the record shows it: the page number from column 72.
+QString header(int page, const QString& date = QStringLiteral("25-Jun-2026"))
+{
+    QString line = QStringLiteral("Current Date   ") + date;
+    return line.leftJustified(71, QLatin1Char(' ')) + QStringLiteral("Page ") + QString::number(page);
+}
+} // namespace
+
+class TestPreview final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testsupport::install();
+        QVERIFY(m_dir.isValid());
+        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("pages.pdf")));
+    }
+    void cleanup()
+    {
+        printsupport::closeAll();
+        printsupport::restoreSystemPrinter();
+    }
+
+    void nothingOfThePreviewBeforePrintForm()
+    {
+        int printers = 0;
+        platform::printer::setPrinterFactory([&printers] {
+            ++printers;
+            return std::make_unique<QPrinter>();
+        });
+        forms::frmmain* order = testsupport::freshOrderForm();
+        QVERIFY(order);
+        QVERIFY(frmPicture.isEmpty());
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* w : windows)
+            QVERIFY(!qobject_cast<forms::frmPicture*>(w));
+        QCOMPARE(printers, 0);
+        QVERIFY(printsupport::openPreview(order));
+        QVERIFY(printers > 0);
+    }
+
+    void openingShowsTheHeaderOfPageOne()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Picture"));
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) });
+        const QList<platform::PrintedRun>& runs = p->Picture1->printedRuns();
+        QCOMPARE(runs.size(), 2);
+        QCOMPARE(runs[0].column, 1);
+        QCOMPARE(runs[0].y, 0.0);
+        QCOMPARE(runs[1].column, 72);
+        QCOMPARE(runs[1].line, 0);
+        QCOMPARE(p->Picture1->CurrentY(), p->Picture1->lineHeight());
+        QCOMPARE(p->outputTarget(), static_cast<platform::PrintTarget*>(p->Picture1));
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    void windowAndControls()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QCOMPARE(p->clientArea->size(), QSize(425, 682));
+        QCOMPARE(p->clientArea->geometry().top(), p->menubar->geometry().bottom() + 1);
+        QCOMPARE(p->VScroll1->geometry(), QRect(408, 0, 17, 682));
+        QCOMPARE(p->VScroll1->orientation(), Qt::Vertical);
+        QCOMPARE(p->VScroll1->singleStep(), 100);
+        QCOMPARE(p->VScroll1->pageStep(), 10);
+        QCOMPARE(p->VScroll1->minimum(), 0);
+        QCOMPARE(p->VScroll1->maximum(), 15840 - 10230);
+        // Letter: 12240 x 15840 twips.
+        QCOMPARE(p->Picture1->geometry(), QRect(0, 0, 816, 1056));
+        QCOMPARE(p->Picture1->Width(), 12240.0);
+        QCOMPARE(p->Picture1->Height(), 15840.0);
+        // The page reaches under the scroll bar, which stays on top.
+        QCOMPARE(p->clientArea->childAt(416, 300), p->VScroll1);
+
+        QStringList captions, names;
+        const auto actions = p->menubar->actions();
+        for (const QAction* a : actions) {
+            captions.append(a->text());
+            names.append(a->objectName());
+            QVERIFY(!a->menu());
+        }
+        QCOMPARE(captions, (QStringList { "Load PLX", "NewPage", "Print Pages" }));
+        QCOMPARE(names, (QStringList { "LoadPLX", "PrintNewPage", "Print" }));
+
+        const QPoint centre = p->frameGeometry().center();
+        const QPoint screenCentre = p->screen()->availableGeometry().center();
+        QVERIFY2((centre - screenCentre).manhattanLength() <= 2, "the preview opens centred");
+
+        QCOMPARE(p->clientArea->backgroundRole(), QPalette::Button);
+        QCOMPARE(p->Picture1->backgroundRole(), QPalette::HighlightedText);
+        const QImage page = p->Picture1->grab().toImage();
+        QCOMPARE(page.pixelColor(400, 600), p->Picture1->palette().color(QPalette::HighlightedText));
+    }
+
+    void newPageLeavesOneHeader()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        for (int i = 0; i < 3; ++i)
+            p->PrintNewPage->trigger();
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(4) });
+        QCOMPARE(p->Picture1->CurrentY(), p->Picture1->lineHeight());
+    }
+
+    void headerCarriesTheDateItIsPrintedOn()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        testsupport::setNow(QDateTime(QDate(2026, 7, 1), QTime(0, 0, 1)));
+        p->PrintNewPage->trigger();
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(2, QStringLiteral("01-Jul-2026")) });
+    }
+
+    void printFormWhileOpenOnlyRaises()
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        forms::frmPicture* p = printsupport::openPreview(order);
+        QVERIFY(p);
+        p->PrintNewPage->trigger();
+        order->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(order));
+        QTest::mouseClick(order->cmdprint, Qt::LeftButton);
+        QCOMPARE(frmPicture.peek(), p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(2) });
+    }
+
+    void reopeningStartsAtPageOne()
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        forms::frmPicture* p = printsupport::openPreview(order);
+        QVERIFY(p);
+        p->PrintNewPage->trigger();
+        p->PrintNewPage->trigger();
+        QPointer<forms::frmPicture> old = p;
+        p->close();
+        QVERIFY(frmPicture.isEmpty());
+        QVERIFY(order->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(order));
+        QTRY_VERIFY(old.isNull());
+        p = printsupport::openPreview(order);
+        QVERIFY(p);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Picture"));
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) });
+    }
+
+    void scrollBarMovesThePage()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        p->VScroll1->setValue(p->VScroll1->maximum());
+        QCOMPARE(p->Picture1->geometry().bottom(), p->clientArea->rect().bottom());
+        p->VScroll1->setValue(1500);
+        QCOMPARE(p->Picture1->y(), -100);
+        QTest::mouseClick(p->VScroll1, Qt::LeftButton, {}, QPoint(8, 3));
+        QCOMPARE(p->VScroll1->value(), 1400);
+        p->VScroll1->setValue(0);
+        QCOMPARE(p->Picture1->pos(), QPoint(0, 0));
+    }
+
+    void closingTheOrderFormLeavesThePreview()
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        order->txtSENCustomer->setText(QStringLiteral("Smith"));
+        QPointer<forms::frmmain> oldOrder = order;
+        QPointer<forms::frmPicture> p = printsupport::openPreview(order);
+        QVERIFY(p);
+
+        // In the event loop, as in the program, which ends when its last window closes.
+        int lastClosed = 0;
+        const QMetaObject::Connection counting
+            = connect(qApp, &QGuiApplication::lastWindowClosed, this, [&lastClosed] { ++lastClosed; });
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        bool previewStayed = false;
+        QTimer::singleShot(0, this, [&] {
+            order->close();
+            previewStayed = frmmain.isEmpty() && frmPicture.isEmpty() && p->isVisible();
+            p->close();
+            stillRunning.start(300);
+        });
+        QCOMPARE(QApplication::exec(), 1);
+        QCOMPARE(lastClosed, 0);
+        QVERIFY(previewStayed);
+        QTRY_VERIFY(oldOrder.isNull());
+        QTRY_VERIFY(p.isNull());
+
+        forms::frmmain* fresh = frmmain.peek();
+        QVERIFY(fresh);
+        QVERIFY(fresh->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(fresh));
+        QCOMPARE(fresh->txtSENCustomer->text(), QString());
+        QCOMPARE(fresh->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(fresh->cmbcontacttype->count(), 5);
+        QCOMPARE(fresh->txtSENDate->text(), QStringLiteral("6/25/2026"));
+
+        // Its closing, the last window's, ends the loop.
+        QTimer::singleShot(0, fresh, [fresh] { fresh->close(); });
+        stillRunning.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(lastClosed, 1);
+        stillRunning.stop();
+        disconnect(counting);
+    }
+
+    void previewOfAnEarlierOrderFormClosesAlone()
+    {
+        // The order form's closing forgets the preview; a new "Print form" makes a second one.
+        forms::frmmain* order = testsupport::freshOrderForm();
+        QPointer<forms::frmPicture> first = printsupport::openPreview(order);
+        QVERIFY(first);
+        order->close();
+        forms::frmmain* second = frmmain.get();
+        second->Show();
+        QVERIFY(QTest::qWaitForWindowActive(second));
+        forms::frmPicture* newer = printsupport::openPreview(second);
+        QVERIFY(newer && newer != first);
+        first->close();
+        QCOMPARE(frmPicture.peek(), newer);
+        QCOMPARE(frmmain.peek(), second);
+    }
+
+    void noPrinterInstalled()
+    {
+        printsupport::restoreSystemPrinter();
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("a printer is installed here");
+        const QSizeF mm = QPrinter().pageLayout().pageSize().size(QPageSize::Millimeter);
+        const int width = qRound(mm.width() * 1440 / 25.4);
+        const int height = qRound(mm.height() * 1440 / 25.4);
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QCOMPARE(p->Picture1->Width(), double(width));
+        QCOMPARE(p->Picture1->Height(), double(height));
+        QCOMPARE(p->VScroll1->maximum(), height - 10230);
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) });
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    void pageNumberStopsAtItsLimit()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        for (int page = 2; page <= 32767; ++page)
+            p->PrintNewPage_click();
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(32767) });
+        p->PrintNewPage->trigger();
+        QCOMPARE(p->Picture1->printedLines(), QStringList { header(32767) });
+    }
+
+    void scrollRange_data()
+    {
+        QTest::addColumn<int>("pageHeight");
+        QTest::addColumn<int>("max");
+        QTest::newRow("letter") << 15840 << 5610;
+        QTest::newRow("range exactly 32767") << 42997 << 32767;
+        QTest::newRow("range past 16 bits") << 60000 << 32767;
+        QTest::newRow("page shorter than the window") << 8000 << 0;
+    }
+    void scrollRange()
+    {
+        QFETCH(int, pageHeight);
+        QFETCH(int, max);
+        printsupport::usePdfPrinter(
+            m_dir.filePath(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, pageHeight));
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QCOMPARE(p->Picture1->Height(), double(pageHeight));
+        QCOMPARE(p->VScroll1->maximum(), max);
+        p->VScroll1->setValue(max);
+        if (pageHeight > 10230)
+            QCOMPARE(p->Picture1->geometry().bottom(), p->clientArea->rect().bottom());
+        else
+            QCOMPARE(p->Picture1->y(), 0);
+        p->VScroll1->setValue(max / 2);
+        const double expectedTop = -(pageHeight - 10230) / 2.0 / 15.0;
+        if (max > 0)
+            QVERIFY(qAbs(p->Picture1->y() - expectedTop) <= 1.0);
+        p->VScroll1->setValue(0);
+        QCOMPARE(p->Picture1->y(), 0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
