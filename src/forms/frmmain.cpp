@@ -17,11 +17,14 @@ frmmain::frmmain(QWidget* parent)
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     platform::makeFixedSizeWindow(this, QSize(568, 705));
+    setWindowIcon(platform::pngIcon(
+        { QStringLiteral(":/icons/stemledger-16.png"), QStringLiteral(":/icons/stemledger-32.png") }));
     applySystemColours();
 
     platform::makeFreeTextCombo(cmbcontacttype);
     platform::makeFreeTextCombo(cmbPAYWire);
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    // The designed entries of the wire type list leave the first one chosen; Load fills and
+    // clears the contact type list itself.
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
 }
 
@@ -33,9 +36,9 @@ frmmain::~frmmain() = default;
 void frmmain::applySystemColours()
 {
     setBackgroundRole(QPalette::Highlight);
-    for (QWidget* frame : {static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
-                           static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR),
-                           static_cast<QWidget*>(frmDEL), static_cast<QWidget*>(lblCAROtherhelp)})
+    for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
+             static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
+             static_cast<QWidget*>(lblCAROtherhelp) })
         frame->setBackgroundRole(QPalette::ToolTipBase);
     lblADDSubtotalresult->setBackgroundRole(QPalette::Base);
     lblADDTaxresult->setBackgroundRole(QPalette::Base);
