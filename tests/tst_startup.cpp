@@ -347,6 +347,15 @@ private slots:
             QCOMPARE(frame->palette().color(QPalette::Window), lightBlue);
             QVERIFY(frame->autoFillBackground());
         }
+        // What shows: the form's gaps, an empty spot of each kind of frame.
+        const auto shown = [f](QWidget* w, QPoint at) {
+            return w->grab().toImage().pixelColor(at * w->devicePixelRatioF());
+        };
+        QCOMPARE(shown(f, QPoint(375, 5)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(f, QPoint(556, 300)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(f->frmSEN, QPoint(360, 5)), f->palette().color(QPalette::ToolTipBase));
+        QCOMPARE(shown(f->frmFilters, QPoint(158, 51)), lightBlue);
+        QCOMPARE(shown(f->frmADD, QPoint(158, 96)), lightBlue);
         QCOMPARE(f->frmFilters->title(), QStringLiteral("Filters"));
         QVERIFY(f->frmADD->title().isEmpty());
         QCOMPARE(f->lblCAROtherhelp->backgroundRole(), QPalette::ToolTipBase);

@@ -32,10 +32,13 @@ frmmain::~frmmain() = default;
 
 // The form and its frames follow the desktop's colour scheme, which a .ui file cannot name:
 // highlight behind the frames, tooltip background on the five left-hand frames, the window
-// (text box) background in the two result boxes.
+// (text box) background in the two result boxes. The two light blue frames keep their own
+// colour, which they would otherwise trade for the form's role.
 void frmmain::applySystemColours()
 {
     setBackgroundRole(QPalette::Highlight);
+    frmFilters->setBackgroundRole(QPalette::Window);
+    frmADD->setBackgroundRole(QPalette::Window);
     for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
              static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
              static_cast<QWidget*>(lblCAROtherhelp) })
