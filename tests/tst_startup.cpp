@@ -103,6 +103,44 @@ private slots:
         QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("contact type"));
     }
 
+    // Typed text is the clerk's own: it chooses no entry, on Enter or on leaving the box, and is
+    // neither completed nor added to the list. Only picking from the list chooses an entry.
+    void typedContactTypeChoosesNoEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("an entry's exact text") << "Walk in";
+        QTest::newRow("the start of an entry") << "Wire";
+        QTest::newRow("an entry in other case") << "phone in";
+    }
+
+    void typedContactTypeChoosesNoEntry()
+    {
+        QFETCH(QString, typed);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QComboBox* box = f->cmbcontacttype;
+        QSignalSpy activated(box, &QComboBox::activated);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(testsupport::focusName(), QStringLiteral("txtORDItem"));
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(box->currentText(), typed);
+        QCOMPARE(box->count(), 5);
+        QCOMPARE(activated.count(), 0);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->currentText(), QStringLiteral("Walk in"));
+        QCOMPARE(activated.count(), 1);
+        box->showPopup();
+        QTRY_VERIFY(box->view()->isVisible());
+        QCOMPARE(box->view()->model()->rowCount(), 5);
+        box->hidePopup();
+    }
+
     void wireTypeKeepsItsDesignEntries()
     {
         forms::frmmain* f = testsupport::freshOrderForm();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 
 #include <cctype>
@@ -13,10 +14,16 @@ namespace platform {
 
 void makeFreeTextCombo(QComboBox* combo)
 {
-    combo->setEditable(true);
+    // setEditable(true) would build a completer over the list (a proxy model and its view) only
+    // to have it thrown away below; a line edit that brings a completer of its own is taken as
+    // it is, and giving the box its line edit makes it editable.
+    auto* edit = new QLineEdit(combo);
+    edit->setCompleter(new QCompleter(edit));
+    combo->setLineEdit(edit);
+    // A new child joins the end of the focus chain; it belongs right behind its box.
+    QWidget::setTabOrder(combo, edit);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
-    QLineEdit* edit = combo->lineEdit();
     // QComboBox matches the typed text to an entry on Return and on focus-out; cut both links.
     QObject::disconnect(edit, &QLineEdit::returnPressed, combo, nullptr);
     QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace platform {
 
-// Makes an editable combo box keep position -1 while the clerk types: typed text never selects
+// Makes a combo box editable, keeping position -1 while the clerk types: typed text never selects
 // or inserts an entry, on Enter or on leaving the box. Only picking from the list chooses one.
 void makeFreeTextCombo(QComboBox* combo);
 // No entry chosen, with the given text in the edit field.
