@@ -82,11 +82,14 @@ if [ "$height" = 768 ]; then
     title="PLX Stemledger Version 0.7.2"
     id=$(window_named "$title") || fail "no window titled \"$title\" ($(cat "$work/stderr"))"
     [ "$(wc -w <<<"$id")" = 1 ] || fail "more than one window titled \"$title\""
-    # Centring follows the show; give it a moment to reach the server.
-    sleep 0.5
-    read -r x y w h <<<"$(geometry "$id")"
+    # The window centres itself once shown; the move reaches the server a moment later.
+    for _ in $(seq 50); do
+        read -r x y w h <<<"$(geometry "$id")"
+        dx=$(( 2 * x + w - 1024 )); dy=$(( 2 * y + h - 768 ))
+        (( ${dx#-} <= 2 && ${dy#-} <= 2 )) && break
+        sleep 0.1
+    done
     [ "$w x $h" = "568 x 705" ] || fail "client area is $w x $h, not 568 x 705"
-    dx=$(( 2 * x + w - 1024 )); dy=$(( 2 * y + h - 768 ))
     (( ${dx#-} <= 2 && ${dy#-} <= 2 )) || fail "window at $x,$y is not centred on the 1024x768 screen"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 568 by 705' || fail "window can be made smaller"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q 'maximum size: 568 by 705' || fail "window can be made larger"
@@ -103,11 +106,16 @@ else
     [ -z "$shown" ] || fail "other windows are shown besides the refusal box"
     xdotool search --name 'PLX Stemledger' >/dev/null 2>&1 && fail "an order form window exists"
     import -window root "$outdir/startup-1024x600.png"
-    # No window manager: the box has the keyboard only once it is clicked.
+    # No window manager: the box has the keyboard only once it is clicked; a key pressed before
+    # the click has arrived is lost, so try again while the program is still waiting.
     read -r x y w h <<<"$(geometry "$id")"
-    xdotool mousemove $(( x + 10 )) $(( y + 10 )) click 1
-    sleep 0.2
-    xdotool key Return
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove $(( x + 10 )) $(( y + 10 )) click 1
+        sleep 0.3
+        xdotool key Return
+        sleep 0.5
+        kill -0 "$app" 2>/dev/null || break
+    done
     wait_for_end
     [ "$rc" = 0 ] || fail "answering the refusal box did not end the program with 0 (exit: $rc)"
     echo "refusal box \"Stemledger\" alone; answered; program ended with 0"
