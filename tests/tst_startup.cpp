@@ -448,10 +448,17 @@ private slots:
         QVERIFY(f->Option2->isChecked());
     }
 
-    void noDefaultButton()
+    void controlKinds()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
+        for (QListWidget* list : { f->List1, f->List2 })
+            QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+        for (QComboBox* box : { f->cmbcontacttype, f->cmbPAYWire }) {
+            QVERIFY(box->isEditable());
+            QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
+            QVERIFY(!box->completer());
+        }
         QCOMPARE(f->findChildren<QPushButton*>().size(), 7);
         for (QPushButton* b : f->findChildren<QPushButton*>()) {
             QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
