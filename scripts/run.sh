@@ -5,4 +5,9 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
+    echo "Built $top/build/src/stemledger, but there is no display to show it on:" >&2
+    echo "start it from a desktop session (or try it with: xvfb-run -a scripts/run.sh)." >&2
+    exit 1
+fi
 exec "$top/build/src/stemledger"

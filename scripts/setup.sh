@@ -6,8 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev
-    libbenchmark-dev
-    xvfb xauth x11-utils xdotool openbox imagemagick
+    libbenchmark-dev valgrind time
+    libx11-dev xvfb xauth x11-utils xdotool openbox imagemagick
     poppler-utils
     fonts-dejavu-core
 )
@@ -24,5 +24,5 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

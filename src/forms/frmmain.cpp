@@ -19,14 +19,15 @@ frmmain::frmmain(QWidget* parent)
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     platform::makeFixedSizeWindow(this, QSize(568, 705));
+    setWindowIcon(platform::pngIcon(
+        { QStringLiteral(":/icons/stemledger-16.png"), QStringLiteral(":/icons/stemledger-32.png") }));
     applySystemColours();
 
-    platform::keepSingleLine(this);
     platform::makeListBox(List1);
     platform::makeListBox(List2);
-    platform::makeFreeTextCombo(cmbcontacttype);
-    platform::makeFreeTextCombo(cmbPAYWire);
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    platform::keepSingleLine(this);
+    // The designed entries of the wire type list leave the first one chosen; Load fills and
+    // clears the contact type list itself.
     platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
@@ -38,13 +39,16 @@ frmmain::~frmmain() = default;
 
 // The form and its frames follow the desktop's colour scheme, which a .ui file cannot name:
 // highlight behind the frames, tooltip background on the five left-hand frames, the window
-// (text box) background in the two result boxes.
+// (text box) background in the two result boxes. The two light blue frames keep their own
+// colour, which they would otherwise trade for the form's role.
 void frmmain::applySystemColours()
 {
     setBackgroundRole(QPalette::Highlight);
-    for (QWidget* frame : {static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
-                           static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR),
-                           static_cast<QWidget*>(frmDEL), static_cast<QWidget*>(lblCAROtherhelp)})
+    frmFilters->setBackgroundRole(QPalette::Window);
+    frmADD->setBackgroundRole(QPalette::Window);
+    for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
+             static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
+             static_cast<QWidget*>(lblCAROtherhelp) })
         frame->setBackgroundRole(QPalette::ToolTipBase);
     lblADDSubtotalresult->setBackgroundRole(QPalette::Base);
     lblADDTaxresult->setBackgroundRole(QPalette::Base);

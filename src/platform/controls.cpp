@@ -11,25 +11,6 @@
 
 namespace platform {
 
-void makeFreeTextCombo(QComboBox* combo)
-{
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr);
-    QLineEdit* edit = combo->lineEdit();
-    // QComboBox matches the typed text to an entry on Return and on focus-out; cut both links.
-    QObject::disconnect(edit, &QLineEdit::returnPressed, combo, nullptr);
-    QObject::disconnect(edit, &QLineEdit::editingFinished, combo, nullptr);
-    QObject::connect(edit, &QLineEdit::textEdited, combo, [combo, edit](const QString& typed) {
-        if (combo->currentIndex() == -1)
-            return;
-        const int cursor = edit->cursorPosition();
-        combo->setCurrentIndex(-1);
-        edit->setText(typed);
-        edit->setCursorPosition(cursor);
-    });
-}
-
 void setComboNoEntry(QComboBox* combo, const QString& text)
 {
     // setCurrentIndex(-1) always empties the edit field, so the text comes second.

@@ -1,5 +1,5 @@
-// Old-style control semantics on Qt widgets: an editable combo box whose position is -1 (no
-// entry chosen) while it shows its own text, an option group that can be cleared, the 0/1 value
+// Old-style control semantics on Qt widgets: a combo box showing a text of its own with no
+// entry chosen (position -1), list boxes, single-line text boxes, an option group that can be cleared, the 0/1 value
 // of a check box, the leading-number reading of a price text, and a number's text to 15
 // significant digits.
 #pragma once
@@ -15,9 +15,6 @@ class QWidget;
 
 namespace platform {
 
-// Makes an editable combo box keep position -1 while the clerk types: typed text never selects
-// or inserts an entry, on Enter or on leaving the box. Only picking from the list chooses one.
-void makeFreeTextCombo(QComboBox* combo);
 // No entry chosen, with the given text in the edit field.
 void setComboNoEntry(QComboBox* combo, const QString& text);
 

@@ -1,5 +1,8 @@
 #include "platform/window.h"
 
+#include <QFile>
+#include <QImageReader>
+#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -8,7 +11,7 @@ namespace platform {
 void makeFixedSizeWindow(QWidget* window, QSize clientSize)
 {
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+        | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
     window->setFixedSize(clientSize);
 }
 
@@ -20,6 +23,20 @@ void centreOnScreen(QWidget* window)
     QRect frame = window->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     window->move(frame.topLeft());
+}
+
+QIcon pngIcon(const QStringList& resources)
+{
+    QIcon icon;
+    for (const QString& resource : resources) {
+        // A reader made from a file name opens the file only when it may guess the format.
+        QFile file(resource);
+        file.open(QIODevice::ReadOnly);
+        QImageReader reader(&file, "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
 }
 
 } // namespace platform

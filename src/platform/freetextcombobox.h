@@ -1,0 +1,20 @@
+// The editable combo box the old way: its position stays -1 (no entry chosen) while the clerk
+// types, on Enter and on leaving the box; only picking from the list chooses an entry. It is
+// built with its line edit in place, so the line edit takes its place in the focus chain along
+// with the box when the form sets its tab order.
+#pragma once
+
+#include <QComboBox>
+
+namespace platform {
+
+class FreeTextComboBox final : public QComboBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FreeTextComboBox)
+
+public:
+    explicit FreeTextComboBox(QWidget* parent = nullptr);
+};
+
+} // namespace platform

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The program's start-up in a real X window, as a clerk sees it, on a private Xvfb server.
+#
+#   startup-window.sh STEMLEDGER XCLOSEWINDOW 768 OUTDIR   the order form: title, client area
+#       568 x 705, centred; a screenshot into OUTDIR; the close box ends the program
+#   startup-window.sh STEMLEDGER XCLOSEWINDOW 600 OUTDIR   a 600-pixel screen: only the refusal
+#       box "Stemledger" shows, and answering it ends the program with exit code 0
+set -euo pipefail
+
+program="$(realpath "$1")"
+closewindow="$(realpath "$2")"
+height="$3"
+outdir="$(realpath "$4")"
+
+work="$(mktemp -d)"
+xvfb=""
+app=""
+cleanup() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 "1024x${height}x24" -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+# The order files go to the current directory; nothing is written here, but keep it clean.
+cd "$work"
+"$program" 2>"$work/stderr" &
+app=$!
+
+# Prints the id of the one mapped window whose name is exactly $1, waiting up to 20 s.
+window_named() {
+    for _ in $(seq 200); do
+        local ids
+        ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+        if [ -n "$ids" ]; then
+            echo "$ids"
+            return 0
+        fi
+        kill -0 "$app" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to 20 s for the program to end and sets rc to its exit code.
+wait_for_end() {
+    rc="still running"
+    for _ in $(seq 200); do
+        if ! kill -0 "$app" 2>/dev/null; then
+            rc=0
+            wait "$app" || rc=$?
+            app=""
+            return 0
+        fi
+        sleep 0.1
+    done
+}
+
+geometry() { # id -> "x y width height" of the client area on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+if [ "$height" = 768 ]; then
+    title="PLX Stemledger Version 0.7.2"
+    id=$(window_named "$title") || fail "no window titled \"$title\" ($(cat "$work/stderr"))"
+    [ "$(wc -w <<<"$id")" = 1 ] || fail "more than one window titled \"$title\""
+    # The window centres itself once shown; the move reaches the server a moment later.
+    for _ in $(seq 50); do
+        read -r x y w h <<<"$(geometry "$id")"
+        dx=$(( 2 * x + w - 1024 )); dy=$(( 2 * y + h - 768 ))
+        (( ${dx#-} <= 2 && ${dy#-} <= 2 )) && break
+        sleep 0.1
+    done
+    [ "$w x $h" = "568 x 705" ] || fail "client area is $w x $h, not 568 x 705"
+    (( ${dx#-} <= 2 && ${dy#-} <= 2 )) || fail "window at $x,$y is not centred on the 1024x768 screen"
+    xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 568 by 705' || fail "window can be made smaller"
+    xprop -id "$id" WM_NORMAL_HINTS | grep -q 'maximum size: 568 by 705' || fail "window can be made larger"
+    others=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$id" || true)
+    [ -z "$others" ] || fail "other windows are shown besides the order form"
+    import -window root "$outdir/startup-1024x768.png"
+    "$closewindow" "$id"
+    wait_for_end
+    [ "$rc" = 0 ] || fail "closing the order form did not end the program (exit: $rc)"
+    echo "order form \"$title\" at $x,$y, $w x $h; closed; screenshot $outdir/startup-1024x768.png"
+else
+    id=$(window_named "Stemledger") || fail "no refusal box titled \"Stemledger\" ($(cat "$work/stderr"))"
+    shown=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$id" || true)
+    [ -z "$shown" ] || fail "other windows are shown besides the refusal box"
+    xdotool search --name 'PLX Stemledger' >/dev/null 2>&1 && fail "an order form window exists"
+    import -window root "$outdir/startup-1024x600.png"
+    # No window manager: the box has the keyboard only once it is clicked; a key pressed before
+    # the click has arrived is lost, so try again while the program is still waiting.
+    read -r x y w h <<<"$(geometry "$id")"
+    for _ in 1 2 3 4 5; do
+        xdotool mousemove $(( x + 10 )) $(( y + 10 )) click 1
+        sleep 0.3
+        xdotool key Return
+        sleep 0.5
+        kill -0 "$app" 2>/dev/null || break
+    done
+    wait_for_end
+    [ "$rc" = 0 ] || fail "answering the refusal box did not end the program with 0 (exit: $rc)"
+    echo "refusal box \"Stemledger\" alone; answered; program ended with 0"
+fi
