@@ -200,6 +200,21 @@ private slots:
         QCOMPARE(f->txtDELState->text(), QStringLiteral("WV"));
     }
 
+    // A date or time wider than its box shows its start, as the old text box did, and not its
+    // end: "12/22/2026" must not read as "2/22/2026".
+    void longDatesShowTheirStart()
+    {
+        testsupport::setNow(QDateTime(QDate(2026, 12, 22), QTime(10, 24, 20)));
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        for (QLineEdit* box : { f->txtSENDate, f->txtSENTime, f->txtDELDTime, f->txtDELDDate })
+            QCOMPARE(box->cursorPosition(), 0);
+        QTest::mouseClick(f->cmdreset, Qt::LeftButton);
+        QCOMPARE(f->txtSENDate->text(), QStringLiteral("12/22/2026"));
+        QCOMPARE(f->txtSENDate->cursorPosition(), 0);
+        QCOMPARE(f->txtSENTime->cursorPosition(), 0);
+    }
+
     // A clock that moves on by a second at each reading, just before midnight: each of the four
     // texts shows its own reading, in the order Load takes them.
     void eachDateAndTimeReadsTheClock()

@@ -97,14 +97,14 @@ void frmmain::Load()
     lblPAYPersonspoke->hide();
     lblPAYFloristNumber->hide();
 
-    txtSENDate->setText(platform::clock::dateNow());
-    txtSENTime->setText(platform::clock::timeNow());
+    platform::setBoxText(txtSENDate, platform::clock::dateNow());
+    platform::setBoxText(txtSENTime, platform::clock::timeNow());
     txtSENState->setText(QStringLiteral("WV"));
     txtCAROther->hide();
     lblCAROtherhelp->hide();
     txtDELState->setText(QStringLiteral("WV"));
-    txtDELDTime->setText(platform::clock::timeNow());
-    txtDELDDate->setText(platform::clock::dateNow());
+    platform::setBoxText(txtDELDTime, platform::clock::timeNow());
+    platform::setBoxText(txtDELDDate, platform::clock::dateNow());
 }
 
 void frmmain::Unload()

@@ -252,8 +252,8 @@ void frmmain::cmdreset_Click()
     cmbcontacttype->setCurrentIndex(-1);
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
-    txtSENDate->setText(platform::clock::dateNow());
-    txtSENTime->setText(platform::clock::timeNow());
+    platform::setBoxText(txtSENDate, platform::clock::dateNow());
+    platform::setBoxText(txtSENTime, platform::clock::timeNow());
     txtSENState->setText(QStringLiteral("WV"));
     txtCAROther->hide();
     txtDELState->setText(QStringLiteral("WV"));

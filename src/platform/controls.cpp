@@ -188,6 +188,12 @@ void keepSingleLine(QWidget* window)
         box->setValidator(validator);
 }
 
+void setBoxText(QLineEdit* box, const QString& text)
+{
+    box->setText(text);
+    box->setCursorPosition(0);
+}
+
 void setFocusIfVisible(QWidget* w)
 {
     if (w->isVisible())

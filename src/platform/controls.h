@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -45,6 +46,10 @@ void addListEntry(QListWidget* list, const QString& text);
 // line: a line break that arrives by pasting becomes a blank, as a single-line box holds one
 // line and the order file one value per line.
 void keepSingleLine(QWidget* window);
+
+// Sets a text box's text the way the old text box did: the box shows the start of the text. (Qt
+// would show its end, and a date wider than its box would read "2/22/2026" for 12/22/2026.)
+void setBoxText(QLineEdit* box, const QString& text);
 
 // Moves the focus like the old SetFocus: only to a control the clerk can see.
 void setFocusIfVisible(QWidget* w);
