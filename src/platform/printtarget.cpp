@@ -133,7 +133,8 @@ void PrintTarget::printText(const QString& text)
 {
     Metrics& m = metrics();
     const qint32* const table = m.advance.data();
-    const auto* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    // constData(), unlike utf16(), never copies a literal's text.
+    const auto* const begin = reinterpret_cast<const char16_t*>(text.constData());
     const auto* const end = begin + text.size();
     const char16_t* start = begin;
     const char16_t* p = begin;
