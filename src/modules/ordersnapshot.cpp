@@ -6,13 +6,15 @@
 #include <QTextDocument>
 
 namespace {
+// A long order holds thousands of entries: the texts are moved into a list made at its full size
+// rather than appended one by one.
 QStringList entries(const QListWidget* list)
 {
-    QStringList out;
     const int count = list->count();
-    out.reserve(count);
+    QStringList out(count);
+    QString* const texts = out.data();
     for (int i = 0; i < count; ++i)
-        out.append(list->item(i)->text());
+        texts[i] = list->item(i)->text();
     return out;
 }
 

@@ -128,26 +128,30 @@ void PrintTarget::printBlanks(int n)
 }
 
 // One pass over the text measures it and finds its line breaks; this is where a long printout
-// spends its time.
+// spends its time. The running sum stays out of the segment printer so that it can live in a
+// register: kept in memory, each character waits on the store of the one before.
 void PrintTarget::printText(const QString& text)
 {
     Metrics& m = metrics();
     const qint32* const table = m.advance.data();
-    const auto* const begin = reinterpret_cast<const char16_t*>(text.utf16());
+    // constData(), unlike utf16(), never copies a literal's text.
+    const auto* const begin = reinterpret_cast<const char16_t*>(text.constData());
     const auto* const end = begin + text.size();
     const char16_t* start = begin;
     const char16_t* p = begin;
     qint64 sum = 0;
     bool exact = true;
-    const auto putSegment = [&](const char16_t* to) {
+    const auto putSegment = [&](const char16_t* to, qint64 advances, bool exactAdvances) {
         if (start == begin && to == end) {
             putRun(text,
-                exact ? sum / 64.0 * m.twipsPerPixelX : m.metrics.horizontalAdvance(text) * m.twipsPerPixelX);
+                exactAdvances ? advances / 64.0 * m.twipsPerPixelX
+                              : m.metrics.horizontalAdvance(text) * m.twipsPerPixelX);
             return;
         }
         const QString segment = text.mid(start - begin, to - start);
         putRun(segment,
-            exact ? sum / 64.0 * m.twipsPerPixelX : m.metrics.horizontalAdvance(segment) * m.twipsPerPixelX);
+            exactAdvances ? advances / 64.0 * m.twipsPerPixelX
+                          : m.metrics.horizontalAdvance(segment) * m.twipsPerPixelX);
     };
     for (;;) {
         // Measured Latin-1 characters, nearly all there are.
@@ -162,7 +166,7 @@ void PrintTarget::printText(const QString& text)
         } else if (table[u] == Unmeasured) {
             advance(u);
         } else {
-            putSegment(p);
+            putSegment(p, sum, exact);
             endLine();
             if (u == u'\r' && p + 1 != end && p[1] == u'\n')
                 ++p;
@@ -171,7 +175,7 @@ void PrintTarget::printText(const QString& text)
             exact = true;
         }
     }
-    putSegment(end);
+    putSegment(end, sum, exact);
 }
 
 void PrintTarget::putRun(const QString& text, double width)
