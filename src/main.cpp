@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "platform/appearance.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    platform::setUpAppearance();
 
     if (forms::frmmain* form = frmmain.get())
         form->Show();

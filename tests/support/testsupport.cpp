@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include "forms/formrefs.h"
+#include "platform/appearance.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/programend.h"
@@ -25,6 +26,7 @@ QDateTime fixedNow()
 
 void install(const QDateTime& now)
 {
+    platform::setUpAppearance();
     currentNow = now;
     recorded.clear();
     onMessage = nullptr;
@@ -33,7 +35,7 @@ void install(const QDateTime& now)
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
-        Message m{prompt, style, title, focusName()};
+        Message m { prompt, style, title, focusName() };
         if (onMessage)
             onMessage(m);
         recorded.append(m);
