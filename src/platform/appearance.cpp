@@ -75,26 +75,30 @@ void FormStyle::drawPrimitive(
     }
     const QRect r = option->rect;
     if (indicator) {
-        painter->drawImage(r.topLeft(), drawn(element, *option, r.size(), false, widget));
+        painter->drawImage(r.topLeft(), drawn(element, *option, r.size(), widget));
         return;
     }
-    // The left end with as much of the middle as this frame needs, then the right end.
-    const QImage image = drawn(element, *option, r.size(), true, widget);
-    painter->drawImage(r.topLeft(), image, QRect(0, 0, r.width() - FrameEnd, r.height()));
-    painter->drawImage(QPoint(r.right() + 1 - FrameEnd, r.top()), image,
-        QRect(image.width() - FrameEnd, 0, FrameEnd, r.height()));
+    // The two ends as drawn, and the middle column stretched between them (a column widened
+    // without smoothing keeps its pixels).
+    const QImage image = drawn(element, *option, QSize(2 * FrameEnd + 1, r.height()), widget);
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(r.topLeft(), image, QRect(0, 0, FrameEnd, r.height()));
+    painter->drawImage(QRect(r.left() + FrameEnd, r.top(), r.width() - 2 * FrameEnd, r.height()), image,
+        QRect(FrameEnd, 0, 1, r.height()));
+    painter->drawImage(
+        QPoint(r.right() + 1 - FrameEnd, r.top()), image, QRect(FrameEnd + 1, 0, FrameEnd, r.height()));
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
-// A frame is kept once per height at the greatest width asked for so far, since a narrower one is
-// cut from it.
-QImage FormStyle::drawn(PrimitiveElement element, const QStyleOption& option, QSize size, bool stretches,
-    const QWidget* widget) const
+QImage FormStyle::drawn(
+    PrimitiveElement element, const QStyleOption& option, QSize size, const QWidget* widget) const
 {
-    const QByteArray key = lookKey(element, option, stretches ? QSize(0, size.height()) : size);
+    const QByteArray key = lookKey(element, option, size);
     const auto found = m_drawn.constFind(key);
-    if (found != m_drawn.cend() && found->width() >= size.width())
+    if (found != m_drawn.cend())
         return *found;
-    if (found == m_drawn.cend() && m_drawn.size() >= MaxLooks)
+    if (m_drawn.size() >= MaxLooks)
         m_drawn.clear();
 
     QImage image(size, QImage::Format_ARGB32_Premultiplied);

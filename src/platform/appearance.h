@@ -27,8 +27,8 @@ public:
     static constexpr int MaxLooks = 64;
 
 private:
-    QImage drawn(PrimitiveElement element, const QStyleOption& option, QSize size, bool stretches,
-        const QWidget* widget) const;
+    QImage drawn(
+        PrimitiveElement element, const QStyleOption& option, QSize size, const QWidget* widget) const;
 
     mutable QHash<QByteArray, QImage> m_drawn;
 };

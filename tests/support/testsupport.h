@@ -27,7 +27,8 @@ struct Message
 
 QDateTime fixedNow();
 
-// Installs the clock, locale, message and program-end recorders; clears what was recorded.
+// Installs the program's look, the clock, locale, message and program-end recorders; clears what
+// was recorded.
 void install(const QDateTime& now = fixedNow());
 // Moves the fixed clock.
 void setNow(const QDateTime& now);
