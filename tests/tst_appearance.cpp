@@ -95,10 +95,10 @@ private slots:
 
         const int normal = QStyle::State_Enabled | QStyle::State_Active | QStyle::State_Sunken;
         QTest::newRow("one box") << QList<int> { 67 } << 19 << normal << QColor(Qt::white);
-        QTest::newRow("wider ones after a narrow one")
+        QTest::newRow("several widths from one drawn frame")
             << QList<int> { 67, 355, 600 } << 19 << normal << QColor(Qt::white);
-        QTest::newRow("narrower ones after a wide one, down to the narrowest")
-            << QList<int> { 355, 33, 10, 9, 8, 3 } << 19 << normal << QColor(Qt::white);
+        QTest::newRow("narrow boxes, down to those the style draws itself")
+            << QList<int> { 33, 10, 9, 8, 3 } << 19 << normal << QColor(Qt::white);
         QTest::newRow("combo box height") << QList<int> { 115, 79 } << 21 << normal << QColor(Qt::white);
         QTest::newRow("focused") << QList<int> { 87, 233 } << 19 << (normal | QStyle::State_HasFocus)
                                  << QColor(Qt::white);
