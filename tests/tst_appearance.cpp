@@ -229,6 +229,7 @@ private slots:
         platform::setUpAppearance();
         QCOMPARE(QApplication::style(), form);
         QCOMPARE(QApplication::font().hintingPreference(), QFont::PreferFullHinting);
+        QCOMPARE(QApplication::font().styleStrategy(), QFont::PreferNoShaping);
 
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
         platform::setUpAppearance();

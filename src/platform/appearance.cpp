@@ -125,8 +125,10 @@ void setUpAppearance()
         QApplication::setStyle(new FormStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 
     QFont font = QApplication::font();
-    if (font.hintingPreference() != QFont::PreferFullHinting) {
+    if (font.hintingPreference() != QFont::PreferFullHinting
+        || font.styleStrategy() != QFont::PreferNoShaping) {
         font.setHintingPreference(QFont::PreferFullHinting);
+        font.setStyleStrategy(QFont::PreferNoShaping);
         QApplication::setFont(font);
     }
 }

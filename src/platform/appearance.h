@@ -4,7 +4,9 @@
 // dearest part of the order form's first paint (over forty of them). FormStyle draws each such
 // element once per look (colours, state, size) into an image and copies the image after that. The
 // text is hinted by the font's own instructions rather than by FreeType's automatic hinter, which
-// studies the whole font before the first letter is drawn.
+// studies the whole font before the first letter is drawn, and text in scripts that need no shaping
+// (the Latin letters of an order) is set letter by letter, without the font's kerning, rather than
+// through the shaping engine.
 #pragma once
 
 #include <QByteArray>
@@ -34,8 +36,8 @@ private:
 };
 
 // Puts FormStyle over Fusion when Fusion is the application's style (a style the user chose is left
-// alone) and sets the text hinting. Call once the application object exists; calling again changes
-// nothing.
+// alone) and sets the text hinting and shaping. Call once the application object exists; calling again
+// changes nothing.
 void setUpAppearance();
 
 } // namespace platform
