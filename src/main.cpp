@@ -1,5 +1,6 @@
 #include "forms/formrefs.h"
 #include "platform/appearance.h"
+#include "platform/earlystart.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
     platform::setUpAppearance();
+    const platform::EarlyStart earlyStart;
 
     if (forms::frmmain* form = frmmain.get())
         form->Show();

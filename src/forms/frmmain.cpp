@@ -16,9 +16,12 @@ namespace forms {
 frmmain::frmmain(QWidget* parent)
     : QWidget(parent)
 {
+    // The window itself is made before its controls: while the window system answers, the font
+    // list the controls need is still being read (platform::EarlyStart).
+    platform::makeFixedSizeWindow(this, QSize(568, 705));
+    create();
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    platform::makeFixedSizeWindow(this, QSize(568, 705));
     setWindowIcon(platform::pngIcon(
         { QStringLiteral(":/icons/stemledger-16.png"), QStringLiteral(":/icons/stemledger-32.png") }));
     applySystemColours();

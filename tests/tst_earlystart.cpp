@@ -1,0 +1,42 @@
+#include "forms/frmmain.h"
+#include "platform/earlystart.h"
+#include "support/testsupport.h"
+
+#include <QFontDatabase>
+#include <QtTest>
+
+// Start-up as main() runs it: the font list read on a thread of its own while the order form is
+// built, which needs the list for its first text box. This process uses no font before.
+class TestEarlyStart final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void orderFormBuiltWhileTheFontListIsRead()
+    {
+        testsupport::install();
+        QStringList families;
+        {
+            const platform::EarlyStart earlyStart;
+            forms::frmmain* form = testsupport::freshOrderForm();
+            QVERIFY(form);
+            QCOMPARE(form->txtSENState->text(), QStringLiteral("WV"));
+            QVERIFY(form->txtSENState->fontMetrics().horizontalAdvance(form->txtSENState->text()) > 0);
+
+            // The caption of the first label is drawn: some pixel in it is darker than the frame.
+            const QImage caption = form->lblCustomer->grab().toImage();
+            bool inked = false;
+            for (int y = 0; y < caption.height() && !inked; ++y)
+                for (int x = 0; x < caption.width() && !inked; ++x)
+                    inked = qGray(caption.pixel(x, y)) < 128;
+            QVERIFY(inked);
+        }
+        families = QFontDatabase::families();
+        QVERIFY(!families.isEmpty());
+        QVERIFY(families.contains(QFontInfo(QApplication::font()).family()));
+        testsupport::closeAllWindows();
+    }
+};
+
+QTEST_MAIN(TestEarlyStart)
+#include "tst_earlystart.moc"
