@@ -107,6 +107,11 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
+        // Nor is the text completed from the list as it is typed.
+        for (QComboBox* box : { f->cmbcontacttype, f->cmbPAYWire })
+            QVERIFY(!box->completer());
+        clerk::type(f->cmbcontacttype, QStringLiteral("Wi"));
+        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wi"));
         clerk::type(f->cmbcontacttype, QStringLiteral("Wire in"));
         QTest::keyClick(f->cmbcontacttype->lineEdit(), Qt::Key_Return);
         f->txtPAYexpdate->setFocus();

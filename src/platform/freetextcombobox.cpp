@@ -1,9 +1,21 @@
 #include "platform/freetextcombobox.h"
 
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace platform {
+
+namespace {
+
+// Stands in for a completer while a box takes its line edit, and is taken away again at once.
+QCompleter* idleCompleter()
+{
+    static QCompleter* const idle = new QCompleter(QCoreApplication::instance());
+    return idle;
+}
+
+} // namespace
 
 FreeTextComboBox::FreeTextComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -12,7 +24,7 @@ FreeTextComboBox::FreeTextComboBox(QWidget* parent)
     // to have it thrown away below; a line edit that brings a completer of its own is taken as
     // it is, and giving the box its line edit makes it editable.
     auto* edit = new QLineEdit(this);
-    edit->setCompleter(new QCompleter(edit));
+    edit->setCompleter(idleCompleter());
     setLineEdit(edit);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
