@@ -9,8 +9,8 @@ int main(int argc, char* argv[])
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
-    platform::setUpAppearance();
     const platform::EarlyStart earlyStart;
+    platform::setUpAppearance();
 
     if (forms::frmmain* form = frmmain.get())
         form->Show();
