@@ -3,7 +3,6 @@
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -71,17 +70,8 @@ class TestOrderPrintout final : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        testsupport::install();
-        QVERIFY(m_dir.isValid());
-        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("pages.pdf")));
-    }
-    void cleanup()
-    {
-        printsupport::closeAll();
-        printsupport::restoreSystemPrinter();
-    }
+    void init() { QVERIFY(m_fixture.start()); }
+    void cleanup() { m_fixture.finish(); }
 
     void printout_data()
     {
@@ -245,7 +235,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
+    printsupport::PreviewFixture m_fixture;
 };
 
 QTEST_MAIN(TestOrderPrintout)

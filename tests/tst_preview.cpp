@@ -8,7 +8,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -25,17 +24,8 @@ class TestPreview final : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        testsupport::install();
-        QVERIFY(m_dir.isValid());
-        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("pages.pdf")));
-    }
-    void cleanup()
-    {
-        printsupport::closeAll();
-        printsupport::restoreSystemPrinter();
-    }
+    void init() { QVERIFY(m_fixture.start()); }
+    void cleanup() { m_fixture.finish(); }
 
     void nothingOfThePreviewBeforePrintForm()
     {
@@ -282,7 +272,7 @@ private slots:
         QFETCH(int, pageHeight);
         QFETCH(int, max);
         printsupport::usePdfPrinter(
-            m_dir.filePath(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, pageHeight));
+            m_fixture.path(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, pageHeight));
         forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
         QVERIFY(p);
         QCOMPARE(p->Picture1->Height(), double(pageHeight));
@@ -301,7 +291,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_dir;
+    printsupport::PreviewFixture m_fixture;
 };
 
 QTEST_MAIN(TestPreview)

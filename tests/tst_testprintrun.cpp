@@ -4,7 +4,6 @@
 #include "support/testsupport.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -36,17 +35,8 @@ class TestTestPrintRun final : public QObject
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        testsupport::install();
-        QVERIFY(m_dir.isValid());
-        printsupport::usePdfPrinter(m_dir.filePath(QStringLiteral("pages.pdf")));
-    }
-    void cleanup()
-    {
-        printsupport::closeAll();
-        printsupport::restoreSystemPrinter();
-    }
+    void init() { QVERIFY(m_fixture.start()); }
+    void cleanup() { m_fixture.finish(); }
 
     void pageBreaksLoseNoLine()
     {
@@ -100,7 +90,7 @@ private slots:
     void noBreakOnATallPage()
     {
         printsupport::usePdfPrinter(
-            m_dir.filePath(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, 40000));
+            m_fixture.path(QStringLiteral("tall.pdf")), printsupport::pageTwips(12240, 40000));
         forms::frmPicture* p = open();
         QVERIFY(p);
         p->Print->trigger();
@@ -128,7 +118,7 @@ private slots:
         QVERIFY(line > 0);
         const int height = static_cast<int>(std::floor(101 * line)) + (extra > 0 ? 1 : 0);
         printsupport::usePdfPrinter(
-            m_dir.filePath(QStringLiteral("exact.pdf")), printsupport::pageTwips(12240, height));
+            m_fixture.path(QStringLiteral("exact.pdf")), printsupport::pageTwips(12240, height));
         forms::frmPicture* p = open();
         QVERIFY(p);
         QList<PageBreak> seen;
@@ -201,7 +191,7 @@ private:
         return out;
     }
 
-    QTemporaryDir m_dir;
+    printsupport::PreviewFixture m_fixture;
 };
 
 QTEST_MAIN(TestTestPrintRun)

@@ -113,4 +113,19 @@ void closeAll()
     testsupport::closeAllWindows();
 }
 
+bool PreviewFixture::start()
+{
+    testsupport::install();
+    if (!m_dir.isValid())
+        return false;
+    usePdfPrinter(path(QStringLiteral("pages.pdf")));
+    return true;
+}
+
+void PreviewFixture::finish()
+{
+    closeAll();
+    restoreSystemPrinter();
+}
+
 } // namespace printsupport

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace forms {
 class frmmain;
@@ -41,5 +42,19 @@ QList<PdfWord> pdfWords(const QString& path);
 forms::frmPicture* openPreview(forms::frmmain* order);
 // Closes the preview first (its closing brings up an order form), then every other window.
 void closeAll();
+
+// The start and end of each preview test: the test support installed and every printer writing
+// pages.pdf in a folder of the test's own; then every window closed and the system printer back.
+class PreviewFixture
+{
+public:
+    bool start();
+    void finish();
+    // A file in the test's folder.
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace printsupport
