@@ -2,6 +2,7 @@
 
 #include "forms/frmmain.h"
 #include "platform/controls.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 
@@ -217,6 +218,17 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+forms::frmmain* formWithOrder(const QString& customer)
+{
+    forms::frmmain* f = testsupport::freshOrderForm();
+    if (!f)
+        return nullptr;
+    OrderSnapshot order = completeOrder();
+    order.txtSENCustomer = customer;
+    fillForm(f, order);
+    return f;
 }
 
 } // namespace orderfixtures

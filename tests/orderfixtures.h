@@ -22,6 +22,8 @@ QByteArray completeOrderFile();
 
 // Sets every control the file is made from; the card occasion is clicked, as a clerk would.
 void fillForm(forms::frmmain* form, const OrderSnapshot& order);
+// A fresh order form holding the complete order with the given customer, or nullptr.
+forms::frmmain* formWithOrder(const QString& customer = QStringLiteral("Smith"));
 
 // Every value the order file is made from, as text, in file order.
 QStringList formValues(const forms::frmmain* form);

@@ -27,18 +27,6 @@ private:
 
     QStringList filesHere() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
 
-    // A fresh form holding the complete order with the given customer.
-    forms::frmmain* formWithOrder(const QString& customer)
-    {
-        forms::frmmain* f = testsupport::freshOrderForm();
-        if (!f)
-            return nullptr;
-        OrderSnapshot order = orderfixtures::completeOrder();
-        order.txtSENCustomer = customer;
-        orderfixtures::fillForm(f, order);
-        return f;
-    }
-
 private slots:
     void init()
     {
@@ -223,7 +211,7 @@ private slots:
     // The complete order keyed into the form, the card typed with Enter between its lines.
     void completeOrderThroughTheForm()
     {
-        forms::frmmain* f = formWithOrder(orderfixtures::completeOrder().txtSENCustomer);
+        forms::frmmain* f = orderfixtures::formWithOrder(orderfixtures::completeOrder().txtSENCustomer);
         QVERIFY(f);
         f->txtCARCard->clear();
         f->txtCARCard->setFocus();
@@ -283,7 +271,7 @@ private slots:
         QFETCH(QString, customer);
         QFETCH(QString, expected);
         testsupport::setNow(QDateTime(today, QTime(9, 30)));
-        forms::frmmain* f = formWithOrder(customer);
+        forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
         f->txtSENDate->setText(QStringLiteral("1/2/2025"));
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
@@ -298,7 +286,7 @@ private slots:
     // press writes a new file beside it.
     void secondPressReplacesFirst()
     {
-        forms::frmmain* f = formWithOrder(QStringLiteral("Smith"));
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
         QVERIFY(f);
         for (int i = 0; i < 200; ++i) {
             f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
@@ -352,7 +340,7 @@ private slots:
             older.close();
             QCOMPARE(::chmod("6.25Smith.DAT", static_cast<mode_t>(olderMode)), 0);
         }
-        forms::frmmain* f = formWithOrder(QStringLiteral("Smith"));
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
         QVERIFY(f);
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
         QVERIFY(testsupport::messages().isEmpty());

@@ -117,17 +117,6 @@ private:
         return out;
     }
 
-    static forms::frmmain* formWithOrder(const QString& customer = QStringLiteral("Smith"))
-    {
-        forms::frmmain* f = testsupport::freshOrderForm();
-        if (!f)
-            return nullptr;
-        OrderSnapshot order = orderfixtures::completeOrder();
-        order.txtSENCustomer = customer;
-        orderfixtures::fillForm(f, order);
-        return f;
-    }
-
     // Presses "Proccess order" and checks what every failure gives: exactly this one message,
     // every value still on the form, the form still open and the program still running.
     static void pressExpectingMessage(forms::frmmain* f, const QString& prompt)
@@ -202,7 +191,7 @@ private slots:
                 + m_mountError));
         }
         const QStringList filesBefore = filesUnder(m_orders);
-        forms::frmmain* f = formWithOrder();
+        forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         pressExpectingMessage(f, failurePrompt(earlierName, reason));
         QCOMPARE(filesUnder(m_orders), filesBefore);
@@ -227,7 +216,7 @@ private slots:
         writeEarlierFile();
         QVERIFY(fillUp(m_orders, freeBytes));
         const QStringList filesBefore = filesUnder(m_orders);
-        forms::frmmain* f = formWithOrder();
+        forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         for (int i = 0; i < extraItems; ++i) {
             f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
@@ -261,7 +250,7 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(QDir().mkdir(QStringLiteral("6.25a")));
         QVERIFY(QDir().mkdir(QStringLiteral("6.25..")));
-        forms::frmmain* f = formWithOrder(customer);
+        forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
         pressExpectingMessage(f,
             QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
@@ -281,7 +270,7 @@ private slots:
     void nameTooLong()
     {
         QFETCH(QString, customer);
-        forms::frmmain* f = formWithOrder(customer);
+        forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
         pressExpectingMessage(f, failurePrompt("6.25" + customer + ".DAT", errnoText(ENAMETOOLONG)));
         QCOMPARE(filesUnder(m_orders), QStringList());
@@ -321,7 +310,7 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(earlierBytes);
         earlier.close();
-        forms::frmmain* f = formWithOrder(customer);
+        forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
         f->txtCARCard->setPlainText(card);
         f->List1->item(1)->setText(secondItem);
@@ -338,7 +327,7 @@ private slots:
     void realMessageBox()
     {
         platform::setMsgBoxSink({});
-        forms::frmmain* f = formWithOrder(QStringLiteral("a/b"));
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("a/b"));
         QVERIFY(f);
         QString title;
         QString text;
