@@ -119,13 +119,7 @@ void frmmain::Unload()
 
 void frmmain::Show()
 {
-    show();
-    if (!m_centred) {
-        m_centred = true;
-        platform::centreOnScreen(this);
-    }
-    raise();
-    activateWindow();
+    platform::showWindow(this, m_centred);
 }
 
 void frmmain::cmdproccess_Click()

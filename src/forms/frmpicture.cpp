@@ -83,13 +83,7 @@ void frmPicture::Unload()
 void frmPicture::Show()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    if (!m_centred) {
-        m_centred = true;
-        platform::centreOnScreen(this);
-    }
-    raise();
-    activateWindow();
+    platform::showWindow(this, m_centred);
 }
 
 void frmPicture::closeEvent(QCloseEvent* event)

@@ -25,6 +25,17 @@ void centreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
+void showWindow(QWidget* window, bool& centred)
+{
+    window->show();
+    if (!centred) {
+        centred = true;
+        centreOnScreen(window);
+    }
+    window->raise();
+    window->activateWindow();
+}
+
 QIcon pngIcon(const QStringList& resources)
 {
     QIcon icon;

@@ -14,6 +14,8 @@ namespace platform {
 
 void makeFixedSizeWindow(QWidget* window, QSize clientSize);
 void centreOnScreen(QWidget* window);
+// Shows, raises and activates the window; the first time (centred still false) it is centred too.
+void showWindow(QWidget* window, bool& centred);
 
 // One icon of several sizes from PNG resources. They are read as PNG outright: a reader left
 // to guess the format loads every image-format plugin first, which the start-up need not wait for.
