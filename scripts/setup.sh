@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libbenchmark-dev valgrind time
     libx11-dev xvfb xauth x11-utils xdotool openbox imagemagick
-    poppler-utils
+    poppler-utils clang-format
     fonts-dejavu-core
 )
 

@@ -3,6 +3,7 @@
 #include "platform/earlystart.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +12,11 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     const platform::EarlyStart earlyStart;
     platform::setUpAppearance();
+
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/stemledger-16.png"));
+    icon.addFile(QStringLiteral(":/icons/stemledger-32.png"));
+    QApplication::setWindowIcon(icon);
 
     if (forms::frmmain* form = frmmain.get())
         form->Show();

@@ -17,6 +17,28 @@ QString header(int page, const QString& date = QStringLiteral("25-Jun-2026"))
     QString line = QStringLiteral("Current Date   ") + date;
     return line.leftJustified(71, QLatin1Char(' ')) + QStringLiteral("Page ") + QString::number(page);
 }
+
+// The text of the page printed last, and nothing drawn.
+class HeaderText final : public platform::PrintTarget
+{
+public:
+    QString text;
+
+    double Height() const override { return 15840; }
+    bool isPrinter() const override { return false; }
+    void Cls() override
+    {
+        text.clear();
+        resetPosition();
+    }
+
+protected:
+    const QPaintDevice* metricsDevice() const override { return &m_device; }
+    void putText(const Run& run) override { text += run.text; }
+
+private:
+    QImage m_device { 1, 1, QImage::Format_RGB32 };
+};
 } // namespace
 
 class TestPreview final : public QObject
@@ -247,13 +269,51 @@ private slots:
         QVERIFY(testsupport::messages().isEmpty());
     }
 
+    // The page is the printer's, in its orientation, in whole twips of the paper's own units.
+    void pageIsThePrintersPage_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("Letter") << int(QPageSize::Letter) << false << QSize(12240, 15840);
+        QTest::newRow("Letter, landscape") << int(QPageSize::Letter) << true << QSize(15840, 12240);
+        QTest::newRow("A4") << int(QPageSize::A4) << false << QSize(11906, 16838);
+        QTest::newRow("A4, landscape") << int(QPageSize::A4) << true << QSize(16838, 11906);
+    }
+    void pageIsThePrintersPage()
+    {
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        QFETCH(QSize, twips);
+        const QString pdf = m_fixture.path(QStringLiteral("page.pdf"));
+        platform::printer::setPrinterFactory([pdf, paper, landscape] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdf);
+            printer->setPageSize(QPageSize(QPageSize::PageSizeId(paper)));
+            printer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+            return printer;
+        });
+        QCOMPARE(platform::printer::pageSizeTwips(), twips);
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QCOMPARE(p->Picture1->Width(), double(twips.width()));
+        QCOMPARE(p->Picture1->Height(), double(twips.height()));
+    }
+
     void pageNumberStopsAtItsLimit()
     {
         forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
         QVERIFY(p);
+        // The pages on the way to the limit go to a target that draws nothing.
+        HeaderText pages;
+        p->setOutputTarget(&pages);
         for (int page = 2; page <= 32767; ++page)
             p->PrintNewPage_click();
-        QCOMPARE(p->Picture1->printedLines(), QStringList { header(32767) });
+        QVERIFY2(pages.text.endsWith(QStringLiteral("Page 32767")), qPrintable(pages.text));
+        p->PrintNewPage->trigger();
+        QVERIFY2(pages.text.endsWith(QStringLiteral("Page 32767")), qPrintable(pages.text));
+        p->setOutputTarget(p->Picture1);
         p->PrintNewPage->trigger();
         QCOMPARE(p->Picture1->printedLines(), QStringList { header(32767) });
     }

@@ -254,7 +254,65 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // The picture's pixels: a run printed at a column and line has its ink in that column's cell of
+    // that line, and none where twice the distance from the top left corner would put it.
+    void inkStandsWhereTheRunIsPrinted_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("line");
+        QTest::newRow("column 20, line 6") << 20 << 6;
+        QTest::newRow("column 41, line 15") << 41 << 15;
+        QTest::newRow("column 1, line 30") << 1 << 30;
+        QTest::newRow("column 60, line 0") << 60 << 0;
+    }
+    void inkStandsWhereTheRunIsPrinted()
+    {
+        QFETCH(int, col);
+        QFETCH(int, line);
+        platform::PictureBox picture;
+        picture.resizeTwips(12240, 15840);
+        picture.setFont(QStringLiteral("Verdana"));
+        picture.setFontSize(12);
+        for (int i = 0; i < line; ++i)
+            picture.print({});
+        picture.print({ column(col), QStringLiteral("HHH") });
+
+        const double pixelsPerTwip = picture.logicalDpiX() / 1440.0;
+        const QRectF cell((col - 1) * picture.columnWidth() * pixelsPerTwip,
+            line * picture.lineHeight() * pixelsPerTwip, 3 * 2 * picture.columnWidth() * pixelsPerTwip,
+            picture.lineHeight() * pixelsPerTwip);
+        const QRect ink = inkBounds(picture);
+        QVERIFY2(!ink.isEmpty(), "nothing was drawn");
+        QVERIFY2(cell.adjusted(-1, -1, 1, 1).contains(QRectF(ink)),
+            qPrintable(QStringLiteral("ink at %1,%2 %3x%4 outside the cell at %5,%6")
+                           .arg(ink.x())
+                           .arg(ink.y())
+                           .arg(ink.width())
+                           .arg(ink.height())
+                           .arg(cell.x())
+                           .arg(cell.y())));
+        // The run's first pixels lie in the column's first character, not further right.
+        QVERIFY(ink.left() <= cell.left() + picture.columnWidth() * pixelsPerTwip);
+        if (col > 1 || line > 0) {
+            const QRectF twice = cell.translated(cell.topLeft());
+            QVERIFY(!twice.intersects(QRectF(ink)));
+        }
+    }
+
 private:
+    // The smallest rectangle holding every pixel of the picture that differs from its paper.
+    static QRect inkBounds(platform::PictureBox& picture)
+    {
+        const QImage image = picture.grab().toImage();
+        const QColor paper = picture.palette().color(picture.backgroundRole());
+        QRect bounds;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != paper)
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+
     void targets()
     {
         QTest::addColumn<bool>("printer");

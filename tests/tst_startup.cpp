@@ -383,7 +383,6 @@ private slots:
         QVERIFY2((f->frameGeometry().center() - screenCentre).manhattanLength() <= 1,
             qPrintable(
                 QStringLiteral("frame at %1,%2").arg(f->frameGeometry().x()).arg(f->frameGeometry().y())));
-        QCOMPARE(f->windowIcon().availableSizes(), QList<QSize>({ QSize(16, 16), QSize(32, 32) }));
     }
 
     void coloursAndBorders()

@@ -22,8 +22,6 @@ frmmain::frmmain(QWidget* parent)
     create();
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(platform::pngIcon(
-        { QStringLiteral(":/icons/stemledger-16.png"), QStringLiteral(":/icons/stemledger-32.png") }));
     applySystemColours();
 
     platform::makeListBox(List1);

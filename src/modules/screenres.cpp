@@ -16,11 +16,12 @@ void CheckScreenResolution()
 
 void RefuseScreenResolution()
 {
-    platform::MsgBox(QStringLiteral(
-                         " It's been detected that your screen resolution is set at too samll of a resolution. "
-                         "PLX Stemledger needs your screen resolution to be at 1024x768 or higher. You must change "
-                         "your screen resolution to  be able to use PLX Stemledger. PLX Stemlegder will now shutdown."),
-                     platform::vbCritical);
+    platform::MsgBox(
+        QStringLiteral(
+            " It's been detected that your screen resolution is set at too samll of a resolution. "
+            "PLX Stemledger needs your screen resolution to be at 1024x768 or higher. You must change "
+            "your screen resolution to  be able to use PLX Stemledger. PLX Stemlegder will now shutdown."),
+        platform::vbCritical);
     // The form being created is dropped by the reference once its start-up returns.
     if (forms::frmmain* form = frmmain.peek()) {
         frmmain.clear();

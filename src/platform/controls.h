@@ -1,7 +1,7 @@
 // Old-style control semantics on Qt widgets: a combo box showing a text of its own with no
-// entry chosen (position -1), list boxes, single-line text boxes, an option group that can be cleared, the 0/1 value
-// of a check box, the leading-number reading of a price text, and a number's text to 15
-// significant digits.
+// entry chosen (position -1), list boxes, single-line text boxes, an option group that can be cleared, the
+// 0/1 value of a check box, the leading-number reading of a price text, and a number's text to 15 significant
+// digits.
 #pragma once
 
 #include <QLocale>

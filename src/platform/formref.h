@@ -10,8 +10,7 @@
 
 namespace platform {
 
-template <class Form>
-class FormRef final
+template <class Form> class FormRef final
 {
 public:
     FormRef() = default;

@@ -38,11 +38,11 @@ bool PrinterTarget::begin()
     }
     if (!m_painter.begin(m_printer.get())) {
         m_failed = true;
-        const QString where = m_printer->outputFormat() == QPrinter::PdfFormat
-            ? QStringLiteral("the file %1 could not be written")
-                  .arg(QDir::toNativeSeparators(m_printer->outputFileName()))
-            : QStringLiteral("the printer %1 is not ready").arg(m_printer->printerName());
-        MsgBox(QStringLiteral("The pages could not be printed: %1.").arg(where), vbCritical);
+        MsgBox(m_printer->outputFormat() == QPrinter::PdfFormat
+                ? QStringLiteral("The pages could not be printed: the file %1 could not be written.")
+                      .arg(QDir::toNativeSeparators(m_printer->outputFileName()))
+                : QStringLiteral("The pages could not be printed on %1.").arg(m_printer->printerName()),
+            vbCritical);
         return false;
     }
     return true;

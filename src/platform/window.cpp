@@ -1,8 +1,5 @@
 #include "platform/window.h"
 
-#include <QFile>
-#include <QImageReader>
-#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 
@@ -34,20 +31,6 @@ void showWindow(QWidget* window, bool& centred)
     }
     window->raise();
     window->activateWindow();
-}
-
-QIcon pngIcon(const QStringList& resources)
-{
-    QIcon icon;
-    for (const QString& resource : resources) {
-        // A reader made from a file name opens the file only when it may guess the format.
-        QFile file(resource);
-        file.open(QIODevice::ReadOnly);
-        QImageReader reader(&file, "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    return icon;
 }
 
 } // namespace platform

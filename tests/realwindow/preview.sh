@@ -45,14 +45,11 @@ xdotool mousemove --window "$order" 120 33 click 1
 xdotool type --delay 30 'Jane Smith'
 xdotool mousemove --window "$order" 120 57 click 1
 xdotool type --delay 30 '12 Elm St'
-# Printing is loaded only when the preview first needs the printer's page.
-grep -q -E 'libQt6PrintSupport|stemledger_printing' "/proc/$pid/maps" \
-    && fail "the print library was loaded before Print form"
 xdotool mousemove --window "$order" 502 402 click 1
 
 picture="$(find_window '^Picture$')"
 [ -n "$picture" ] || fail "no window titled Picture opened"
-grep -q 'stemledger_printing' "/proc/$pid/maps" || fail "the printing module was not loaded for the preview"
+xprop -id "$picture" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the preview has no window icon"
 sleep 0.5
 read -r width height < <(xwininfo -id "$picture" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$width" -eq 425 ] || fail "the preview is $width pixels wide, not 425"

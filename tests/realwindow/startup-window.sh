@@ -2,7 +2,7 @@
 # The program's start-up in a real X window, as a clerk sees it, on a private Xvfb server.
 #
 #   startup-window.sh STEMLEDGER XCLOSEWINDOW 768 OUTDIR   the order form: title, client area
-#       568 x 705, centred; a screenshot into OUTDIR; the close box ends the program
+#       568 x 705, centred, the program's icon; a screenshot into OUTDIR; the close box ends the program
 #   startup-window.sh STEMLEDGER XCLOSEWINDOW 600 OUTDIR   a 600-pixel screen: only the refusal
 #       box "Stemledger" shows, and answering it ends the program with exit code 0
 set -euo pipefail
@@ -93,6 +93,8 @@ if [ "$height" = 768 ]; then
     (( ${dx#-} <= 2 && ${dy#-} <= 2 )) || fail "window at $x,$y is not centred on the 1024x768 screen"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q 'minimum size: 568 by 705' || fail "window can be made smaller"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q 'maximum size: 568 by 705' || fail "window can be made larger"
+    icons=$(xprop -id "$id" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+    [ "$icons" = "Icon (16 x 16) Icon (32 x 32) " ] || fail "window icons are \"$icons\", not 16 x 16 and 32 x 32"
     others=$(xdotool search --onlyvisible --name . 2>/dev/null | grep -vx "$id" || true)
     [ -z "$others" ] || fail "other windows are shown besides the order form"
     import -window root "$outdir/startup-1024x768.png"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks of the build itself, run by CI after the test suite, each in a scratch copy of the
+# sources so that the project's own build/ is left alone:
+#   - editing a caption in a .ui file and building once puts the new caption into the program;
+#   - BUILD_TESTING=OFF builds the program alone;
+#   - a plain configure and build works without Google Benchmark (warnings stay warnings);
+#   - every C++ source is formatted by the project's .clang-format.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cd "$top"
+unformatted=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' \
+    | xargs clang-format --dry-run 2>&1 | grep -o '^[^: ]*\.\(cpp\|h\):' | sort -u | tr -d ':' || true)
+[ -z "$unformatted" ] || fail "not formatted by .clang-format (run clang-format -i): $unformatted"
+echo "formatting: every source matches .clang-format"
+
+mkdir "$work/src"
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$work/src"
+
+cmake -S "$work/src" -B "$work/program" -G Ninja -DBUILD_TESTING=OFF -DSTEMLEDGER_WERROR=ON >/dev/null
+cmake --build "$work/program" --parallel >/dev/null
+[ -x "$work/program/src/stemledger" ] || fail "BUILD_TESTING=OFF did not build the program"
+built=$(find "$work/program" -name 'tst_*' -type f -perm -u+x; find "$work/program" -name 'bench_*' -type f -perm -u+x)
+[ -z "$built" ] || fail "BUILD_TESTING=OFF built tests or benchmarks: $built"
+echo "BUILD_TESTING=OFF: the program alone"
+
+grep -q '<string>Reset form</string>' "$work/src/src/forms/frmmain.ui" || fail "no \"Reset form\" caption to edit"
+sed -i 's|<string>Reset form</string>|<string>Reset form edited</string>|' "$work/src/src/forms/frmmain.ui"
+cmake --build "$work/program" --parallel >/dev/null
+grep -q -a 'Reset form edited' "$work/program/src/stemledger" \
+    || fail "one build after a .ui edit left the old caption in the program"
+echo "a .ui edit: in the program after one build"
+
+log="$work/plain-configure.log"
+(cd "$work/src" && cmake -S . -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE) >"$log"
+grep -q 'benchmarks are skipped' "$log" || fail "configuring without Google Benchmark did not say the benchmarks are skipped"
+cmake --build "$work/plain" --parallel "$(nproc)" >/dev/null
+[ -x "$work/plain/src/stemledger" ] && [ -x "$work/plain/tests/tst_startup" ] \
+    || fail "a plain build without Google Benchmark did not build the program and the tests"
+echo "plain configure without Google Benchmark: program and tests built"
