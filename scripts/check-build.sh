@@ -39,7 +39,7 @@ echo "a .ui edit: in the program after one build"
 
 log="$work/plain-configure.log"
 (cd "$work/src" && cmake -S . -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE) >"$log"
-grep -q 'benchmarks are skipped' "$log" || fail "configuring without Google Benchmark did not say the benchmarks are skipped"
+grep -q 'Google Benchmark programs in bench/ are skipped' "$log" || fail "configuring without Google Benchmark did not say the benchmarks are skipped"
 cmake --build "$work/plain" --parallel "$(nproc)" >/dev/null
 [ -x "$work/plain/src/stemledger" ] && [ -x "$work/plain/tests/tst_startup" ] \
     || fail "a plain build without Google Benchmark did not build the program and the tests"
