@@ -1,14 +1,13 @@
-// Writing one order file with 10, 1,000 and 100,000 items, against a floor: the same bytes made
-// durable with plain POSIX calls. Every run replaces the file of the same name, as a second press
-// on the same day does, in a fresh directory below the current one (so on the disk where orders
-// go). The product's figure includes building and encoding the file; the floor's bytes are ready.
+// Saving one order file with 10, 1,000 and 100,000 items, against a floor: the least a durable
+// save of the same bytes needs, in plain POSIX calls. Every run replaces the file of the same
+// name, as a second press on the same day does, in a fresh directory below the current one (so on
+// the disk where orders go).
 //
-//   BM_OrderFile              encode + save (QSaveFile, checked write, fdatasync, rename, directory fsync)
-//   BM_ProccessOrderClick     the whole button press: reading the form, encoding, saving
-//   BM_SaveOnly               saving ready bytes with platform::saveFile
-//   BM_EncodeOnly             building and encoding the bytes, nothing written
-//   BM_PosixFloor             temporary file, write, fdatasync, rename
-//   BM_PosixFloorDirSync      the same, then fsync of the directory, which makes the new name durable
+//   BM_OrderFile           the program's save: building and encoding the file, then saving it with
+//                          platform::saveFile
+//   BM_DurableFloor        the bytes ready: temporary file, write, fdatasync, rename, fsync of the
+//                          directory (without it the new name may be lost in a power cut)
+//   BM_ProccessOrderClick  the whole button press: reading the form, encoding, saving
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "platform/clock.h"
@@ -97,34 +96,8 @@ void BM_ProccessOrderClick(benchmark::State& state)
     QDir::setCurrent(saved);
 }
 
-void BM_SaveOnly(benchmark::State& state)
-{
-    const QByteArray bytes = orderfile::encode(orderWithItems(int(state.range(0)))).bytes;
-    const QString path = benchDirectory() + QStringLiteral("/6.25Smith.DAT");
-    for (auto _ : state) {
-        if (const auto reason
-            = platform::saveFile(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            state.SkipWithError(qPrintable(*reason));
-            return;
-        }
-    }
-    setCommon(state, bytes.size());
-}
-
-void BM_EncodeOnly(benchmark::State& state)
-{
-    const OrderSnapshot order = orderWithItems(int(state.range(0)));
-    qsizetype size = 0;
-    for (auto _ : state) {
-        const orderfile::Encoded encoded = orderfile::encode(order);
-        benchmark::DoNotOptimize(encoded.bytes.constData());
-        size = encoded.bytes.size();
-    }
-    setCommon(state, size);
-}
-
-bool posixSave(
-    const QByteArray& target, const QByteArray& temporary, const QByteArray& bytes, bool syncDirectory)
+bool durableSave(const QByteArray& directory, const QByteArray& target, const QByteArray& temporary,
+    const QByteArray& bytes)
 {
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
@@ -140,26 +113,24 @@ bool posixSave(
         next += n;
         left -= n;
     }
-    if (::fdatasync(fd) != 0 || ::close(fd) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+    const bool synced = ::fdatasync(fd) == 0;
+    if (::close(fd) != 0 || !synced || ::rename(temporary.constData(), target.constData()) != 0)
         return false;
-    if (syncDirectory) {
-        const int dir
-            = ::open(QFile::encodeName(benchDirectory()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = dir >= 0 && ::fsync(dir) == 0;
-        if (dir >= 0)
-            ::close(dir);
-        return synced;
-    }
-    return true;
+    const int dir = ::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool dirSynced = ::fsync(dir) == 0;
+    return ::close(dir) == 0 && dirSynced;
 }
 
-void floor(benchmark::State& state, bool syncDirectory)
+void BM_DurableFloor(benchmark::State& state)
 {
     const QByteArray bytes = orderfile::encode(orderWithItems(int(state.range(0)))).bytes;
-    const QByteArray target = QFile::encodeName(benchDirectory() + QStringLiteral("/floor.DAT"));
+    const QByteArray directory = QFile::encodeName(benchDirectory());
+    const QByteArray target = directory + "/floor.DAT";
     const QByteArray temporary = target + ".tmp";
     for (auto _ : state) {
-        if (!posixSave(target, temporary, bytes, syncDirectory)) {
+        if (!durableSave(directory, target, temporary, bytes)) {
             state.SkipWithError("POSIX save failed");
             return;
         }
@@ -167,28 +138,10 @@ void floor(benchmark::State& state, bool syncDirectory)
     setCommon(state, bytes.size());
 }
 
-void BM_PosixFloor(benchmark::State& state)
-{
-    floor(state, false);
-}
-
-void BM_PosixFloorDirSync(benchmark::State& state)
-{
-    floor(state, true);
-}
-
 } // namespace
 
 BENCHMARK(BM_OrderFile)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_PosixFloorDirSync)
-    ->Arg(10)
-    ->Arg(1000)
-    ->Arg(100000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime();
-BENCHMARK(BM_PosixFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_SaveOnly)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_EncodeOnly)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DurableFloor)->Arg(10)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_ProccessOrderClick)
     ->Arg(10)
     ->Arg(1000)

@@ -1,5 +1,4 @@
 #include "forms/formrefs.h"
-#include "platform/appearance.h"
 #include "platform/earlystart.h"
 
 #include <QApplication>
@@ -11,7 +10,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
     const platform::EarlyStart earlyStart;
-    platform::setUpAppearance();
 
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/stemledger-16.png"));

@@ -1,14 +1,16 @@
 // The order file as other programs read it: whole files byte for byte, the line layout with and
-// without a card occasion, Windows-1252 bytes, the file's name from today's date, a second press
-// replacing the first file, and owner-only permissions. Files are written into a fresh directory
-// that is the current one while a test runs.
+// without a card occasion, Windows-1252 bytes (every BMP character checked against Qt's own
+// encoder), the file's name from today's date, a second press replacing the first file, and
+// owner-only permissions. Files are written into a fresh directory that is the current one while
+// a test runs.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"
+#include "support/orderdir.h"
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -16,35 +18,54 @@
 using orderfixtures::lines;
 using orderfixtures::readFile;
 
+namespace {
+// How the file with the value as its directions differs from what Qt's Windows-1252 encoder makes
+// of the value: nothing when the bytes are the same, or when both refuse the value and the file
+// names the given character in "Directions".
+QString differenceFromReference(const QString& value, char32_t character)
+{
+    QStringEncoder reference("windows-1252", QStringConverter::Flag::Stateless);
+    if (!reference.isValid())
+        return QStringLiteral("no Windows-1252 encoder");
+    const QByteArray bytes = reference.encode(value);
+    OrderSnapshot o;
+    o.txtDELDirections = value;
+    const orderfile::Encoded encoded = orderfile::encode(o);
+    if (reference.hasError()) {
+        if (!encoded.unencodable)
+            return QStringLiteral("written as ")
+                + QString::fromLatin1(lines(encoded.bytes).value(44).toHex(' '));
+        if (encoded.unencodable->field != QLatin1String("Directions")
+            || encoded.unencodable->character != character || !encoded.bytes.isEmpty())
+            return QStringLiteral("refused as U+%1 in %2")
+                .arg(uint(encoded.unencodable->character), 4, 16, QLatin1Char('0'))
+                .arg(encoded.unencodable->field);
+        return QString();
+    }
+    if (encoded.unencodable)
+        return QStringLiteral("refused, the encoder gives ") + QString::fromLatin1(bytes.toHex(' '));
+    OrderSnapshot empty;
+    QByteArray expected = orderfile::encode(empty).bytes;
+    expected.insert(expected.lastIndexOf("\r\n***END DIRECTIONS***"), bytes);
+    if (encoded.bytes != expected)
+        return QStringLiteral("written as ") + QString::fromLatin1(lines(encoded.bytes).value(44).toHex(' '))
+            + QStringLiteral(", the encoder gives ") + QString::fromLatin1(bytes.toHex(' '));
+    return QString();
+}
+} // namespace
+
 class TestOrderFile final : public QObject
 {
     Q_OBJECT
 
 private:
-    std::optional<QTemporaryDir> m_dir;
-    QString m_startDir;
-    mode_t m_umask = 0;
+    testsupport::OrderDirFixture m_orderDir;
 
     QStringList filesHere() const { return QDir::current().entryList(QDir::Files | QDir::Hidden); }
 
 private slots:
-    void init()
-    {
-        testsupport::install();
-        m_umask = ::umask(022);
-        m_startDir = QDir::currentPath();
-        m_dir.emplace();
-        QVERIFY(m_dir->isValid());
-        QVERIFY(QDir::setCurrent(m_dir->path()));
-    }
-
-    void cleanup()
-    {
-        testsupport::closeAllWindows();
-        QDir::setCurrent(m_startDir);
-        m_dir.reset();
-        ::umask(m_umask);
-    }
+    void init() { QVERIFY(m_orderDir.start()); }
+    void cleanup() { m_orderDir.finish(); }
 
     void completeOrderFormatted()
     {
@@ -128,6 +149,67 @@ private slots:
         const orderfile::Encoded encoded = orderfile::encode(o);
         QVERIFY(!encoded.unencodable);
         QCOMPARE(lines(encoded.bytes).at(44), bytes);
+    }
+
+    // Every BMP character, alone and amid plain text, is written or refused exactly as Qt's own
+    // Windows-1252 encoder does it. The reference encodes each value to its end (Stateless), as a
+    // file line must be: a lone high surrogate is then an error where it stands instead of being
+    // held back for a partner, so every surrogate on its own is refused, named by its code.
+    void everyBmpCharacter_data()
+    {
+        QTest::addColumn<int>("first");
+        for (int first = 0; first < 0x10000; first += 0x100)
+            QTest::addRow("U+%04X to U+%04X", first, first + 0xFF) << first;
+    }
+
+    void everyBmpCharacter()
+    {
+        QFETCH(int, first);
+        QStringList wrong;
+        for (int code = first; code <= first + 0xFF; ++code) {
+            const QString alone(QChar(static_cast<char16_t>(code)));
+            const QString amidText = QStringLiteral("Roses ") + alone + QStringLiteral(" for Mary");
+            const QString name = QStringLiteral("U+%1").arg(code, 4, 16, QLatin1Char('0')).toUpper();
+            if (const QString difference = differenceFromReference(alone, char32_t(code));
+                !difference.isEmpty())
+                wrong.append(name + QStringLiteral(" alone: ") + difference);
+            if (const QString difference = differenceFromReference(amidText, char32_t(code));
+                !difference.isEmpty())
+                wrong.append(name + QStringLiteral(" amid text: ") + difference);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    }
+
+    // A character beyond the BMP is two UTF-16 units but one character to the clerk: it is
+    // refused and named whole. Surrogates that do not form a pair are named one by one.
+    void outsideTheBmpNamedWhole_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<uint>("character");
+        QTest::newRow("first code point beyond the BMP") << QStringLiteral("\U00010000") << 0x10000u;
+        QTest::newRow("emoji alone") << QStringLiteral("\U0001F600") << 0x1F600u;
+        QTest::newRow("bouquet emoji after Latin-1 text")
+            << QStringLiteral("Ren\u00e9e's roses \U0001F490") << 0x1F490u;
+        QTest::newRow("last code point") << QStringLiteral("\U0010FFFF") << 0x10FFFFu;
+        QTest::newRow("pair in the wrong order") << QString(QChar(0xDE00)) + QChar(0xD83D) << 0xDE00u;
+        QTest::newRow("high surrogate before a letter")
+            << QString(QChar(0xD83D)) + QLatin1Char('a') << 0xD83Du;
+    }
+
+    void outsideTheBmpNamedWhole()
+    {
+        QFETCH(QString, value);
+        QFETCH(uint, character);
+        QStringEncoder reference("windows-1252", QStringConverter::Flag::Stateless);
+        const QByteArray standIn = reference.encode(value);
+        QVERIFY(reference.hasError());
+        OrderSnapshot o = orderfixtures::completeOrder();
+        o.txtDELSpecial = value;
+        const orderfile::Encoded encoded = orderfile::encode(o);
+        QVERIFY(encoded.unencodable);
+        QCOMPARE(encoded.unencodable->field, QStringLiteral("Special Instructions"));
+        QCOMPARE(uint(encoded.unencodable->character), character);
+        QVERIFY(encoded.bytes.isEmpty());
     }
 
     // A character Windows-1252 cannot hold is never written as a stand-in: the field and the

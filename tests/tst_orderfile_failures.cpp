@@ -8,12 +8,12 @@
 #include "forms/formrefs.h"
 #include "orderfixtures.h"
 #include "platform/dialogs.h"
+#include "support/orderdir.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
@@ -54,8 +54,7 @@ class TestOrderFileFailures final : public QObject
     Q_OBJECT
 
 private:
-    std::optional<QTemporaryDir> m_tmp;
-    QString m_startDir;
+    testsupport::OrderDirFixture m_orderDir;
     QString m_orders;
     QStringList m_mounts;
     QString m_mountError;
@@ -143,25 +142,20 @@ private slots:
 
     void init()
     {
-        testsupport::install();
-        m_startDir = QDir::currentPath();
-        m_tmp.emplace();
-        QVERIFY(m_tmp->isValid());
-        m_orders = m_tmp->filePath(QStringLiteral("orders"));
-        QVERIFY(QDir().mkdir(m_orders));
-        QVERIFY(QDir::setCurrent(m_orders));
+        QVERIFY(m_orderDir.start());
+        m_orders = m_orderDir.path();
     }
 
+    // The mounts go first, so that the folders under them can be removed; a detached mount that
+    // is still the current directory lasts only until the fixture leaves it.
     void cleanup()
     {
-        testsupport::closeAllWindows();
-        platform::setMsgBoxSink({});
-        QDir::setCurrent(m_startDir);
         for (const QString& dir : std::as_const(m_mounts))
             ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
         m_mounts.clear();
         ::chmod(QFile::encodeName(m_orders).constData(), 0755);
-        m_tmp.reset();
+        m_orderDir.finish();
+        platform::setMsgBoxSink({});
     }
 
     void unwritableDirectory_data()
@@ -257,7 +251,7 @@ private slots:
                            "The order file is named after the customer and always goes into the current "
                            "folder, so the customer may not contain \"/\", \"\\\" or a NUL character.\n\n%2")
                 .arg(shown, stillOnForm()));
-        QCOMPARE(filesUnder(m_tmp->path()), QStringList());
+        QCOMPARE(filesUnder(m_orderDir.outerPath()), QStringList());
     }
 
     void nameTooLong_data()

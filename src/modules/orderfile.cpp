@@ -1,8 +1,5 @@
 #include "modules/orderfile.h"
 
-#include <QStringEncoder>
-
-#include <cstdint>
 #include <cstring>
 
 namespace orderfile {
@@ -116,79 +113,38 @@ private:
     qsizetype m_size = 0;
 };
 
-// ASCII and U+00A0 to U+00FF have the same byte in Windows-1252 as their code; the rest, U+0080
-// to U+009F among them (where Windows-1252 keeps the euro sign and the curly quotes), needs the
-// ICU encoder.
-constexpr bool sameByte(char16_t c)
-{
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF);
-}
+// The characters of the Windows-1252 bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves
+// without a character hold the C1 control of the same code, as in Qt's Windows-1252 converter, so
+// that a reader built on Qt gets back every character written; the other C1 controls have no byte.
+constexpr char16_t charactersFrom80To9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
+};
 
-// The compiler's vector types (GCC and Clang) put a block in one register on any processor.
-using Units8 = std::uint16_t __attribute__((vector_size(16)));
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
-using Mask8 = std::int16_t __attribute__((vector_size(16)));
-using Units4 = std::uint16_t __attribute__((vector_size(8)));
-using Bytes4 = std::uint8_t __attribute__((vector_size(4)));
-using Mask4 = std::int16_t __attribute__((vector_size(8)));
-
-// For n of at least one block: copies blocks of units as bytes, the last block of the value
-// overlapping the one before, and says whether every unit had its own code as its byte.
-template <class Units, class Bytes, class Mask> bool copyBlocks(char* out, const char16_t* in, qsizetype n)
+// The byte, or -1 for a unit that has none. A surrogate has none even as one half of a pair:
+// Windows-1252 holds no character beyond the BMP.
+int windows1252Byte(char16_t unit)
 {
-    constexpr qsizetype lanes = sizeof(Bytes);
-    Mask other {};
-    const auto copy = [&](qsizetype at) {
-        Units units;
-        std::memcpy(&units, in + at, sizeof units);
-        const Bytes bytes = __builtin_convertvector(units, Bytes);
-        std::memcpy(out + at, &bytes, sizeof bytes);
-        other |= (units >= 0x80) & (units - 0xA0 > 0x5F);
-    };
-    for (qsizetype i = 0; i + lanes < n; i += lanes)
-        copy(i);
-    copy(n - lanes);
-    std::uint64_t words[(sizeof other + 7) / 8] = {};
-    std::memcpy(words, &other, sizeof other);
-    std::uint64_t any = 0;
-    for (const std::uint64_t word : words)
-        any |= word;
-    return any == 0;
-}
-
-// Copies the units as bytes and says whether each of them had its own code as its byte. Blocks of
-// units go at once, so that a whole order of plain text is encoded at memory speed.
-bool copySameBytes(char* out, const char16_t* in, qsizetype n)
-{
-    if (n >= 8)
-        return copyBlocks<Units8, Bytes8, Mask8>(out, in, n);
-    if (n >= 4)
-        return copyBlocks<Units4, Bytes4, Mask4>(out, in, n);
-    bool same = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        out[i] = static_cast<char>(in[i]);
-        same &= sameByte(in[i]);
+    if (unit < 0x80)
+        return unit;
+    if (unit >= 0xA0 && unit <= 0xFF)
+        return unit;
+    for (int i = 0; i < 32; ++i) {
+        if (charactersFrom80To9F[i] == unit)
+            return 0x80 + i;
     }
-    return same;
+    return -1;
 }
 
-// Only when the file cannot be written: which character of the value it is, as a whole code point.
-char32_t firstUnencodable(QStringView value)
+// The clerk sees a character beyond the BMP as one, so it is named by its whole code point; a
+// surrogate without its partner is named by its own code.
+char32_t codePointAt(QStringView value, qsizetype i)
 {
-    const qsizetype n = value.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype width
-            = value[i].isHighSurrogate() && i + 1 < n && value[i + 1].isLowSurrogate() ? 2 : 1;
-        const QStringView one = value.mid(i, width);
-        if (!sameByte(one.front().unicode())) {
-            QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-            const QByteArray bytes = encoder.encode(one);
-            if (!encoder.isValid() || encoder.hasError())
-                return width == 2 ? QChar::surrogateToUcs4(one[0], one[1]) : one[0].unicode();
-        }
-        i += width - 1;
-    }
-    return 0;
+    if (value[i].isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(value[i], value[i + 1]);
+    return value[i].unicode();
 }
 
 // Writes the measured file into one buffer; once a character cannot be encoded it stops.
@@ -204,9 +160,16 @@ public:
     {
         if (m_unencodable)
             return;
-        if (!copySameBytes(m_next, value.utf16(), value.size()) && !encodeWithIcu(value)) {
-            m_unencodable = Unencodable { fieldName(field), firstUnencodable(value) };
-            return;
+        // Through a local pointer: a byte written through m_next could be m_next itself to the
+        // compiler, which would then store and reload it for every character.
+        char* const out = m_next;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const int byte = windows1252Byte(value[i].unicode());
+            if (byte < 0) {
+                m_unencodable = Unencodable { fieldName(field), codePointAt(value, i) };
+                return;
+            }
+            out[i] = char(byte);
         }
         m_next += value.size();
         endLine();
@@ -238,24 +201,8 @@ private:
         *m_next++ = '\n';
     }
 
-    bool encodeWithIcu(QStringView value)
-    {
-        // Stateless: each value is converted to its end, so a lone surrogate at the end of one is
-        // an error there instead of being held back and joined with the next value.
-        if (!m_encoder)
-            m_encoder.emplace("windows-1252", QStringConverter::Flag::Stateless);
-        if (!m_encoder->isValid())
-            return false;
-        const QByteArray bytes = m_encoder->encode(value);
-        if (m_encoder->hasError() || bytes.size() != value.size())
-            return false;
-        std::memcpy(m_next, bytes.constData(), size_t(bytes.size()));
-        return true;
-    }
-
     QByteArray m_bytes;
     char* m_next;
-    std::optional<QStringEncoder> m_encoder;
     std::optional<Unencodable> m_unencodable;
 };
 

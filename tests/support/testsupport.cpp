@@ -1,7 +1,6 @@
 #include "support/testsupport.h"
 
 #include "forms/formrefs.h"
-#include "platform/appearance.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/programend.h"
@@ -26,7 +25,6 @@ QDateTime fixedNow()
 
 void install(const QDateTime& now)
 {
-    platform::setUpAppearance();
     currentNow = now;
     recorded.clear();
     onMessage = nullptr;

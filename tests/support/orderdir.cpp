@@ -1,0 +1,33 @@
+#include "support/orderdir.h"
+
+#include "support/testsupport.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace testsupport {
+
+bool OrderDirFixture::start()
+{
+    install();
+    // A known umask, so that the owner-only checks start from the usual 0644 whatever the runner has.
+    m_umask = ::umask(022);
+    m_startDir = QDir::currentPath();
+    m_outer.emplace();
+    if (!m_outer->isValid())
+        return false;
+    m_orders = m_outer->filePath(QStringLiteral("orders"));
+    return QDir().mkdir(m_orders) && QDir::setCurrent(m_orders);
+}
+
+void OrderDirFixture::finish()
+{
+    closeAllWindows();
+    QDir::setCurrent(m_startDir);
+    m_outer.reset();
+    m_orders.clear();
+    ::umask(m_umask);
+}
+
+} // namespace testsupport
