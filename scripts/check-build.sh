@@ -15,8 +15,9 @@ fail() {
 }
 
 cd "$top"
-unformatted=$(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' \
-    | xargs clang-format --dry-run 2>&1 | grep -o '^[^: ]*\.\(cpp\|h\):' | sort -u | tr -d ':' || true)
+git ls-files --cached --others --exclude-standard '*.cpp' '*.h' >"$work/sources"
+[ -s "$work/sources" ] || fail "no C++ sources found in $top"
+unformatted=$(xargs clang-format --dry-run <"$work/sources" 2>&1 | grep -o '^[^: ]*\.\(cpp\|h\):' | sort -u | tr -d ':' || true)
 [ -z "$unformatted" ] || fail "not formatted by .clang-format (run clang-format -i): $unformatted"
 echo "formatting: every source matches .clang-format"
 
