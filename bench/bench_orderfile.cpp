@@ -65,13 +65,13 @@ void setCommon(benchmark::State& state, qsizetype bytes)
 void BM_OrderFile(benchmark::State& state)
 {
     const OrderSnapshot order = orderWithItems(int(state.range(0)));
-    const QString path = benchDirectory() + QStringLiteral("/6.25Smith.DAT");
     qsizetype size = 0;
     for (auto _ : state) {
         const orderfile::Encoded encoded = orderfile::encode(order);
-        if (const auto reason
-            = platform::saveFile(path, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            state.SkipWithError(qPrintable(*reason));
+        const platform::SaveResult saved = platform::saveFile(benchDirectory(),
+            QStringLiteral("6.25Smith.DAT"), encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (saved.outcome != platform::SaveResult::Saved) {
+            state.SkipWithError(qPrintable(saved.reason));
             return;
         }
         size = encoded.bytes.size();

@@ -31,7 +31,8 @@ QString differenceFromReference(const QString& value, char32_t character)
     OrderSnapshot o;
     o.txtDELDirections = value;
     const orderfile::Encoded encoded = orderfile::encode(o);
-    if (reference.hasError()) {
+    // NUL is the one character the file refuses although the encoder has a byte for it.
+    if (reference.hasError() || character == 0) {
         if (!encoded.unencodable)
             return QStringLiteral("written as ")
                 + QString::fromLatin1(lines(encoded.bytes).value(44).toHex(' '));
@@ -233,6 +234,9 @@ private slots:
         QTest::newRow("C1 control inside a long item")
             << 2 << QStringLiteral("Dozen roses\u0085 and more") << "Item description 2" << 0x85u;
         QTest::newRow("lone surrogate") << 1 << QString(QChar(0xD800)) << "Encloser Card" << 0xD800u;
+        QTest::newRow("NUL pasted into the address")
+            << 3 << QStringLiteral("12 Elm") + QChar(0) + QStringLiteral("St") << "Customer address" << 0u;
+        QTest::newRow("NUL on the card") << 1 << QString(QChar(0)) << "Encloser Card" << 0u;
     }
 
     void unencodableCharacterNamed()
@@ -246,8 +250,10 @@ private slots:
             o.txtSENCustomer = value;
         else if (where == 1)
             o.txtCARCard = value;
-        else
+        else if (where == 2)
             o.List1[1] = value;
+        else
+            o.txtSENAddress = value;
         const orderfile::Encoded encoded = orderfile::encode(o);
         QVERIFY(encoded.unencodable);
         QCOMPARE(encoded.unencodable->field, field);

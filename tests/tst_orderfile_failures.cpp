@@ -6,8 +6,10 @@
 // mounted read-only or filled up, makes these failures real; the mounts live in a mount
 // namespace of this process only.
 #include "forms/formrefs.h"
+#include "modules/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/dialogs.h"
+#include "platform/savefile.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
 
@@ -290,6 +292,9 @@ private slots:
         QTest::newRow("control character without a picture")
             << "Smith" << QStringLiteral("a\u0085") << "Glass vase"
             << QStringLiteral("the field \"Encloser Card\" contains the character U+0085");
+        QTest::newRow("NUL pasted into the card")
+            << "Smith" << QStringLiteral("Love") + QChar(0) + QStringLiteral("Jane") << "Glass vase"
+            << QStringLiteral("the field \"Encloser Card\" contains the character U+0000");
     }
 
     // Nothing is written with a stand-in character; an earlier file of the name stays.
@@ -314,6 +319,91 @@ private slots:
                 .arg(name, named, stillOnForm()));
         QCOMPARE(filesUnder(m_orders), QStringList { name });
         QCOMPARE(readFile(name), earlierBytes);
+    }
+
+    // A name in the orders folder that is not a plain file is refused, never written through:
+    // a link's target elsewhere keeps its bytes, a dangling link creates nothing, a named pipe
+    // stays a named pipe.
+    void orderNameNotAPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("link to a file elsewhere") << "file link"
+                                                  << "a symbolic link";
+        QTest::newRow("dangling link") << "dangling link"
+                                       << "a symbolic link";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "a named pipe";
+    }
+    void orderNameNotAPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, what);
+        const QString victim = m_orderDir.outerPath() + QStringLiteral("/notes.txt");
+        const QString dangling = m_orderDir.outerPath() + QStringLiteral("/new.txt");
+        QFile notes(victim);
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(earlierBytes);
+        notes.close();
+        const QByteArray at = QFile::encodeName(earlierName);
+        if (kind == QLatin1String("file link"))
+            QCOMPARE(::symlink(QFile::encodeName(victim).constData(), at.constData()), 0);
+        else if (kind == QLatin1String("dangling link"))
+            QCOMPARE(::symlink(QFile::encodeName(dangling).constData(), at.constData()), 0);
+        else
+            QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+        struct stat before;
+        QCOMPARE(::lstat(at.constData(), &before), 0);
+
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        pressExpectingMessage(f,
+            QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" that name is %3, "
+                           "which the program will not replace.\n\n%4")
+                .arg(earlierName, m_orders, what, stillOnForm()));
+        struct stat after;
+        QCOMPARE(::lstat(at.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readFile(victim), earlierBytes);
+        QVERIFY(!QFileInfo::exists(dangling));
+        QCOMPARE(QFileInfo(victim).permissions() & 0x0077, QFileDevice::Permissions(0x0044));
+    }
+
+    // The folder the program started in is where orders go; once it is deleted, the message names
+    // it by its path, and nothing is written anywhere else.
+    void orderFolderDeleted()
+    {
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        QVERIFY(QDir::setCurrent(m_orderDir.outerPath()));
+        QVERIFY(QDir(m_orders).removeRecursively());
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        pressExpectingMessage(f,
+            QStringLiteral("The order file \"%1\" could not be saved: the folder \"%2\", where the order "
+                           "files go, no longer exists.\n\n%3")
+                .arg(earlierName, m_orders, stillOnForm()));
+        QCOMPARE(filesUnder(m_orderDir.outerPath()), QStringList());
+    }
+
+    // When the folder cannot be synced after the rename, the order is written: the clerk is told
+    // so, with the reason, and that saving again is safe; never that it could not be saved.
+    void savedButNotConfirmed()
+    {
+        writeEarlierFile();
+        platform::setSaveStepHook(
+            [](platform::SaveStep step) { return step == platform::SaveStep::SyncFolder ? EIO : 0; });
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        platform::setSaveStepHook({});
+        QCOMPARE(testsupport::prompts(),
+            QStringList {
+                QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
+                               "could not confirm that it is safely on the disk: %3.\n\nThe order is "
+                               "still on the form; press \"Proccess order\" again to save it once more.")
+                    .arg(earlierName, m_orders, errnoText(EIO)) });
+        QCOMPARE(testsupport::messages().first().style, int(platform::vbExclamation));
+        QCOMPARE(readFile(earlierName), orderfile::encode(takeSnapshot(*f)).bytes);
     }
 
     // The clerk sees a real modal box with the critical icon and OK; once it is closed the form

@@ -10,6 +10,7 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QDir>
 
 namespace forms {
 
@@ -76,6 +77,7 @@ void frmmain::Load()
         return;
 
     setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    m_orderFolder = QDir::currentPath();
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));

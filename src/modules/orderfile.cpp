@@ -124,9 +124,12 @@ constexpr char16_t charactersFrom80To9F[32] = {
 };
 
 // The byte, or -1 for a unit that has none. A surrogate has none even as one half of a pair:
-// Windows-1252 holds no character beyond the BMP.
+// Windows-1252 holds no character beyond the BMP. NUL has a byte, but no place in a text file:
+// the programs that read order files would take it for the end of the line's text.
 int windows1252Byte(char16_t unit)
 {
+    if (unit == 0)
+        return -1;
     if (unit < 0x80)
         return unit;
     if (unit >= 0xA0 && unit <= 0xFF)

@@ -50,12 +50,46 @@ void refuseCharacter(const QString& fileName, const orderfile::Unencodable& what
         platform::vbCritical, messageTitle());
 }
 
-void reportFailure(const QString& fileName, const QString& reason)
+void reportFailure(const QString& fileName, const QString& folder, const QString& reason)
 {
     platform::MsgBox(
         QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\n%4")
-            .arg(fileName, QDir::toNativeSeparators(QDir::currentPath()), reason, stillOnForm()),
+            .arg(fileName, QDir::toNativeSeparators(folder), reason, stillOnForm()),
         platform::vbCritical, messageTitle());
+}
+
+void reportSave(const QString& fileName, const QString& folder, const platform::SaveResult& result)
+{
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    switch (result.outcome) {
+    case platform::SaveResult::Saved:
+        return;
+    case platform::SaveResult::NotSaved:
+        reportFailure(fileName, folder, result.reason);
+        return;
+    case platform::SaveResult::NoFolder:
+        platform::MsgBox(
+            QStringLiteral("The order file \"%1\" could not be saved: the folder \"%2\", where the "
+                           "order files go, no longer exists.\n\n%3")
+                .arg(fileName, shownFolder, stillOnForm()),
+            platform::vbCritical, messageTitle());
+        return;
+    case platform::SaveResult::NotAPlainFile:
+        platform::MsgBox(
+            QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" that name "
+                           "is %3, which the program will not replace.\n\n%4")
+                .arg(fileName, shownFolder, result.reason, stillOnForm()),
+            platform::vbCritical, messageTitle());
+        return;
+    case platform::SaveResult::SavedUnconfirmed:
+        platform::MsgBox(
+            QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
+                           "could not confirm that it is safely on the disk: %3.\n\nThe order is "
+                           "still on the form; press \"Proccess order\" again to save it once more.")
+                .arg(fileName, shownFolder, result.reason),
+            platform::vbExclamation, messageTitle());
+        return;
+    }
 }
 
 } // namespace
@@ -77,9 +111,10 @@ void WriteOrderFile()
         return;
     }
     // The file holds card numbers: only the shop's own account may read it.
-    if (const std::optional<QString> reason
-        = platform::saveFile(fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        reportFailure(fileName, *reason);
+    const QString& folder = form->orderFolder();
+    reportSave(fileName, folder,
+        platform::saveFile(
+            folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
 } // namespace Sfile

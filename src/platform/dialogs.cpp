@@ -17,6 +17,8 @@ QMessageBox::Icon iconFor(int style)
     switch (style & 0x70) {
     case vbCritical:
         return QMessageBox::Critical;
+    case vbExclamation:
+        return QMessageBox::Warning;
     case vbInformation:
         return QMessageBox::Information;
     default:

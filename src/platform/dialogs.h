@@ -1,7 +1,7 @@
 // Modal message boxes with an OK button only, as the program shows every message to the clerk.
-// A style number chooses the icon (0 none, 16 critical, 64 information); an empty title shows
-// the application title "Stemledger". Tests replace the real box with a sink that records each
-// message and returns at once, so a chain of messages can be checked in order.
+// A style number chooses the icon (0 none, 16 critical, 48 warning, 64 information); an empty
+// title shows the application title "Stemledger". Tests replace the real box with a sink that
+// records each message and returns at once, so a chain of messages can be checked in order.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,7 @@ namespace platform {
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
     vbCritical = 16,
+    vbExclamation = 48,
     vbInformation = 64,
 };
 

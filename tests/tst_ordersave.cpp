@@ -1,0 +1,424 @@
+// The durable save under the order file: each of its steps failed in turn and the process killed
+// at each of them, names that are not plain files, temporary files left by killed saves, and a
+// folder that is gone. Afterwards the earlier file is as it was or the new one is complete, no
+// temporary file outlives the next save, and the outcome says what happened.
+#include "platform/savefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::SaveResult;
+using platform::SaveStep;
+
+Q_DECLARE_METATYPE(platform::SaveStep)
+
+// The calls that make a save durable, as the save makes them: this program's own fdatasync, fsync,
+// linkat and renameat stand in front of the C library's and note each call before making it.
+namespace {
+struct SystemCall
+{
+    const char* name;
+    dev_t device;
+    ino_t inode;
+};
+QList<SystemCall> systemCalls;
+
+void note(const char* name, int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0)
+        systemCalls.append({ name, st.st_dev, st.st_ino });
+}
+
+template <class Function> Function real(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    note("fdatasync", fd);
+    static const auto call = real<int (*)(int)>("fdatasync");
+    return call(fd);
+}
+
+extern "C" int fsync(int fd)
+{
+    note("fsync", fd);
+    static const auto call = real<int (*)(int)>("fsync");
+    return call(fd);
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    note("linkat", toFolder);
+    static const auto call = real<int (*)(int, const char*, int, const char*, int)>("linkat");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    note("renameat", toFolder);
+    static const auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
+    return call(fromFolder, from, toFolder, to);
+}
+
+namespace {
+const QString orderName = QStringLiteral("6.25Smith.DAT");
+const QByteArray earlierBytes("earlier order\r\n***END DIRECTIONS***\r\n");
+const QByteArray newBytes = QByteArray("new order\r\n").repeated(2000);
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString reasonFor(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Every step a save runs, in order: on a file system with unnamed files, a new file is linked
+// under its own name, a replacement under a temporary name that is then renamed; without them,
+// the file is made under a temporary name from the start.
+QList<SaveStep> stepsOf(bool replacing, bool unnamedFiles)
+{
+    QList<SaveStep> steps { SaveStep::Open };
+    if (!unnamedFiles)
+        steps.append(SaveStep::Open);
+    steps << SaveStep::Permissions << SaveStep::Write << SaveStep::SyncFile;
+    if (unnamedFiles)
+        steps.append(SaveStep::Link);
+    if (replacing || !unnamedFiles)
+        steps.append(SaveStep::Rename);
+    steps.append(SaveStep::SyncFolder);
+    return steps;
+}
+} // namespace
+
+class TestOrderSave final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<QTemporaryDir> m_dir;
+    QString m_folder;
+
+    QStringList entries() const
+    {
+        return QDir(m_folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QString inFolder(const QString& name) const { return m_folder + QLatin1Char('/') + name; }
+
+    SaveResult save(const QByteArray& bytes = newBytes) const
+    {
+        return platform::saveFile(m_folder, orderName, bytes, ownerOnly);
+    }
+
+    // The hook of one save: fails the n-th call of the step (counted from 1) with the error, and
+    // takes the first Open's failure as a file system without unnamed files when asked to.
+    static platform::SaveStepHook failing(SaveStep step, int error, bool unnamedFiles, QList<SaveStep>* seen)
+    {
+        auto opens = std::make_shared<int>(0);
+        return [=](SaveStep at) {
+            seen->append(at);
+            if (at == SaveStep::Open && ++*opens == 1 && !unnamedFiles)
+                return EOPNOTSUPP;
+            return at == step ? error : 0;
+        };
+    }
+
+    static void stepRows()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<SaveStep>("step");
+        const std::pair<SaveStep, const char*> steps[] = {
+            { SaveStep::Open, "open" },
+            { SaveStep::Permissions, "permissions" },
+            { SaveStep::Write, "write" },
+            { SaveStep::SyncFile, "file sync" },
+            { SaveStep::Link, "link" },
+            { SaveStep::Rename, "rename" },
+            { SaveStep::SyncFolder, "folder sync" },
+        };
+        for (const bool unnamedFiles : { true, false }) {
+            for (const bool replacing : { false, true }) {
+                for (const auto& [step, name] : steps) {
+                    if (!stepsOf(replacing, unnamedFiles).contains(step))
+                        continue;
+                    QTest::addRow("%s, %s%s", name, replacing ? "replacing an earlier file" : "new file",
+                        unnamedFiles ? "" : ", no unnamed files")
+                        << replacing << unnamedFiles << step;
+                }
+            }
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        m_folder = m_dir->filePath(QStringLiteral("orders"));
+        QVERIFY(QDir().mkdir(m_folder));
+    }
+    void cleanup()
+    {
+        platform::setSaveStepHook({});
+        m_dir.reset();
+    }
+
+    // A save runs every step, the syncs among them, in this order, and leaves the file alone.
+    void everyStepRuns_data()
+    {
+        QTest::addColumn<bool>("replacing");
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("new file") << false << true;
+        QTest::newRow("replacing an earlier file") << true << true;
+        QTest::newRow("new file, no unnamed files") << false << false;
+        QTest::newRow("replacing, no unnamed files") << true << false;
+    }
+    void everyStepRuns()
+    {
+        QFETCH(bool, replacing);
+        QFETCH(bool, unnamedFiles);
+        if (replacing)
+            QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        QList<SaveStep> seen;
+        platform::setSaveStepHook(failing(SaveStep::Open, 0, unnamedFiles, &seen));
+        systemCalls.clear();
+        const SaveResult result = save();
+        QCOMPARE(result.outcome, SaveResult::Saved);
+        QCOMPARE(seen, stepsOf(replacing, unnamedFiles));
+
+        // The file's data is synced before its name is made, and the folder after.
+        struct stat file;
+        struct stat folder;
+        QCOMPARE(::stat(QFile::encodeName(inFolder(orderName)).constData(), &file), 0);
+        QCOMPARE(::stat(QFile::encodeName(m_folder).constData(), &folder), 0);
+        QStringList calls;
+        for (const SystemCall& call : std::as_const(systemCalls)) {
+            const bool onFile = call.device == file.st_dev && call.inode == file.st_ino;
+            const bool onFolder = call.device == folder.st_dev && call.inode == folder.st_ino;
+            if (onFile || onFolder)
+                calls.append(QLatin1String(call.name)
+                    + (onFile ? QStringLiteral(" file") : QStringLiteral(" folder")));
+        }
+        QStringList expected { QStringLiteral("fdatasync file") };
+        if (unnamedFiles)
+            expected.append(QStringLiteral("linkat folder"));
+        if (replacing || !unnamedFiles)
+            expected.append(QStringLiteral("renameat folder"));
+        expected.append(QStringLiteral("fsync folder"));
+        QCOMPARE(calls, expected);
+        QCOMPARE(readAll(inFolder(orderName)), newBytes);
+        QCOMPARE(entries(), QStringList { orderName });
+        QCOMPARE(QFileInfo(inFolder(orderName)).permissions() & 0x0777, QFileDevice::Permissions(0x0600));
+    }
+
+    // A step that fails leaves the earlier file byte for byte and no temporary file, and says why;
+    // a failed folder sync comes after the rename: the new file is there, but not confirmed.
+    void stepFails_data() { stepRows(); }
+    void stepFails()
+    {
+        QFETCH(bool, replacing);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(SaveStep, step);
+        if (replacing)
+            QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        QList<SaveStep> seen;
+        platform::setSaveStepHook(failing(step, EIO, unnamedFiles, &seen));
+        const SaveResult result = save();
+        QCOMPARE(result.reason, reasonFor(EIO));
+        if (step == SaveStep::SyncFolder) {
+            QCOMPARE(result.outcome, SaveResult::SavedUnconfirmed);
+            QCOMPARE(readAll(inFolder(orderName)), newBytes);
+        } else {
+            QCOMPARE(result.outcome, SaveResult::NotSaved);
+            if (replacing)
+                QCOMPARE(readAll(inFolder(orderName)), earlierBytes);
+            else
+                QVERIFY(!QFileInfo::exists(inFolder(orderName)));
+        }
+        QCOMPARE(
+            entries(), replacing || step == SaveStep::SyncFolder ? QStringList { orderName } : QStringList());
+
+        platform::setSaveStepHook({});
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QCOMPARE(entries(), QStringList { orderName });
+    }
+
+    // Killed at any step (before its call), the process leaves the earlier file or the new one
+    // whole, never a mix; whatever temporary file the kill leaves, the next save removes it.
+    void killedAtStep_data() { stepRows(); }
+    void killedAtStep()
+    {
+        QFETCH(bool, replacing);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(SaveStep, step);
+        if (replacing)
+            QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            QList<SaveStep> seen;
+            const platform::SaveStepHook fail = failing(SaveStep::Open, 0, unnamedFiles, &seen);
+            platform::setSaveStepHook([step, fail](SaveStep at) {
+                const int error = fail(at);
+                if (at == step)
+                    ::raise(SIGKILL);
+                return error;
+            });
+            save();
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was not killed at its step");
+
+        const QByteArray left = readAll(inFolder(orderName));
+        if (step == SaveStep::SyncFolder)
+            QCOMPARE(left, newBytes);
+        else
+            QCOMPARE(left, replacing ? earlierBytes : QByteArray("(missing)"));
+        // Killed between its link and its rename, a replacement leaves its whole file behind.
+        if (step == SaveStep::Rename && unnamedFiles)
+            QCOMPARE(entries().size(), 2);
+
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QCOMPARE(readAll(inFolder(orderName)), newBytes);
+        QCOMPARE(entries(), QStringList { orderName });
+    }
+
+    // The next save of the same order file removes what killed saves left, and nothing else.
+    void leftoversOfKilledSavesRemoved()
+    {
+        const QStringList leftovers { orderName + QStringLiteral(".stemledger-a1B2c3"),
+            orderName + QStringLiteral(".stemledger-ZZZZZZ") };
+        const QStringList kept { orderName + QStringLiteral(".stemledger-abc12"),
+            orderName + QStringLiteral(".stemledger-abc1234"), orderName + QStringLiteral(".backup"),
+            orderName + QStringLiteral(".a1B2c3"), QStringLiteral("6.25Jones.DAT.stemledger-a1B2c3"),
+            QStringLiteral("x") + orderName + QStringLiteral(".stemledger-a1B2c3") };
+        for (const QString& name : leftovers + kept)
+            QVERIFY(writeFile(inFolder(name), earlierBytes));
+        const QString linkName = orderName + QStringLiteral(".stemledger-link00");
+        QCOMPARE(::symlink("elsewhere", QFile::encodeName(inFolder(linkName)).constData()), 0);
+        const QString dirName = orderName + QStringLiteral(".stemledger-dir000");
+        QVERIFY(QDir(m_folder).mkdir(dirName));
+
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QStringList expected = kept + QStringList { orderName, linkName, dirName };
+        expected.sort();
+        QCOMPARE(entries(), expected);
+    }
+
+    // Only the user's own files: a file of that pattern that belongs to someone else stays.
+    void leftoverOfAnotherUserKept()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        const QString other = inFolder(orderName + QStringLiteral(".stemledger-other1"));
+        QVERIFY(writeFile(other, earlierBytes));
+        QCOMPARE(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QVERIFY(QFileInfo::exists(other));
+    }
+
+    // A name that is not a plain file is never written through or replaced: a link to a file
+    // elsewhere keeps its target as it was, a dangling link creates nothing.
+    void notAPlainFileRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("link to a file elsewhere") << "file link"
+                                                  << "a symbolic link";
+        QTest::newRow("dangling link") << "dangling link"
+                                       << "a symbolic link";
+        QTest::newRow("link to a folder") << "folder link"
+                                          << "a symbolic link";
+        QTest::newRow("named pipe") << "fifo"
+                                    << "a named pipe";
+        QTest::newRow("folder") << "folder"
+                                << "a folder";
+    }
+    void notAPlainFileRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkdir(elsewhere));
+        const QString victim = elsewhere + QStringLiteral("/notes.txt");
+        QVERIFY(writeFile(victim, earlierBytes));
+        const QByteArray at = QFile::encodeName(inFolder(orderName));
+        if (kind == QLatin1String("file link"))
+            QCOMPARE(::symlink(QFile::encodeName(victim).constData(), at.constData()), 0);
+        else if (kind == QLatin1String("dangling link"))
+            QCOMPARE(::symlink(QFile::encodeName(elsewhere + QStringLiteral("/new.txt")).constData(),
+                         at.constData()),
+                0);
+        else if (kind == QLatin1String("folder link"))
+            QCOMPARE(::symlink(QFile::encodeName(elsewhere).constData(), at.constData()), 0);
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(at.constData(), 0600), 0);
+        else
+            QVERIFY(QDir(m_folder).mkdir(orderName));
+        struct stat before;
+        QCOMPARE(::lstat(at.constData(), &before), 0);
+        const QFileDevice::Permissions victimPermissions = QFileInfo(victim).permissions();
+
+        const SaveResult result = save();
+        QCOMPARE(result.outcome, SaveResult::NotAPlainFile);
+        QCOMPARE(result.reason, reason);
+        struct stat after;
+        QCOMPARE(::lstat(at.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(entries(), QStringList { orderName });
+        QCOMPARE(readAll(victim), earlierBytes);
+        QCOMPARE(QFileInfo(victim).permissions(), victimPermissions);
+        QCOMPARE(
+            QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "notes.txt" });
+    }
+
+    void folderGone()
+    {
+        QVERIFY(QDir(m_folder).removeRecursively());
+        QCOMPARE(save().outcome, SaveResult::NoFolder);
+        QVERIFY(!QFileInfo::exists(m_folder));
+    }
+
+    // The longest name the file system takes still leaves room for its temporary name.
+    void longestNameReplaced()
+    {
+        const QString name = QStringLiteral("6.25") + QString(247, QLatin1Char('a')) + QStringLiteral(".DAT");
+        QCOMPARE(QFile::encodeName(name).size(), 255);
+        QVERIFY(writeFile(inFolder(name), earlierBytes));
+        QCOMPARE(platform::saveFile(m_folder, name, newBytes, ownerOnly).outcome, SaveResult::Saved);
+        QCOMPARE(readAll(inFolder(name)), newBytes);
+        QCOMPARE(entries(), QStringList { name });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOrderSave)
+#include "tst_ordersave.moc"
