@@ -5,11 +5,13 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libcups2-dev
+    cups cups-filters
     libbenchmark-dev valgrind time
     libx11-dev xvfb xauth x11-utils xdotool openbox imagemagick
     poppler-utils clang-format
-    fonts-dejavu-core
+    fonts-dejavu-core fonts-liberation2 dbus at-spi2-core
+    dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin groff-base debootstrap
 )
 
 missing=()

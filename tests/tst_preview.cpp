@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "platform/clock.h"
 #include "platform/picturebox.h"
 #include "platform/printer.h"
 #include "support/printsupport.h"
@@ -6,7 +7,6 @@
 
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QScreen>
 #include <QtTest>
 
@@ -46,6 +46,7 @@ class TestPreview final : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { printsupport::useNoCupsServer(m_noCups.path()); }
     void init() { QVERIFY(m_fixture.start()); }
     void cleanup() { m_fixture.finish(); }
 
@@ -110,8 +111,10 @@ private slots:
             names.append(a->objectName());
             QVERIFY(!a->menu());
         }
-        QCOMPARE(captions, (QStringList { "Load PLX", "NewPage", "Print Pages" }));
-        QCOMPARE(names, (QStringList { "LoadPLX", "PrintNewPage", "Print" }));
+        QCOMPARE(captions, (QStringList { "Load PLX", "NewPage", "Print Pages", "Print..." }));
+        QCOMPARE(names, (QStringList { "LoadPLX", "PrintNewPage", "Print", "PrintOrder" }));
+        QCOMPARE(p->PrintOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(p->PrintOrder->shortcutContext(), Qt::WindowShortcut);
 
         const QPoint centre = p->frameGeometry().center();
         const QPoint screenCentre = p->screen()->availableGeometry().center();
@@ -252,20 +255,30 @@ private slots:
         QCOMPARE(frmmain.peek(), second);
     }
 
-    void noPrinterInstalled()
+    // With no printer to ask (initTestCase leaves CUPS out of reach), the page is the paper of the
+    // locale's country: Letter where it measures in US units, A4 elsewhere.
+    void noPrinterPageFollowsTheLocale_data()
     {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QSize>("twips");
+        QTest::newRow("en_US, Letter")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << QSize(12240, 15840);
+        QTest::newRow("en_GB, A4") << QLocale(QLocale::English, QLocale::UnitedKingdom)
+                                   << QSize(11906, 16838);
+        QTest::newRow("de_DE, A4") << QLocale(QLocale::German, QLocale::Germany) << QSize(11906, 16838);
+    }
+    void noPrinterPageFollowsTheLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QSize, twips);
         printsupport::restoreSystemPrinter();
-        if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("a printer is installed here");
-        const QSizeF mm = QPrinter().pageLayout().pageSize().size(QPageSize::Millimeter);
-        const int width = qRound(mm.width() * 1440 / 25.4);
-        const int height = qRound(mm.height() * 1440 / 25.4);
+        platform::clock::setLocale(locale);
         forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
         QVERIFY(p);
-        QCOMPARE(p->Picture1->Width(), double(width));
-        QCOMPARE(p->Picture1->Height(), double(height));
-        QCOMPARE(p->VScroll1->maximum(), height - 10230);
-        QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) });
+        QCOMPARE(p->Picture1->Width(), double(twips.width()));
+        QCOMPARE(p->Picture1->Height(), double(twips.height()));
+        QCOMPARE(p->VScroll1->maximum(), twips.height() - 10230);
+        QCOMPARE(p->Picture1->printedLines().size(), 1);
         QVERIFY(testsupport::messages().isEmpty());
     }
 
@@ -351,6 +364,7 @@ private slots:
     }
 
 private:
+    QTemporaryDir m_noCups;
     printsupport::PreviewFixture m_fixture;
 };
 

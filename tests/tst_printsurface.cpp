@@ -248,7 +248,8 @@ private slots:
         printer.NewPage();
         printer.EndDoc();
         QCOMPARE(testsupport::prompts(),
-            QStringList { QStringLiteral("The pages could not be printed: the file %1 could not be written.")
+            QStringList { QStringLiteral(
+                "The pages were not printed: the file %1 could not be written (No such file or directory).")
                               .arg(path) });
         QCOMPARE(testsupport::messages().first().style, 16);
         QVERIFY(!QFile::exists(path));

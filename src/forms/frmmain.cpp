@@ -27,6 +27,7 @@ frmmain::frmmain(QWidget* parent)
 
     platform::makeListBox(List1);
     platform::makeListBox(List2);
+    platform::scrollTogether(List1, List2);
     platform::keepSingleLine(this);
     // The designed entries of the wire type list leave the first one chosen; Load fills and
     // clears the contact type list itself.

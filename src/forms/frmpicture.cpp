@@ -1,15 +1,18 @@
 #include "forms/frmpicture.h"
 
 #include "forms/formrefs.h"
+#include "modules/orderfile.h"
 #include "modules/orderprintout.h"
 #include "modules/ordersnapshot.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/printer.h"
+#include "platform/printertarget.h"
 #include "platform/window.h"
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,7 @@ frmPicture::frmPicture(QWidget* parent)
     connect(LoadPLX, &QAction::triggered, this, &frmPicture::LoadPLX_Click);
     connect(PrintNewPage, &QAction::triggered, this, &frmPicture::PrintNewPage_click);
     connect(Print, &QAction::triggered, this, &frmPicture::Print_Click);
+    connect(PrintOrder, &QAction::triggered, this, &frmPicture::PrintOrder_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmPicture::VScroll1_Change);
 }
 
@@ -143,6 +147,32 @@ void frmPicture::Print_Click()
     }
     PrintEndDoc();
     setWindowTitle(QStringLiteral("Printing Done"));
+}
+
+void frmPicture::PrintOrder_Click()
+{
+    forms::frmmain* order = ::frmmain.get();
+    if (!order)
+        return;
+    std::unique_ptr<QPrinter> printer = platform::printer::makePrinter();
+    // Named like the order file, so that the clerk finds the job in the queue and the PDF by it.
+    printer->setDocName(orderfile::fileName(platform::clock::now().date(), order->txtSENCustomer->text()));
+    if (!platform::printer::choosePrinter(*printer, this))
+        return;
+
+    platform::PrinterTarget paper(std::move(printer));
+    paper.setWording({ QStringLiteral("The order was not printed"),
+        QStringLiteral("The order was saved as a PDF file:"), QStringLiteral("PLX Stemledger") });
+    paper.setPageStart([this] { PrintNewPage_click(); });
+    // The copy counts its pages from 1; the preview goes on with its own count afterwards.
+    const qint16 previewPage = PageNumber;
+    PageNumber = 0;
+    OutputTarget = &paper;
+    PrintHeader();
+    LoadPLX_Click();
+    PrintEndDoc();
+    OutputTarget = Picture1;
+    PageNumber = previewPage;
 }
 
 } // namespace forms

@@ -1,8 +1,10 @@
 // The preview window: a surface as large as one page of the system printer (Picture1), moved up
 // and down by VScroll1, with a page header carrying the date and the page number. Its menu
 // commands print the order printout ("Load PLX", read from the order form through frmmain),
-// start a new page ("NewPage") and run a 100-line test print with page breaks ("Print Pages").
-// All printing goes to OutputTarget, which Load points at Picture1. Print::ShowPreview opens
+// start a new page ("NewPage"), run a 100-line test print with page breaks ("Print Pages") and
+// print the order on paper ("Print...", chosen in the print dialog). All printing goes to
+// OutputTarget, which Load points at Picture1; "Print..." points it at the printer for its run,
+// where the same header and printout make the pages, and then back. Print::ShowPreview opens
 // the window through the program-wide reference frmPicture; closing it shows the order form.
 #pragma once
 
@@ -46,6 +48,7 @@ protected:
 private:
     void LoadPLX_Click();
     void Print_Click();
+    void PrintOrder_Click();
     void VScroll1_Change();
 
     platform::PrintTarget* OutputTarget = nullptr;

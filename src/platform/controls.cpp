@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QValidator>
 
 #include <string>
@@ -16,6 +17,7 @@ void setComboNoEntry(QComboBox* combo, const QString& text)
     // setCurrentIndex(-1) always empties the edit field, so the text comes second.
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+    combo->lineEdit()->setCursorPosition(0);
 }
 
 void clearOption(QAbstractButton* option)
@@ -148,6 +150,20 @@ void addListEntry(QListWidget* list, const QString& text)
     list->addItem(entry);
     if (list->count() == 1)
         entry->setSizeHint(QSize(0, list->sizeHintForIndex(list->indexFromItem(entry)).height()));
+}
+
+void scrollTogether(QListWidget* inner, QListWidget* outer)
+{
+    inner->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QScrollBar* innerBar = inner->verticalScrollBar();
+    QScrollBar* outerBar = outer->verticalScrollBar();
+    // The inner list's bar is hidden but still takes the wheel and the keys.
+    QObject::connect(innerBar, &QScrollBar::valueChanged, outerBar, &QScrollBar::setValue);
+    QObject::connect(outerBar, &QScrollBar::valueChanged, innerBar, &QScrollBar::setValue);
+    QObject::connect(
+        inner, &QListWidget::currentRowChanged, outer, qOverload<int>(&QListWidget::setCurrentRow));
+    QObject::connect(
+        outer, &QListWidget::currentRowChanged, inner, qOverload<int>(&QListWidget::setCurrentRow));
 }
 
 namespace {

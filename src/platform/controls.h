@@ -16,7 +16,7 @@ class QWidget;
 
 namespace platform {
 
-// No entry chosen, with the given text in the edit field.
+// No entry chosen, with the given text in the edit field, shown from its start.
 void setComboNoEntry(QComboBox* combo, const QString& text);
 
 // Unchecks an option button of an auto-exclusive group, which Qt otherwise refuses.
@@ -41,6 +41,10 @@ QString numberText(double value, const QLocale& locale);
 void makeListBox(QListWidget* list);
 // Appends an entry to a list box made by makeListBox.
 void addListEntry(QListWidget* list, const QString& text);
+// Two list boxes side by side whose entries belong together row by row: they scroll as one,
+// whether by the wheel over either, the keys or the outer one's scroll bar, the only one shown;
+// the current entry of one is the current entry of the other.
+void scrollTogether(QListWidget* inner, QListWidget* outer);
 
 // Keeps every single-line text box under the window (the combo boxes' edit fields too) on one
 // line: a line break that arrives by pasting becomes a blank, as a single-line box holds one

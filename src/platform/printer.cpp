@@ -1,10 +1,13 @@
 #include "platform/printer.h"
 
 #include "platform/clock.h"
+#include "platform/printerqueue.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include <cmath>
@@ -16,13 +19,40 @@ std::function<std::unique_ptr<QPrinter>()>& factory()
     static std::function<std::unique_ptr<QPrinter>()> f;
     return f;
 }
+
+std::function<bool(QPrinter&)>& dialogReplacement()
+{
+    static std::function<bool(QPrinter&)> d;
+    return d;
+}
+
+QString proposedPdfPath(const QString& docName)
+{
+    QString stem = docName;
+    const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
+    if (dot > 0)
+        stem.truncate(dot);
+    // A customer's name may hold a slash, which would make a folder of it.
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir::current().absoluteFilePath(stem + QStringLiteral(".pdf"));
+}
 } // namespace
 
 std::unique_ptr<QPrinter> makePrinter()
 {
     if (factory())
         return factory()();
-    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(shopPaper());
+    return printer;
+}
+
+QPageSize shopPaper()
+{
+    if (const std::optional<QPageSize> media = defaultMedia())
+        return *media;
+    return QPageSize(
+        clock::locale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }
 
 QSize pageSizeTwips()
@@ -58,9 +88,27 @@ QString newPdfPath()
     return path;
 }
 
+bool choosePrinter(QPrinter& printer, QWidget* parent)
+{
+    if (dialogReplacement())
+        return dialogReplacement()(printer);
+    QPrintDialog dialog(&printer, parent);
+    // Qt proposes a PDF file in the current directory only when that lies in the home folder
+    // (and names it after the document only on X11), so the dialog's file name is set here. Its
+    // box has no other way in; without it, Qt's own proposal stands.
+    if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        fileName->setText(proposedPdfPath(printer.docName()));
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> f)
 {
     factory() = std::move(f);
+}
+
+void setPrintDialog(std::function<bool(QPrinter&)> dialog)
+{
+    dialogReplacement() = std::move(dialog);
 }
 
 } // namespace platform::printer

@@ -1,16 +1,25 @@
-// The system printer as a print target: a document of pages printed with QPainter on a QPrinter.
-// The surface is the page's printable area, so that the full-page test of a print run ends a page
-// before its lines would leave the paper. The document starts with the first thing printed (or
-// the first NewPage) and ends with EndDoc, which hands it to the printer; when it went to a PDF
-// file (no printer installed), the clerk is told where the file is.
+// The system printer as a print target: a document of pages drawn with QPainter into a PDF file
+// of the target's own, on the page layout chosen in the QPrinter. The surface is the page's
+// printable area, so that the full-page test of a print run ends a page before its lines would
+// leave the paper, and a line that would start below it goes on the next page. Fonts are measured
+// at the screen's resolution, as on the preview's picture, so that a page has its lines and
+// columns where the preview has them. The document starts with the first thing printed (or the
+// first NewPage) and ends with EndDoc, which hands it to the printer's queue through CUPS; when
+// it went to a PDF file (printing to a file, or no printer installed), the clerk is told where
+// the file is. A PDF file is readable by its owner only from its first byte. Whatever goes wrong
+// is said in a message naming the printer or the file and the reason.
 #pragma once
 
 #include "platform/printtarget.h"
 
 #include <QPainter>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QFile;
+class QPdfWriter;
 class QPrinter;
 
 namespace platform {
@@ -18,7 +27,16 @@ namespace platform {
 class PrinterTarget final : public PrintTarget
 {
 public:
+    // How the target's messages name what it prints, and their title (empty: the application's).
+    struct Wording
+    {
+        QString notPrinted = QStringLiteral("The pages were not printed");
+        QString saved = QStringLiteral("The pages were saved as a PDF file:");
+        QString title;
+    };
+
     explicit PrinterTarget(std::unique_ptr<QPrinter> printer);
+    // A document left open goes to the printer when the target goes.
     ~PrinterTarget() override;
 
     // The printable height of the page, in twips.
@@ -28,17 +46,41 @@ public:
     void EndDoc() override;
 
     QPrinter& printer() const { return *m_printer; }
+    void setWording(const Wording& wording) { m_wording = wording; }
+    // What the target runs instead of NewPage where a line would start below the printable area:
+    // a new page with whatever starts every page.
+    void setPageStart(std::function<void()> start) { m_pageStart = std::move(start); }
 
 protected:
     const QPaintDevice* metricsDevice() const override;
     void putText(const Run& run) override;
+    void lineBelowBottom() override;
 
 private:
+    bool toFile() const;
     // Starts the document if it is not under way; false when it cannot be printed.
     bool begin();
+    // Opens the file the document is written into; the reason when it cannot be opened.
+    std::optional<QString> openFile();
+    // Whether the page being printed is one of those the clerk asked for.
+    bool pageWanted() const;
+    void fail(const QString& message);
+    QString fileFailure(const QString& reason) const;
+    QString printerFailure(const QString& reason) const;
 
     std::unique_ptr<QPrinter> m_printer;
+    Wording m_wording;
+    std::function<void()> m_pageStart;
+    // The document under way: its file, and the PDF writer on it.
+    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
+    // The document's page being printed (from 1), and whether the PDF's current page already
+    // holds a wanted one.
+    int m_page = 0;
+    bool m_pdfPageTaken = false;
+    // A page start under way prints its own lines on its page, however short the page is.
+    bool m_startingPage = false;
     // The PDF file was named here, so the next document gets a name of its own.
     bool m_namedFile = false;
     // The document could not be started; nothing more is tried until EndDoc.

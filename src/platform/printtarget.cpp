@@ -1,5 +1,6 @@
 #include "platform/printtarget.h"
 
+#include <QFontDatabase>
 #include <QPaintDevice>
 
 #include <algorithm>
@@ -41,6 +42,9 @@ PrintItem zone()
 }
 
 PrintTarget::PrintTarget()
+    // A page starts in the desktop's own font: the program's font is chosen to fit the controls of
+    // its windows, not for paper.
+    : m_font(QFontDatabase::systemFont(QFontDatabase::GeneralFont))
 {
     // Runs are placed by the sum of their characters' advances: no kerning, no ligatures.
     m_font.setKerning(false);
@@ -182,6 +186,7 @@ void PrintTarget::putRun(const QString& text, double width)
 {
     if (text.isEmpty())
         return;
+    breakBelowBottom();
     const Metrics& m = *m_metrics;
     const int column = static_cast<int>((m_x + Slack) / m.columnWidth) + 1;
     putText(Run { text, m_x, m_y, m_line, column, m_moved });
@@ -190,8 +195,20 @@ void PrintTarget::putRun(const QString& text, double width)
     m_moved = false;
 }
 
+void PrintTarget::breakBelowBottom()
+{
+    if (m_y < Height())
+        return;
+    const double x = m_x;
+    const bool moved = m_moved;
+    lineBelowBottom();
+    m_x = x;
+    m_moved = moved;
+}
+
 void PrintTarget::endLine()
 {
+    breakBelowBottom();
     m_y += lineHeight();
     m_x = 0.0;
     ++m_line;

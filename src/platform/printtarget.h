@@ -115,6 +115,10 @@ protected:
     virtual void putText(const Run& run) = 0;
     // Called once a statement has put all its runs.
     virtual void statementDone() { }
+    // Called before anything goes on a line that starts at or below the bottom of the surface. A
+    // target of pages starts the next one there; the line then goes on below what that page
+    // starts with, at the column it stood in. The picture runs on past its bottom.
+    virtual void lineBelowBottom() { }
 
     const QFont& currentFont() const { return m_font; }
     // The current font's ascent in twips, for targets that draw text from its baseline.
@@ -154,6 +158,7 @@ private:
     void printText(const QString& text);
     void printBlanks(int n);
     void putRun(const QString& text, double width);
+    void breakBelowBottom();
     void endLine();
     void moveToColumn(int n);
     void moveToNextZone();

@@ -5,6 +5,8 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -45,9 +47,22 @@ void usePdfPrinter(const QString& path, const QPageSize& page)
     });
 }
 
+void usePrintDialog(std::function<bool(QPrinter&)> dialog)
+{
+    platform::printer::setPrintDialog(std::move(dialog));
+}
+
 void restoreSystemPrinter()
 {
     platform::printer::setPrinterFactory(nullptr);
+    platform::printer::setPrintDialog(nullptr);
+}
+
+void useNoCupsServer(const QString& folder)
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(QDir(folder).filePath(QStringLiteral("cups.sock"))));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
 }
 
 int pdfPageCount(const QString& path)
@@ -57,6 +72,24 @@ int pdfPageCount(const QString& path)
     const QRegularExpressionMatch m
         = pages.match(QString::fromUtf8(run(QStringLiteral("pdfinfo"), { path })));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfInfo(const QString& path, const QString& field)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(.*)$").arg(QRegularExpression::escape(field)),
+        QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(run(QStringLiteral("pdfinfo"), { path }))).captured(1).trimmed();
+}
+
+QImage pdfPageImage(const QString& path, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-gray"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+            QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+            QStringLiteral("-l"), QString::number(page), path, stem });
+    return QImage(stem + QStringLiteral(".png"));
 }
 
 QStringList pdfPages(const QString& path)
@@ -89,6 +122,34 @@ QList<PdfWord> pdfWords(const QString& path)
             m.captured(3).toDouble(), m.captured(4).toDouble() });
     }
     return words;
+}
+
+void fillOrder(forms::frmmain* f, int moreItems)
+{
+    f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
+    f->txtSENAddress->setText(QStringLiteral("12 Elm St"));
+    f->txtSENCity->setText(QStringLiteral("Wheeling"));
+    f->txtSENZip->setText(QStringLiteral("26003"));
+    f->txtSENHomePH->setText(QStringLiteral("304-555-0101"));
+    f->txtPAYccnumber->setText(QStringLiteral("4111111111111111"));
+    f->txtPAYexpdate->setText(QStringLiteral("09/27"));
+    f->cmbcontacttype->setCurrentIndex(2);
+    f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
+    f->List1->addItems({ QStringLiteral("Red roses"), QStringLiteral("Vase"), QStringLiteral("Balloon") });
+    f->List2->addItems({ QStringLiteral("25.00"), QStringLiteral("12.50"), QStringLiteral("3.75") });
+    for (int i = 1; i <= moreItems; ++i) {
+        f->List1->addItem(QStringLiteral("Item %1").arg(i));
+        f->List2->addItem(QStringLiteral("%1.00").arg(i));
+    }
+    f->OptCAR9->setChecked(true);
+    f->txtCARCard->setPlainText(QStringLiteral("Love, Jane"));
+    f->txtCAROther->setPlainText(QStringLiteral("Shop anniversary"));
+    f->txtDELDevliverto->setText(QStringLiteral("Mary Jones"));
+    f->txtDELAddress->setText(QStringLiteral("3 Oak Ave"));
+    f->txtDELSpecial->setText(QStringLiteral("Ring twice"));
+    f->lblADDSubtotalresult->setText(QStringLiteral("41.25"));
+    f->lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
+    f->txtADDTotal->setText(QStringLiteral("43.73"));
 }
 
 forms::frmPicture* openPreview(forms::frmmain* order)

@@ -1,13 +1,19 @@
 // What the preview and printing tests share: a printer that writes a PDF file on a chosen page,
-// the text and the words of a PDF (poppler's pdftotext and pdfinfo), and opening and closing
-// the preview as the clerk does.
+// a print dialog that chooses without showing itself, a machine without printers, the text, the
+// words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), an order
+// to print, and opening and closing the preview as the clerk does.
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
+
+class QPrinter;
 
 namespace forms {
 class frmmain;
@@ -23,9 +29,20 @@ QPageSize pageTwips(int width, int height);
 
 // Every printer made from now on writes the PDF file at path (and stands on the given page).
 void usePdfPrinter(const QString& path, const QPageSize& page = letter());
+// The print dialog is this function from now on: it sets up the printer as the clerk would and
+// says whether the clerk pressed Print.
+void usePrintDialog(std::function<bool(QPrinter&)> dialog);
+// The system printer and the print dialog back.
 void restoreSystemPrinter();
+// Points the process at a CUPS server that is not there, as on a machine without CUPS: no
+// printer. Only before anything in the process has asked CUPS, which keeps the first server.
+void useNoCupsServer(const QString& folder);
 
 int pdfPageCount(const QString& path);
+// What pdfinfo says of a field ("Title", "Page size").
+QString pdfInfo(const QString& path, const QString& field);
+// The page rendered in grey at the given resolution.
+QImage pdfPageImage(const QString& path, int page, int dpi);
 // Each page's text as laid out on it, blanks and all; empty lines of the page are kept.
 QStringList pdfPages(const QString& path);
 
@@ -37,6 +54,10 @@ struct PdfWord
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 QList<PdfWord> pdfWords(const QString& path);
+
+// Fills the order form with a wire order for Jane Smith: every field the printout reads, and
+// three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
+void fillOrder(forms::frmmain* order, int moreItems = 0);
 
 // Clicks "Print form" on the order form; the preview, shown and active, or nullptr.
 forms::frmPicture* openPreview(forms::frmmain* order);

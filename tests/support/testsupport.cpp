@@ -3,6 +3,7 @@
 #include "forms/formrefs.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/font.h"
 #include "platform/programend.h"
 #include "platform/screen.h"
 
@@ -25,6 +26,7 @@ QDateTime fixedNow()
 
 void install(const QDateTime& now)
 {
+    platform::useProgramFont();
     currentNow = now;
     recorded.clear();
     onMessage = nullptr;

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Takes the pictures in docs/ of the program as built in BUILD_DIR (default: build), on a private
+# Xvfb screen of 1024x768: the order form as it opens (orderform.png), with a wire contact type
+# picked (orderform-wire.png), and the preview after "Load PLX" (preview.png).
+#
+#   scripts/screenshots.sh [BUILD_DIR]
+set -euo pipefail
+
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+program="$(realpath "${1:-$top/build}/src/stemledger")"
+docs="$top/docs"
+
+work="$(mktemp -d)"
+xvfb=""
+app=""
+cleanup() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+cd "$work"
+"$program" &
+app=$!
+order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
+sleep 1
+import -window root "$docs/orderform.png"
+
+# Places in the order form's window: the contact type's edit field (Down picks the next entry, so
+# three give "Wire in"), the customer and address boxes, "Print form".
+xdotool mousemove --window "$order" 40 165 click 1
+sleep 0.3
+xdotool key Down Down Down
+xdotool mousemove --window "$order" 40 165 click 1
+sleep 0.5
+import -window root "$docs/orderform-wire.png"
+
+xdotool mousemove --window "$order" 120 33 click 1
+xdotool type --delay 30 'Jane Smith'
+xdotool mousemove --window "$order" 120 57 click 1
+xdotool type --delay 30 '12 Elm St'
+xdotool mousemove --window "$order" 502 402 click 1
+picture=$(timeout 20 xdotool search --sync --onlyvisible --name '^Picture$' | head -n1)
+sleep 1
+# "Load PLX", the first command on the preview's menu bar.
+xdotool mousemove --window "$picture" 25 10 click 1
+sleep 1
+import -window root "$docs/preview.png"
+echo "docs/orderform.png, docs/orderform-wire.png and docs/preview.png taken"

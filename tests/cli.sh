@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The command line, run with no display at all: every case gives its arguments, the environment
+# besides, the exit code, and what the program prints on stdout and on stderr. An expected output
+# is the exact text (lines joined by \n), or, after a "~", a Perl regular expression that the whole
+# output must match. Nothing may be left in the directory the program runs in.
+#
+#   cli.sh STEMLEDGER VERSION
+set -uo pipefail
+program="$(realpath "$1")"
+version="$2"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# Started by its name, as from a shell, so that the usage line names it so.
+mkdir "$work/bin" "$work/cwd"
+ln -s "$program" "$work/bin/stemledger"
+hint="Try 'stemledger --help' for more information."
+no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+help_text='~^Usage: stemledger \[options\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n$'
+
+# name | arguments | environment | exit code | stdout | stderr
+cases=(
+    "help|--help||0|$help_text|"
+    "help, short|-h||0|$help_text|"
+    "version|--version||0|stemledger $version|"
+    "version, short|-v||0|stemledger $version|"
+    "unknown long option|--frobnicate||2||stemledger: Unknown option 'frobnicate'.\n$hint"
+    "unknown short option|-x||2||stemledger: Unknown option 'x'.\n$hint"
+    "unknown option after --version|--version --frobnicate||2||stemledger: Unknown option 'frobnicate'.\n$hint"
+    "value given to --help|--help=all||2||stemledger: Unexpected value after '--help'.\n$hint"
+    "an argument|6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "no display|||1||$no_display"
+    "empty display names||DISPLAY= WAYLAND_DISPLAY=|1||$no_display"
+)
+
+# expected actual -> true when they agree
+agrees() {
+    if [[ "$1" == "~"* ]]; then
+        printf '%s\n' "$2" | grep -Pzq -- "${1#\~}"
+    else
+        [ "$(printf '%b' "$1")" = "$2" ]
+    fi
+}
+
+failed=0
+for c in "${cases[@]}"; do
+    IFS='|' read -r name args environment code stdout stderr <<<"$c"
+    read -ra argv <<<"$args"
+    read -ra envv <<<"$environment"
+    (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${envv[@]}" \
+        PATH="$work/bin:$PATH" timeout 10 stemledger "${argv[@]}" >"$work/out" 2>"$work/err")
+    rc=$?
+    out="$(cat "$work/out")"
+    err="$(cat "$work/err")"
+    problems=()
+    [ "$rc" = "$code" ] || problems+=("exit code $rc, not $code")
+    agrees "$stdout" "$out" || problems+=("stdout was: $out")
+    agrees "$stderr" "$err" || problems+=("stderr was: $err")
+    if [ ${#problems[@]} -eq 0 ]; then
+        echo "PASS: $name"
+    else
+        failed=1
+        echo "FAIL: $name (stemledger $args)"
+        printf '    %s\n' "${problems[@]}"
+    fi
+done
+
+left="$(ls -A "$work/cwd")"
+[ -z "$left" ] || { failed=1; echo "FAIL: left in the working directory: $left"; }
+exit "$failed"

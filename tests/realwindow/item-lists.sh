@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The item lists in a real window, as a clerk uses them, on a private Xvfb server: twelve items
+# added with the mouse and the keyboard, then the wheel turned over the price list. Both lists
+# must have scrolled, and still show each description beside its price. To see that in the
+# picture, each description is typed like its price ("3.15" for 3.15): the lists' left edges then
+# look alike exactly when their rows stand side by side. Leaves screenshots in OUTDIR.
+#
+#   item-lists.sh STEMLEDGER OUTDIR
+set -euo pipefail
+
+program="$(realpath "$1")"
+outdir="$(realpath -m "$2")"
+mkdir -p "$outdir"
+
+work="$(mktemp -d)"
+xvfb=""
+app=""
+cleanup() {
+    if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+    if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+
+cd "$work"
+"$program" 2>"$work/stderr" &
+app=$!
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1) \
+    || fail "no order form ($(cat "$work/stderr"))"
+sleep 0.5
+
+# In the window: the item and price boxes and "add to list" (frame frmORD at 1,218), and inside
+# the frames of the two lists (List1 at 7,236 and List2 at 313,236, 69 pixels high) a strip at
+# their left edges, which the price list's scroll bar does not reach.
+for n in $(seq 1 12); do
+    price="$n.$(( n * 5 % 100 ))"
+    xdotool mousemove --window "$id" 124 335 click 1
+    xdotool type --delay 20 "$price"
+    xdotool mousemove --window "$id" 286 335 click 1
+    xdotool type --delay 20 "$price"
+    xdotool mousemove --window "$id" 133 359 click 1
+done
+sleep 0.3
+
+read -r wx wy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+strips() { # screenshot -> descriptions.png and prices.png beside it
+    convert "$1" -crop "26x63+$(( wx + 10 ))+$(( wy + 239 ))" +repage "${1%.png}-descriptions.png"
+    convert "$1" -crop "26x63+$(( wx + 316 ))+$(( wy + 239 ))" +repage "${1%.png}-prices.png"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+import -window root "$outdir/itemlists-before-wheel.png"
+strips "$outdir/itemlists-before-wheel.png"
+[ "$(differing "$outdir/itemlists-before-wheel-descriptions.png" "$outdir/itemlists-before-wheel-prices.png")" = 0 ] \
+    || fail "before scrolling, the lists' rows do not stand side by side"
+
+# One turn of the wheel, over the price list.
+xdotool mousemove --window "$id" 330 270 click 5
+sleep 0.5
+import -window root "$outdir/itemlists-after-wheel.png"
+strips "$outdir/itemlists-after-wheel.png"
+
+moved=$(differing "$outdir/itemlists-before-wheel-descriptions.png" "$outdir/itemlists-after-wheel-descriptions.png")
+[ "$moved" != 0 ] || fail "the description list did not scroll with the price list"
+[ "$(differing "$outdir/itemlists-before-wheel-prices.png" "$outdir/itemlists-after-wheel-prices.png")" != 0 ] \
+    || fail "the wheel did not scroll the price list"
+apart=$(differing "$outdir/itemlists-after-wheel-descriptions.png" "$outdir/itemlists-after-wheel-prices.png")
+[ "$apart" = 0 ] || fail "after the wheel the lists' rows no longer stand side by side ($apart pixels differ)"
+echo "PASS: the wheel over the price list scrolled both lists alike; screenshots in $outdir"

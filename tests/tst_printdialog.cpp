@@ -1,0 +1,221 @@
+// The preview's "Print..." with Qt's own print dialog, in a real X window (run under Xvfb): Ctrl+P
+// opens it on the default printer of a CUPS server of the test's own and its paper, Return prints
+// the order there, Escape prints nothing, and printing to a file proposes the order's name in the
+// folder the order files go to, and writes it for its owner only.
+#include "forms/formrefs.h"
+#include "platform/picturebox.h"
+#include "support/cupsserver.h"
+#include "support/printsupport.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtTest>
+
+#include <optional>
+#include <sys/stat.h>
+#include <utility>
+
+class TestPrintDialog final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        m_dialogPoll.setInterval(20);
+        connect(&m_dialogPoll, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            m_dialogPoll.stop();
+            m_watchdog.start();
+            m_dialogSteps(dialog);
+        });
+        // Whatever is still modal a while after the steps began (a box of Qt's own about the file,
+        // a dialog that did not take the key) is closed and named, so that the case fails rather
+        // than waits.
+        m_watchdog.setSingleShot(true);
+        m_watchdog.setInterval(3000);
+        connect(&m_watchdog, &QTimer::timeout, this, [this] {
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                m_leftOpen.append(modal->metaObject()->className() + QStringLiteral(" \"")
+                    + modal->property("text").toString() + QLatin1Char('"'));
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        // Without a server of its own the dialog still prints to files.
+        m_serverUp = m_server.start() && m_server.addPrinter(QStringLiteral("shop"))
+            && m_server.setDefault(QStringLiteral("shop"));
+        if (!m_serverUp)
+            printsupport::useNoCupsServer(m_noCups.path());
+        // The orders folders lie outside the home folder, where Qt alone would propose a PDF file
+        // in the home folder.
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+    }
+
+    void init()
+    {
+        QVERIFY(m_fixture.start());
+        printsupport::restoreSystemPrinter();
+        m_orders.emplace();
+        QVERIFY(m_orders->isValid());
+        m_startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_orders->path()));
+        m_umask = ::umask(022);
+    }
+
+    void cleanup()
+    {
+        m_dialogPoll.stop();
+        m_watchdog.stop();
+        const QStringList leftOpen = std::exchange(m_leftOpen, {});
+        ::umask(m_umask);
+        QDir::setCurrent(m_startDir);
+        m_fixture.finish();
+        m_orders.reset();
+        QVERIFY2(leftOpen.isEmpty(),
+            qPrintable(QStringLiteral("left open: ") + leftOpen.join(QStringLiteral(", "))));
+    }
+
+    void ctrlPAndReturnPrintOnTheDefaultPrinter()
+    {
+        if (!m_serverUp)
+            QSKIP(qPrintable(QStringLiteral("no CUPS server of the test's own: ") + m_server.why()));
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const int lastJob = lastJobId();
+        QString printer;
+        QPageSize::PageSizeId paper = QPageSize::Custom;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            printer = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            paper = dialog->printer()->pageLayout().pageSize().id();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(printer, QStringLiteral("shop"));
+        QCOMPARE(paper, QPageSize::Letter);
+        QVERIFY2(
+            testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+
+        QVERIFY(m_server.waitForJobs());
+        const QList<testsupport::CupsJob> jobs = m_server.jobs();
+        QVERIFY(!jobs.isEmpty() && jobs.last().id > lastJob);
+        QCOMPARE(jobs.last().title, QStringLiteral("6.25Jane Smith.DAT"));
+        QVERIFY(jobs.last().completed);
+        const QString pdf = m_orders->filePath(QStringLiteral("job.pdf"));
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(m_server.output(QStringLiteral("shop")));
+        out.close();
+        QVERIFY2(
+            printsupport::pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QLatin1String("612 x 792")),
+            "a Letter page");
+        const QString text = printsupport::pdfPages(pdf).value(0);
+        QVERIFY(text.contains(QLatin1String("Page 1")));
+        QVERIFY(text.contains(QLatin1String("Jane Smith")));
+        QVERIFY(text.contains(QLatin1String("Red roses")));
+    }
+
+    void escapePrintsNothing()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const QStringList lines = p->Picture1->printedLines();
+        const int lastJob = lastJobId();
+        bool shown = false;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            shown = true;
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        p->PrintOrder->trigger();
+        QVERIFY(shown);
+        QVERIFY(testsupport::messages().isEmpty());
+        QCOMPARE(p->Picture1->printedLines(), lines);
+        QCOMPARE(
+            QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        if (m_serverUp) {
+            QVERIFY(m_server.waitForJobs());
+            QCOMPARE(lastJobId(), lastJob);
+        }
+    }
+
+    void printToFileProposesTheOrdersName_data()
+    {
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("customer") << QStringLiteral("Jane Smith") << QStringLiteral("6.25Jane Smith.pdf");
+        QTest::newRow("customer with a slash")
+            << QStringLiteral("Smith/Jones") << QStringLiteral("6.25Smith-Jones.pdf");
+    }
+    void printToFileProposesTheOrdersName()
+    {
+        QFETCH(QString, customer);
+        QFETCH(QString, file);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        frmmain->txtSENCustomer->setText(customer);
+        QString proposed;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        p->PrintOrder->trigger();
+        const QString pdf = m_orders->filePath(file);
+        QCOMPARE(proposed, pdf);
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + pdf });
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QVERIFY(printsupport::pdfPages(pdf).value(0).contains(customer));
+    }
+
+private:
+    forms::frmPicture* previewOfOrder()
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        if (!order)
+            return nullptr;
+        printsupport::fillOrder(order);
+        return printsupport::openPreview(order);
+    }
+
+    // Runs the steps on the print dialog once it is up, from inside its own event loop; a case
+    // whose dialog never came leaves no steps behind for the next one.
+    void onPrintDialog(std::function<void(QPrintDialog*)> steps)
+    {
+        m_dialogSteps = std::move(steps);
+        m_dialogPoll.start();
+    }
+
+    int lastJobId() const
+    {
+        const QList<testsupport::CupsJob> jobs = m_server.jobs();
+        return jobs.isEmpty() ? 0 : jobs.last().id;
+    }
+
+    testsupport::CupsServer m_server;
+    bool m_serverUp = false;
+    QTimer m_dialogPoll;
+    std::function<void(QPrintDialog*)> m_dialogSteps;
+    QTimer m_watchdog;
+    QStringList m_leftOpen;
+    QTemporaryDir m_noCups;
+    QTemporaryDir m_home;
+    printsupport::PreviewFixture m_fixture;
+    std::optional<QTemporaryDir> m_orders;
+    QString m_startDir;
+    mode_t m_umask = 0;
+};
+
+QTEST_MAIN(TestPrintDialog)
+#include "tst_printdialog.moc"

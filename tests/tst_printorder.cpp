@@ -1,0 +1,475 @@
+// The preview's "Print..." on a machine without printers (CUPS out of reach): the print dialog
+// (replaced, choosing a PDF file as the clerk would) and the PDF file it writes. The copy reads
+// and looks like the preview, continues on new sheets, leaves the preview as it was, is readable
+// by its owner only, and a file that cannot be written is said with its reason.
+#include "forms/formrefs.h"
+#include "platform/clock.h"
+#include "platform/picturebox.h"
+#include "platform/printer.h"
+#include "support/printsupport.h"
+#include "support/testsupport.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QtTest>
+
+#include <cerrno>
+#include <optional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+namespace {
+QStringList nonEmptySimplified(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            out.append(line.simplified());
+    }
+    return out;
+}
+
+QString header(int page)
+{
+    return QStringLiteral("Current Date 25-Jun-2026 Page %1").arg(page);
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The picture's first run that begins with the word.
+const platform::PrintedRun* runOf(const platform::PictureBox& picture, const QString& word)
+{
+    for (const platform::PrintedRun& run : picture.printedRuns()) {
+        if (run.text == word || run.text.startsWith(word + QLatin1Char(' ')))
+            return &run;
+    }
+    return nullptr;
+}
+
+const printsupport::PdfWord* wordOf(const QList<printsupport::PdfWord>& words, const QString& text)
+{
+    for (const printsupport::PdfWord& word : words) {
+        if (word.text == text)
+            return &word;
+    }
+    return nullptr;
+}
+
+// The ink of a grey image (darker than mid-grey) in the given rectangle.
+QList<QPoint> ink(const QImage& image, const QRect& area)
+{
+    QList<QPoint> points;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                points.append(QPoint(x, y) - area.topLeft());
+        }
+    }
+    return points;
+}
+
+// How many of the points have none of the others within a pixel of them.
+int unmatched(const QList<QPoint>& points, const QList<QPoint>& others, const QSize& size)
+{
+    QList<bool> has(size.width() * size.height(), false);
+    for (const QPoint& p : others)
+        has[p.y() * size.width() + p.x()] = true;
+    int count = 0;
+    for (const QPoint& p : points) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy) {
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+                const QPoint q = p + QPoint(dx, dy);
+                near = q.x() >= 0 && q.y() >= 0 && q.x() < size.width() && q.y() < size.height()
+                    && has[q.y() * size.width() + q.x()];
+            }
+        }
+        count += near ? 0 : 1;
+    }
+    return count;
+}
+} // namespace
+
+class TestPrintOrder final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        printsupport::useNoCupsServer(m_noCups.path());
+        // Root writes into read-only folders and never fills a disk by accident: a small tmpfs,
+        // mounted where only this process sees it, makes those failures real.
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            m_mountError = qt_error_string(errno);
+    }
+
+    void init()
+    {
+        QVERIFY(m_fixture.start());
+        printsupport::restoreSystemPrinter();
+        m_orders.emplace();
+        QVERIFY(m_orders->isValid());
+        m_startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_orders->path()));
+        // The usual umask, so that a file left to it would be readable by all.
+        m_umask = ::umask(022);
+    }
+
+    void cleanup()
+    {
+        ::umask(m_umask);
+        QDir::setCurrent(m_startDir);
+        m_fixture.finish();
+        for (const QString& dir : std::as_const(m_mounts))
+            ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+        m_mounts.clear();
+        m_orders.reset();
+    }
+
+    void ctrlPAsksForAPrinterForTheOrder()
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        QVERIFY(order);
+        order->txtSENCustomer->setText(QStringLiteral("Smith"));
+        forms::frmPicture* p = printsupport::openPreview(order);
+        QVERIFY(p);
+        int asked = 0;
+        QString docName;
+        QPageSize::PageSizeId paper = QPageSize::Custom;
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            ++asked;
+            docName = printer.docName();
+            paper = printer.pageLayout().pageSize().id();
+            return false;
+        });
+        QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+        QCOMPARE(docName, QStringLiteral("6.25Smith.DAT"));
+        QCOMPARE(paper, QPageSize::Letter);
+
+        // On the order form, Ctrl+P is not the preview's.
+        order->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(order));
+        QTest::keyClick(order->txtSENCustomer, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(asked, 1);
+    }
+
+    void copyIsTheOrderAsLoadPlxLaysItOut()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+
+        QCOMPARE(testsupport::messages().size(), 1);
+        const testsupport::Message m = testsupport::messages().first();
+        QCOMPARE(m.prompt, QStringLiteral("The order was saved as a PDF file:\n") + pdf);
+        QCOMPARE(m.style, 64);
+        QCOMPARE(m.title, QStringLiteral("PLX Stemledger"));
+
+        QCOMPARE(printsupport::pdfPageCount(pdf), 1);
+        QVERIFY2(
+            printsupport::pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QLatin1String("612 x 792")),
+            "a Letter page");
+        QCOMPARE(printsupport::pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("6.25Jane Smith.DAT"));
+        const QStringList lines
+            = nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')));
+        QCOMPARE(lines, nonEmptySimplified(p->Picture1->printedLines()));
+        QCOMPARE(lines.first(), header(1));
+
+        // Each word stands where the picture has it, from the corner of the printable area: across
+        // the page, and down it from the first word printed in the same font.
+        const QRectF area = platform::printer::makePrinter()->pageLayout().paintRect(QPageLayout::Point);
+        const QList<printsupport::PdfWord> words = printsupport::pdfWords(pdf);
+        const QList<QStringList> byFont { { QStringLiteral("Current"), QStringLiteral("Page") },
+            { QStringLiteral("Jane"), QStringLiteral("Wheeling"), QStringLiteral("25.00"),
+                QStringLiteral("12.50"), QStringLiteral("3.75"), QStringLiteral("Shop"),
+                QStringLiteral("43.73") } };
+        for (const QStringList& font : byFont) {
+            const printsupport::PdfWord* top = wordOf(words, font.first());
+            const platform::PrintedRun* topRun = runOf(*p->Picture1, font.first());
+            QVERIFY(top && topRun);
+            for (const QString& text : font) {
+                const printsupport::PdfWord* word = wordOf(words, text);
+                const platform::PrintedRun* run = runOf(*p->Picture1, text);
+                QVERIFY2(word && run, qPrintable(text));
+                QVERIFY2(qAbs((word->xMin - area.left()) * 20 - run->x) <= 2.0, qPrintable(text));
+                QVERIFY2(qAbs((word->yMin - top->yMin) * 20 - (run->y - topRun->y)) <= 2.0, qPrintable(text));
+            }
+        }
+        QCOMPARE(modeOf(pdf), 0600);
+    }
+
+    // The printed page and the preview, pixel for pixel at the screen's resolution: the copy's
+    // printable area against the same part of the picture.
+    void printedPageLooksLikeThePreview()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        const int dpi = p->Picture1->logicalDpiY();
+        const QImage page = printsupport::pdfPageImage(pdf, 1, dpi);
+        QVERIFY(!page.isNull());
+        const QImage preview = p->Picture1->grab().toImage();
+        QCOMPARE(page.size(), preview.size());
+
+        const QRectF inches = platform::printer::makePrinter()->pageLayout().paintRect(QPageLayout::Inch);
+        const QRect printable(
+            QPointF(inches.topLeft() * dpi).toPoint(), QSizeF(inches.size() * dpi).toSize());
+        const QSize size = printable.size();
+        const QList<QPoint> printed = ink(page, printable);
+        const QList<QPoint> shown = ink(preview, QRect(QPoint(0, 0), size));
+        QVERIFY2(shown.size() > 2000, "the preview shows the order");
+        const int missing = unmatched(shown, printed, size);
+        const int extra = unmatched(printed, shown, size);
+        QVERIFY2(missing < shown.size() / 50 && extra < printed.size() / 50,
+            qPrintable(
+                QStringLiteral("%1 of %2 pixels of the preview not on paper, %3 of %4 on paper not in the "
+                               "preview")
+                    .arg(missing)
+                    .arg(shown.size())
+                    .arg(extra)
+                    .arg(printed.size())));
+    }
+
+    void printingLeavesThePreviewAsItWas()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        p->PrintNewPage->trigger();
+        p->LoadPLX->trigger();
+        p->VScroll1->setValue(1500);
+        const QStringList lines = p->Picture1->printedLines();
+        const QImage image = p->Picture1->grab().toImage();
+        const double y = p->Picture1->CurrentY();
+
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        QCOMPARE(nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))).value(0),
+            header(1));
+        QCOMPARE(p->outputTarget(), static_cast<platform::PrintTarget*>(p->Picture1));
+        QCOMPARE(p->Picture1->printedLines(), lines);
+        QCOMPARE(p->Picture1->grab().toImage(), image);
+        QCOMPARE(p->Picture1->CurrentY(), y);
+        QCOMPARE(p->VScroll1->value(), 1500);
+        QCOMPARE(p->windowTitle(), QStringLiteral("Picture"));
+        // The preview goes on counting its own pages.
+        p->PrintNewPage->trigger();
+        QCOMPARE(nonEmptySimplified(p->Picture1->printedLines()), QStringList { header(3) });
+    }
+
+    void longOrderGoesOnASecondSheet()
+    {
+        forms::frmPicture* p = previewOfOrder(50);
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        // On the picture the order runs past the bottom of the page; on paper it goes on after the
+        // second sheet's header, with nothing lost or repeated.
+        QStringList whole = nonEmptySimplified(p->Picture1->printedLines());
+        QVERIFY(p->Picture1->CurrentY() > p->Picture1->Height());
+        const QString pdf = printTo(p, QStringLiteral("long.pdf"));
+
+        QCOMPARE(printsupport::pdfPageCount(pdf), 2);
+        const QStringList pages = printsupport::pdfPages(pdf);
+        QStringList first = nonEmptySimplified(pages.value(0).split(QLatin1Char('\n')));
+        QStringList second = nonEmptySimplified(pages.value(1).split(QLatin1Char('\n')));
+        QCOMPARE(first.takeFirst(), header(1));
+        QCOMPARE(second.takeFirst(), header(2));
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QCOMPARE(first + second, whole.mid(1));
+
+        // Every line of the first sheet starts inside its printable area.
+        const QRectF area = platform::printer::makePrinter()->pageLayout().paintRect(QPageLayout::Point);
+        for (const printsupport::PdfWord& word : printsupport::pdfWords(pdf)) {
+            if (word.page == 1)
+                QVERIFY2(word.yMin < area.bottom(), qPrintable(word.text));
+        }
+    }
+
+    void onlyTheChosenSheetsArePrinted()
+    {
+        forms::frmPicture* p = previewOfOrder(50);
+        QVERIFY(p);
+        const QString whole = printTo(p, QStringLiteral("whole.pdf"));
+        const QString second = printTo(p, QStringLiteral("second.pdf"), [](QPrinter& printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 2);
+        });
+        QCOMPARE(printsupport::pdfPageCount(whole), 2);
+        QCOMPARE(printsupport::pdfPageCount(second), 1);
+        QCOMPARE(printsupport::pdfPages(second).value(0), printsupport::pdfPages(whole).value(1));
+    }
+
+    void cancelPrintsNothing()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        const QStringList lines = p->Picture1->printedLines();
+        int asked = 0;
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            ++asked;
+            printer.setOutputFileName(QDir::current().absoluteFilePath(QStringLiteral("6.25Jane Smith.pdf")));
+            return false;
+        });
+        p->PrintOrder->trigger();
+        QCOMPARE(asked, 1);
+        QCOMPARE(
+            QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(testsupport::messages().isEmpty());
+        QCOMPARE(p->Picture1->printedLines(), lines);
+        QCOMPARE(p->outputTarget(), static_cast<platform::PrintTarget*>(p->Picture1));
+    }
+
+    // The mode is read while the document is being written (the second sheet's header reads the
+    // clock), so a file made readable first and narrowed afterwards shows.
+    void pdfIsOwnerOnlyFromItsFirstByte_data()
+    {
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("a new file") << false;
+        QTest::newRow("in place of a readable file") << true;
+    }
+    void pdfIsOwnerOnlyFromItsFirstByte()
+    {
+        QFETCH(bool, fileThere);
+        const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("copy.pdf"));
+        if (fileThere) {
+            QFile old(pdf);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("an older copy");
+            old.close();
+            QVERIFY(::chmod(QFile::encodeName(pdf).constData(), 0644) == 0);
+        }
+        forms::frmPicture* p = previewOfOrder(50);
+        QVERIFY(p);
+        int modeWhilePrinting = -1;
+        platform::clock::setNowSource([&] {
+            modeWhilePrinting = modeOf(pdf);
+            return testsupport::fixedNow();
+        });
+        printTo(p, QStringLiteral("copy.pdf"));
+        QCOMPARE(printsupport::pdfPageCount(pdf), 2);
+        QCOMPARE(modeWhilePrinting, 0600);
+        QCOMPARE(modeOf(pdf), 0600);
+    }
+
+    void unwritablePdfSaysWhy_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder missing")
+            << QStringLiteral("missing") << QStringLiteral("No such file or directory");
+        QTest::newRow("name is a link")
+            << QStringLiteral("link") << QStringLiteral("it is a symbolic link, which is not followed");
+        QTest::newRow("folder read-only")
+            << QStringLiteral("read-only") << QStringLiteral("Read-only file system");
+        QTest::newRow("disk full") << QStringLiteral("full") << QStringLiteral("No space left on device");
+    }
+    void unwritablePdfSaysWhy()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, reason);
+        const QDir orders = QDir::current();
+        QString name = QStringLiteral("copy.pdf");
+        const QString elsewhere = m_fixture.path(QStringLiteral("elsewhere.pdf"));
+        if (where == QLatin1String("missing")) {
+            name = QStringLiteral("missing/copy.pdf");
+        } else if (where == QLatin1String("link")) {
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write("someone else's");
+            target.close();
+            QVERIFY(QFile::link(elsewhere, orders.filePath(name)));
+        } else {
+            QVERIFY(orders.mkdir(where));
+            if (!mountTmpfs(orders.filePath(where), where == QLatin1String("read-only")))
+                QSKIP(qPrintable(QStringLiteral("a small tmpfs could not be mounted: ") + m_mountError));
+            if (where == QLatin1String("full"))
+                fill(orders.filePath(QStringLiteral("full/filler")));
+            name = where + QStringLiteral("/copy.pdf");
+        }
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const QString pdf = printTo(p, name);
+
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was not printed: the file %1 could not be written (%2).")
+                              .arg(pdf, reason) });
+        QCOMPARE(testsupport::messages().first().style, 16);
+        QCOMPARE(testsupport::messages().first().title, QStringLiteral("PLX Stemledger"));
+        if (where == QLatin1String("link")) {
+            QFile target(elsewhere);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("someone else's"));
+        } else {
+            QVERIFY(!QFile::exists(pdf));
+        }
+    }
+
+private:
+    // A fresh order form filled with the sample order, and its preview open.
+    forms::frmPicture* previewOfOrder(int moreItems = 0)
+    {
+        forms::frmmain* order = testsupport::freshOrderForm();
+        if (!order)
+            return nullptr;
+        printsupport::fillOrder(order, moreItems);
+        return printsupport::openPreview(order);
+    }
+
+    // "Print..." with the clerk choosing a PDF file in the current directory (and whatever else
+    // the set-up sets); the file's whole name.
+    QString printTo(forms::frmPicture* preview, const QString& name,
+        const std::function<void(QPrinter&)>& setUp = nullptr)
+    {
+        const QString path = QDir::current().absoluteFilePath(name);
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            printer.setOutputFileName(path);
+            if (setUp)
+                setUp(printer);
+            return true;
+        });
+        preview->PrintOrder->trigger();
+        return path;
+    }
+
+    bool mountTmpfs(const QString& dir, bool readOnly)
+    {
+        if (!m_mountError.isEmpty())
+            return false;
+        if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", readOnly ? MS_RDONLY : 0,
+                "size=64k,mode=0755")
+            != 0) {
+            m_mountError = qt_error_string(errno);
+            return false;
+        }
+        m_mounts.append(dir);
+        return true;
+    }
+
+    static void fill(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (f.write(block) == block.size()) { }
+    }
+
+    QTemporaryDir m_noCups;
+    printsupport::PreviewFixture m_fixture;
+    std::optional<QTemporaryDir> m_orders;
+    QString m_startDir;
+    mode_t m_umask = 0;
+    QStringList m_mounts;
+    QString m_mountError;
+};
+
+QTEST_MAIN(TestPrintOrder)
+#include "tst_printorder.moc"

@@ -1,0 +1,74 @@
+#include "forms/formrefs.h"
+#include "forms/frmpicture.h"
+#include "platform/picturebox.h"
+#include "support/testsupport.h"
+
+#include <QFontDatabase>
+#include <QtTest>
+
+// The program's own font: the windows draw in Liberation Sans at 10 pixels. CTest runs this once
+// as the machine is, and once with a font configuration that hides Liberation Sans
+// (data/fonts-without-liberation.conf), as on a machine without the font package; it names the
+// family each run must end up with in EXPECTED_FONT. Without the font the windows draw in the
+// system's sans serif font at the same size, and one line on stderr says so, however often the
+// font is set up.
+class TestProgramFont final : public QObject
+{
+    Q_OBJECT
+
+    static QStringList& warnings()
+    {
+        static QStringList seen;
+        return seen;
+    }
+
+    static void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg && message.contains(QLatin1String("not installed")))
+            warnings().append(message);
+    }
+
+private slots:
+    void windowsDrawInTheProgramFont()
+    {
+        const QString expected = qEnvironmentVariable("EXPECTED_FONT");
+        QVERIFY(!expected.isEmpty());
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        for (int opening = 0; opening < 2; ++opening) {
+            testsupport::install();
+            forms::frmmain* f = testsupport::freshOrderForm();
+            QVERIFY(f);
+            for (QWidget* w : { static_cast<QWidget*>(f->lblCustomer), static_cast<QWidget*>(f->txtSENDate),
+                     static_cast<QWidget*>(f->OptCAR2), static_cast<QWidget*>(f->cmdproccess) }) {
+                const QFontInfo used(w->font());
+                QCOMPARE(used.family(), expected);
+                QCOMPARE(used.pixelSize(), 10);
+            }
+            testsupport::closeAllWindows();
+        }
+        qInstallMessageHandler(previous);
+        if (expected == QLatin1String("Liberation Sans")) {
+            QVERIFY2(warnings().isEmpty(), qPrintable(warnings().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(warnings().size(), 1);
+            QVERIFY2(warnings().first().contains(QStringLiteral("Liberation Sans")),
+                qPrintable(warnings().first()));
+            QVERIFY2(warnings().first().contains(expected), qPrintable(warnings().first()));
+        }
+    }
+
+    // The program's font is for its controls: a page still starts in the desktop's own font, at
+    // a size in points.
+    void pagesStartInTheDesktopFont()
+    {
+        testsupport::install();
+        const QFont desktop = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        platform::PictureBox page;
+        QCOMPARE(page.Font(), desktop.family());
+        QVERIFY(page.FontSize() > 0);
+        QCOMPARE(page.FontSize(), desktop.pointSizeF());
+    }
+};
+
+QTEST_MAIN(TestProgramFont)
+#include "tst_programfont.moc"
