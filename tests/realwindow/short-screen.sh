@@ -10,34 +10,9 @@ program="$(realpath "$1")"
 outdir="$(realpath -m "$2")"
 mkdir -p "$outdir"
 
-work="$(mktemp -d)"
-xvfb=""
-wm=""
-app=""
-cleanup() {
-    for pid in "$app" "$wm" "$xvfb"; do
-        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1024x601x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_xserver 1024x601
+export HOME="$work"
 
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
