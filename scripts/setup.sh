@@ -5,8 +5,8 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libcups2-dev
-    cups cups-filters
+    qt6-base-dev libgl-dev cups-client
+    cups cups-filters libcups2-dev
     libbenchmark-dev valgrind time
     libx11-dev xvfb xauth x11-utils xdotool openbox imagemagick
     poppler-utils clang-format

@@ -12,6 +12,7 @@
 #include "support/testsupport.h"
 
 #include <QPageLayout>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QtTest>
 
@@ -149,6 +150,8 @@ private slots:
             << QStringLiteral("remove") << QStringLiteral("The printer or class does not exist");
         QTest::newRow("CUPS not running")
             << QStringLiteral("stop") << QStringLiteral("the print service (CUPS) cannot be reached at ");
+        QTest::newRow("CUPS client not installed")
+            << QStringLiteral("no lp") << QStringLiteral("the CUPS client \"lp\" is not installed");
     }
     void jobNotTakenIsSaid()
     {
@@ -160,16 +163,22 @@ private slots:
         const QStringList lines = p->Picture1->printedLines();
         const int lastJob = lastJobId();
 
+        const QByteArray path = qgetenv("PATH");
+        const QString emptyFolder = m_fixture.path(QStringLiteral("empty-bin"));
+        QVERIFY(QDir().mkpath(emptyFolder));
         printsupport::usePrintDialog([&](QPrinter&) {
             if (what == QLatin1String("reject"))
                 m_server.reject(Shop);
             else if (what == QLatin1String("remove"))
                 m_server.removePrinter(Shop);
+            else if (what == QLatin1String("no lp"))
+                qputenv("PATH", QFile::encodeName(emptyFolder));
             else
                 m_server.stop();
             return true;
         });
         p->PrintOrder->trigger();
+        qputenv("PATH", path);
 
         if (what == QLatin1String("stop"))
             reason += m_server.socket();
@@ -184,6 +193,34 @@ private slots:
         QVERIFY(m_server.waitForJobs());
         QVERIFY(lastJobId() <= lastJob);
         QVERIFY(m_server.output(Shop).isEmpty());
+    }
+
+    // What the clerk sets in the dialog reaches the queue with the job, also a text with spaces and
+    // quotes in it (a CUPS option of the dialog's other tabs).
+    void dialogChoicesReachTheJob()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const QString billing = QStringLiteral("Wedding \"Rose\" 14\\6");
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            printer.setCopyCount(2);
+            printer.setDuplex(QPrinter::DuplexLongSide);
+            printer.printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                QStringList { QStringLiteral("job-billing"), billing });
+            return true;
+        });
+        p->PrintOrder->trigger();
+        QVERIFY2(
+            testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+        QVERIFY(m_server.waitForJobs());
+        const QMap<QString, QString> attributes = m_server.jobAttributes(lastJobId(),
+            { QStringLiteral("copies"), QStringLiteral("sides"), QStringLiteral("job-billing"),
+                QStringLiteral("media"), QStringLiteral("job-name") });
+        QCOMPARE(attributes.value(QStringLiteral("copies")), QStringLiteral("2"));
+        QCOMPARE(attributes.value(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
+        QCOMPARE(attributes.value(QStringLiteral("job-billing")), billing);
+        QCOMPARE(attributes.value(QStringLiteral("media")), QStringLiteral("Letter"));
+        QCOMPARE(attributes.value(QStringLiteral("job-name")), QStringLiteral("6.25Jane Smith.DAT"));
     }
 
     // A document for the printer that cannot even be started (its print file has nowhere to go)

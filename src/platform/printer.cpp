@@ -1,7 +1,6 @@
 #include "platform/printer.h"
 
 #include "platform/clock.h"
-#include "platform/printerqueue.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cmath>
 
@@ -49,8 +49,10 @@ std::unique_ptr<QPrinter> makePrinter()
 
 QPageSize shopPaper()
 {
-    if (const std::optional<QPageSize> media = defaultMedia())
-        return *media;
+    // Qt's CUPS support is loaded here, at the first question about a printer, not at start-up.
+    const QPageSize media = QPrinterInfo::defaultPrinter().defaultPageSize();
+    if (media.isValid())
+        return media;
     return QPageSize(
         clock::locale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }

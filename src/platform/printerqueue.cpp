@@ -1,11 +1,10 @@
 #include "platform/printerqueue.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPrintEngine>
 #include <QPrinter>
-
-#include <cups/cups.h>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace platform::printer {
 namespace {
@@ -13,106 +12,124 @@ namespace {
 // sheet, page set, banner pages, the printer's own settings); Qt's CUPS engine reads them there.
 const auto DialogCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
-QString lastError()
+// lp splits an option's text at spaces unless the value is quoted, and a billing code or a
+// banner text may hold spaces.
+QString quoted(QString value)
 {
-    QString reason = QString::fromUtf8(cupsLastErrorString());
-    if (reason.endsWith(QLatin1Char('.')))
-        reason.chop(1);
-    return reason;
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return QLatin1Char('"') + value + QLatin1Char('"');
+}
+
+// The message box is in English, so CUPS's words in it are too, whatever the clerk's language.
+QProcessEnvironment englishCups()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    return environment;
+}
+
+// lp says why in CUPS's own words, each line after its program name and ending with a period,
+// where the message box gives its own.
+QString reasonFrom(const QString& program, const QByteArray& errorOutput)
+{
+    QStringList lines;
+    for (QString line : QString::fromUtf8(errorOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        line = line.trimmed();
+        for (const QString& prefix : { program + QLatin1String(": "), QStringLiteral("Error - ") }) {
+            if (line.startsWith(prefix))
+                line.remove(0, prefix.size());
+        }
+        if (line.endsWith(QLatin1Char('.')))
+            line.chop(1);
+        if (!line.isEmpty())
+            lines.append(line);
+    }
+    return lines.join(QLatin1String("; "));
+}
+
+// With no scheduler to ask, lp names no printer as there; the server that did not answer is the
+// true reason. Nothing when it is running, or cannot be asked.
+std::optional<QString> serverNotRunning()
+{
+    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+    if (lpstat.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.setProcessEnvironment(englishCups());
+    process.start(lpstat, { QStringLiteral("-H"), QStringLiteral("-r") });
+    if (!process.waitForFinished(-1))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+    if (lines.size() < 2 || lines.at(1) != QLatin1String("scheduler is not running"))
+        return std::nullopt;
+    return QStringLiteral("the print service (CUPS) cannot be reached at %1").arg(lines.at(0));
 }
 
 // The job's options as Qt's CUPS engine passes them, so that a job printed here comes out as one
 // that Qt would have printed.
-int jobOptions(const QPrinter& printer, cups_option_t** options)
+QStringList jobArguments(const QPrinter& printer, const QString& pdfFile)
 {
-    int count = 0;
-    const auto add = [&count, options](const char* name, const QString& value) {
-        count = cupsAddOption(name, value.toUtf8().constData(), count, options);
+    QStringList arguments { QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"),
+        printer.docName() };
+    const auto add = [&arguments](const QString& name, const QString& value) {
+        arguments << QStringLiteral("-o") << name + QLatin1Char('=') + quoted(value);
     };
     const QPageLayout layout = printer.pageLayout();
-    add("media", layout.pageSize().key());
+    add(QStringLiteral("media"), layout.pageSize().key());
     if (printer.copyCount() > 1) {
-        add("copies", QString::number(printer.copyCount()));
+        arguments << QStringLiteral("-n") << QString::number(printer.copyCount());
         if (printer.collateCopies())
-            add("Collate", QStringLiteral("True"));
+            add(QStringLiteral("Collate"), QStringLiteral("True"));
     }
     const bool portrait = layout.orientation() == QPageLayout::Portrait;
     switch (printer.duplex()) {
     case QPrinter::DuplexNone:
-        add("sides", QStringLiteral("one-sided"));
+        add(QStringLiteral("sides"), QStringLiteral("one-sided"));
         break;
     case QPrinter::DuplexAuto:
-        add("sides",
+        add(QStringLiteral("sides"),
             portrait ? QStringLiteral("two-sided-long-edge") : QStringLiteral("two-sided-short-edge"));
         break;
     case QPrinter::DuplexLongSide:
-        add("sides", QStringLiteral("two-sided-long-edge"));
+        add(QStringLiteral("sides"), QStringLiteral("two-sided-long-edge"));
         break;
     case QPrinter::DuplexShortSide:
-        add("sides", QStringLiteral("two-sided-short-edge"));
+        add(QStringLiteral("sides"), QStringLiteral("two-sided-short-edge"));
         break;
     }
     if (!portrait)
-        add("landscape", QStringLiteral("true"));
+        add(QStringLiteral("landscape"), QStringLiteral("true"));
     const QStringList dialogOptions = printer.printEngine()->property(DialogCupsOptions).toStringList();
     for (qsizetype i = 0; i + 1 < dialogOptions.size(); i += 2)
-        add(dialogOptions.at(i).toUtf8().constData(), dialogOptions.at(i + 1));
-    return count;
+        add(dialogOptions.at(i), dialogOptions.at(i + 1));
+    arguments << pdfFile;
+    return arguments;
 }
 } // namespace
 
-std::optional<QPageSize> defaultMedia()
-{
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!dest)
-        return std::nullopt;
-    std::optional<QPageSize> paper;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        // The destination's own choice (lpoptions), else the printer's media-default.
-        // (cupsGetDestMediaDefault takes Letter for a printer with no media option of its own.)
-        QByteArray media = cupsGetOption("media", dest->num_options, dest->options);
-        if (media.isEmpty()) {
-            if (ipp_attribute_t* attribute = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
-                media = ippGetString(attribute, 0, nullptr);
-        }
-        cups_size_t size;
-        // In hundredths of a millimetre.
-        if (!media.isEmpty()
-            && cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media.constData(), 0, &size)
-            && size.width > 0 && size.length > 0)
-            paper = QPageSize(QSizeF(size.width, size.length) / 100.0, QPageSize::Millimeter);
-        cupsFreeDestInfo(info);
-    }
-    cupsFreeDests(1, dest);
-    return paper;
-}
-
 std::optional<QString> submitJob(const QPrinter& printer, const QString& pdfFile)
 {
-    // An instance ("shop/draft") is a set of options on the client; the queue is the printer.
-    const QByteArray queue = printer.printerName().section(QLatin1Char('/'), 0, 0).toUtf8();
-    http_t* http
-        = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
-    if (!http)
-        return QStringLiteral("the print service (CUPS) cannot be reached at %1")
-            .arg(QString::fromUtf8(cupsServer()));
-
-    std::optional<QString> failure;
-    // Asked first, because a job for a queue that has gone fails with a meaningless reason.
-    if (cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(), nullptr)) {
-        cupsFreeDests(1, dest);
-        cups_option_t* options = nullptr;
-        const int count = jobOptions(printer, &options);
-        if (cupsPrintFile2(http, queue.constData(), QFile::encodeName(pdfFile).constData(),
-                printer.docName().toUtf8().constData(), count, options)
-            == 0)
-            failure = lastError();
-        cupsFreeOptions(count, options);
-    } else {
-        failure = lastError();
-    }
-    httpClose(http);
-    return failure;
+    const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+    if (lp.isEmpty())
+        return QStringLiteral("the CUPS client \"lp\" is not installed");
+    QProcess process;
+    process.setProcessEnvironment(englishCups());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(lp, jobArguments(printer, pdfFile));
+    // lp has its own time limits on the server; until it ends, the job's fate is not known.
+    if (!process.waitForFinished(-1))
+        return QStringLiteral("the CUPS client \"lp\" could not be run (%1)").arg(process.errorString());
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return std::nullopt;
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("the CUPS client \"lp\" ended abnormally (%1)").arg(process.errorString());
+    if (const std::optional<QString> down = serverNotRunning())
+        return down;
+    const QString reason = reasonFrom(lp, process.readAllStandardError());
+    if (!reason.isEmpty())
+        return reason;
+    return QStringLiteral("the CUPS client \"lp\" ended with exit status %1").arg(process.exitCode());
 }
 
 } // namespace platform::printer

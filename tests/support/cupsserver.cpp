@@ -203,6 +203,32 @@ QList<CupsJob> CupsServer::jobs() const
     return out;
 }
 
+QMap<QString, QString> CupsServer::jobAttributes(int id, const QStringList& names) const
+{
+    QMap<QString, QString> out;
+    http_t* http = connectTo(socket());
+    if (!http)
+        return out;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    for (const QString& name : names) {
+        ipp_attribute_t* attribute = ippFindAttribute(response, name.toUtf8().constData(), IPP_TAG_ZERO);
+        if (!attribute)
+            continue;
+        const ipp_tag_t tag = ippGetValueTag(attribute);
+        out.insert(name,
+            tag == IPP_TAG_INTEGER || tag == IPP_TAG_ENUM
+                ? QString::number(ippGetInteger(attribute, 0))
+                : QString::fromUtf8(ippGetString(attribute, 0, nullptr)));
+    }
+    ippDelete(response);
+    httpClose(http);
+    return out;
+}
+
 bool CupsServer::waitForJobs() const
 {
     for (QDeadlineTimer deadline(30000); !deadline.hasExpired(); QThread::msleep(100)) {

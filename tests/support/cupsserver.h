@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -44,6 +45,9 @@ public:
 
     // Every job the server knows of, finished or not, oldest first.
     QList<CupsJob> jobs() const;
+    // The job's attributes of these names as the server keeps them (numbers as text); a name the
+    // job does not have is left out.
+    QMap<QString, QString> jobAttributes(int id, const QStringList& names) const;
     // Waits until every job has finished; false after half a minute.
     bool waitForJobs() const;
     // The PDF of the printer's last job (without the driver's PJL header), empty if there is none.
