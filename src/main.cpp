@@ -8,6 +8,8 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdio>
 #include <optional>
@@ -67,9 +69,14 @@ std::optional<int> readCommandLine(int argc, char* argv[])
 // not, so a program that is not installed does without it.
 QIcon windowIcon()
 {
+    // Read as PNG outright: a reader left to guess the format first loads every image-format
+    // plugin (JPEG, GIF, ICO), which costs about 300 KB of the start's peak memory.
     QIcon builtIn;
-    builtIn.addFile(QStringLiteral(":/icons/stemledger-16.png"));
-    builtIn.addFile(QStringLiteral(":/icons/stemledger-32.png"));
+    for (const char* size : { "16", "32" }) {
+        QImageReader reader(QStringLiteral(":/icons/stemledger-%1.png").arg(QLatin1String(size)), "png");
+        reader.setAutoDetectImageFormat(false);
+        builtIn.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     if (!QFileInfo::exists(
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(InstalledIcon)))
         return builtIn;
