@@ -10,36 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-QStringList nonEmptySimplified(const QStringList& lines)
-{
-    QStringList out;
-    for (const QString& line : lines) {
-        if (!line.trimmed().isEmpty())
-            out.append(line.simplified());
-    }
-    return out;
-}
-
-void fillOrder(forms::frmmain* f)
-{
-    f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
-    f->txtSENAddress->setText(QStringLiteral("12 Elm St"));
-    f->txtSENCity->setText(QStringLiteral("Wheeling"));
-    f->txtSENZip->setText(QStringLiteral("26003"));
-    f->cmbcontacttype->setCurrentIndex(2);
-    f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
-    f->List1->addItems({ QStringLiteral("Red roses"), QStringLiteral("Vase"), QStringLiteral("Balloon") });
-    f->List2->addItems({ QStringLiteral("25.00"), QStringLiteral("12.50"), QStringLiteral("3.75") });
-    f->OptCAR9->setChecked(true);
-    f->txtCARCard->setPlainText(QStringLiteral("Love, Jane"));
-    f->txtCAROther->setPlainText(QStringLiteral("Shop anniversary"));
-    f->txtDELDevliverto->setText(QStringLiteral("Mary Jones"));
-    f->lblADDSubtotalresult->setText(QStringLiteral("40.5"));
-    f->txtADDTotal->setText(QStringLiteral("42.93"));
-}
-} // namespace
-
 // The preview's header, order printout and test print run, printed for real: on the printer
 // target, which writes a PDF file when no printer is installed.
 class TestPrinting final : public QObject
@@ -64,7 +34,7 @@ private slots:
         printsupport::usePdfPrinter(pdf);
         forms::frmmain* order = testsupport::freshOrderForm();
         QVERIFY(order);
-        fillOrder(order);
+        printsupport::fillOrder(order);
 
         // The same printout on the picture tells what the printed page must read.
         QStringList printout;
@@ -98,10 +68,10 @@ private slots:
         static const QRegularExpression testLine(QStringLiteral("^(\\d+)\\. This is a test$"));
         QList<int> numbers;
         for (int i = 0; i < pages.size(); ++i) {
-            QStringList lines = nonEmptySimplified(pages[i].split(QLatin1Char('\n')));
+            QStringList lines = printsupport::nonEmptySimplified(pages[i].split(QLatin1Char('\n')));
             QCOMPARE(lines.takeFirst(), QStringLiteral("Current Date 25-Jun-2026 Page %1").arg(i + 1));
             if (i == 0) {
-                const QStringList expected = nonEmptySimplified(printout);
+                const QStringList expected = printsupport::nonEmptySimplified(printout);
                 QCOMPARE(lines.mid(0, expected.size()), expected);
                 lines = lines.mid(expected.size());
             }

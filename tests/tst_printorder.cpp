@@ -20,16 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-QStringList nonEmptySimplified(const QStringList& lines)
-{
-    QStringList out;
-    for (const QString& line : lines) {
-        if (!line.trimmed().isEmpty())
-            out.append(line.simplified());
-    }
-    return out;
-}
-
 QString header(int page)
 {
     return QStringLiteral("Current Date 25-Jun-2026 Page %1").arg(page);
@@ -179,8 +169,8 @@ private slots:
             "a Letter page");
         QCOMPARE(printsupport::pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("6.25Jane Smith.DAT"));
         const QStringList lines
-            = nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')));
-        QCOMPARE(lines, nonEmptySimplified(p->Picture1->printedLines()));
+            = printsupport::nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')));
+        QCOMPARE(lines, printsupport::nonEmptySimplified(p->Picture1->printedLines()));
         QCOMPARE(lines.first(), header(1));
 
         // Each word stands where the picture has it, from the corner of the printable area: across
@@ -251,7 +241,9 @@ private slots:
         const double y = p->Picture1->CurrentY();
 
         const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
-        QCOMPARE(nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))).value(0),
+        QCOMPARE(
+            printsupport::nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')))
+                .value(0),
             header(1));
         QCOMPARE(p->outputTarget(), static_cast<platform::PrintTarget*>(p->Picture1));
         QCOMPARE(p->Picture1->printedLines(), lines);
@@ -261,7 +253,7 @@ private slots:
         QCOMPARE(p->windowTitle(), QStringLiteral("Picture"));
         // The preview goes on counting its own pages.
         p->PrintNewPage->trigger();
-        QCOMPARE(nonEmptySimplified(p->Picture1->printedLines()), QStringList { header(3) });
+        QCOMPARE(printsupport::nonEmptySimplified(p->Picture1->printedLines()), QStringList { header(3) });
     }
 
     void longOrderGoesOnASecondSheet()
@@ -271,14 +263,14 @@ private slots:
         p->LoadPLX->trigger();
         // On the picture the order runs past the bottom of the page; on paper it goes on after the
         // second sheet's header, with nothing lost or repeated.
-        QStringList whole = nonEmptySimplified(p->Picture1->printedLines());
+        QStringList whole = printsupport::nonEmptySimplified(p->Picture1->printedLines());
         QVERIFY(p->Picture1->CurrentY() > p->Picture1->Height());
         const QString pdf = printTo(p, QStringLiteral("long.pdf"));
 
         QCOMPARE(printsupport::pdfPageCount(pdf), 2);
         const QStringList pages = printsupport::pdfPages(pdf);
-        QStringList first = nonEmptySimplified(pages.value(0).split(QLatin1Char('\n')));
-        QStringList second = nonEmptySimplified(pages.value(1).split(QLatin1Char('\n')));
+        QStringList first = printsupport::nonEmptySimplified(pages.value(0).split(QLatin1Char('\n')));
+        QStringList second = printsupport::nonEmptySimplified(pages.value(1).split(QLatin1Char('\n')));
         QCOMPARE(first.takeFirst(), header(1));
         QCOMPARE(second.takeFirst(), header(2));
         QVERIFY(!first.isEmpty() && !second.isEmpty());

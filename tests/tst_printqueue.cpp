@@ -17,16 +17,6 @@
 #include <QtTest>
 
 namespace {
-QStringList nonEmptySimplified(const QStringList& lines)
-{
-    QStringList out;
-    for (const QString& line : lines) {
-        if (!line.trimmed().isEmpty())
-            out.append(line.simplified());
-    }
-    return out;
-}
-
 const QString Shop = QStringLiteral("shop");
 } // namespace
 
@@ -87,7 +77,7 @@ private slots:
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
         p->LoadPLX->trigger();
-        const QStringList expected = nonEmptySimplified(p->Picture1->printedLines());
+        const QStringList expected = printsupport::nonEmptySimplified(p->Picture1->printedLines());
         const int jobsBefore = m_server.jobs().size();
 
         QString chosen;
@@ -119,7 +109,9 @@ private slots:
         QVERIFY2(
             printsupport::pdfInfo(pdf, QStringLiteral("Page size")).startsWith(QLatin1String("612 x 792")),
             "a Letter page");
-        QCOMPARE(nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))), expected);
+        QCOMPARE(
+            printsupport::nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))),
+            expected);
 
         // The items' prices stand at column 55, from the left of the printer's printable area.
         const QRectF area = platform::printer::makePrinter()->pageLayout().paintRect(QPageLayout::Point);

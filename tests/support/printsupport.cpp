@@ -124,6 +124,16 @@ QList<PdfWord> pdfWords(const QString& path)
     return words;
 }
 
+QStringList nonEmptySimplified(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        if (!line.trimmed().isEmpty())
+            out.append(line.simplified());
+    }
+    return out;
+}
+
 void fillOrder(forms::frmmain* f, int moreItems)
 {
     f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));

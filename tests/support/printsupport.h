@@ -59,6 +59,9 @@ QList<PdfWord> pdfWords(const QString& path);
 // three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
 void fillOrder(forms::frmmain* order, int moreItems = 0);
 
+// The lines that hold anything, each with its runs of blanks made one: a printed page as words.
+QStringList nonEmptySimplified(const QStringList& lines);
+
 // Clicks "Print form" on the order form; the preview, shown and active, or nullptr.
 forms::frmPicture* openPreview(forms::frmmain* order);
 // Closes the preview first (its closing brings up an order form), then every other window.
