@@ -364,6 +364,27 @@ private slots:
         QCOMPARE(f->lblADDSubtotalresult->text(), QString());
     }
 
+    // "add to list" empties the item and price boxes for the next item: Ctrl+Z there brings back
+    // nothing, and their undo history does not pile up item after item. Typing an item is
+    // undone as ever.
+    void addToListLeavesNoUndoHistory()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
+        addItem(f, QStringLiteral("Vase"), QStringLiteral("5"));
+        for (QLineEdit* box : { f->txtORDItem, f->txtORDPrice }) {
+            QVERIFY2(!box->isUndoAvailable(), qPrintable(box->objectName()));
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(box->text(), QString());
+        }
+        clerk::type(f->txtORDItem, QStringLiteral("Ribbon"));
+        QVERIFY(f->txtORDItem->isUndoAvailable());
+        QTest::keyClick(f->txtORDItem, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->txtORDItem->text(), QString());
+        QCOMPARE(entries(f->List1), (QStringList { "Roses", "Vase" }));
+    }
+
     // Two prices that are each a double but whose sum is not: the second is refused and the
     // subtotal stays a number.
     void subtotalBeyondTheRangeIsRefused()
