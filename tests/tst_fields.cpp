@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -363,6 +364,27 @@ private slots:
         QCOMPARE(f->lblADDSubtotalresult->text(), QString());
     }
 
+    // "add to list" empties the item and price boxes for the next item: Ctrl+Z there brings back
+    // nothing, and their undo history does not pile up item after item. Typing an item is
+    // undone as ever.
+    void addToListLeavesNoUndoHistory()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
+        addItem(f, QStringLiteral("Vase"), QStringLiteral("5"));
+        for (QLineEdit* box : { f->txtORDItem, f->txtORDPrice }) {
+            QVERIFY2(!box->isUndoAvailable(), qPrintable(box->objectName()));
+            QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(box->text(), QString());
+        }
+        clerk::type(f->txtORDItem, QStringLiteral("Ribbon"));
+        QVERIFY(f->txtORDItem->isUndoAvailable());
+        QTest::keyClick(f->txtORDItem, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->txtORDItem->text(), QString());
+        QCOMPARE(entries(f->List1), (QStringList { "Roses", "Vase" }));
+    }
+
     // Two prices that are each a double but whose sum is not: the second is refused and the
     // subtotal stays a number.
     void subtotalBeyondTheRangeIsRefused()
@@ -493,6 +515,64 @@ private slots:
 
         f->txtCARCard->setPlainText(QStringLiteral("two\nlines"));
         QCOMPARE(f->txtCARCard->toPlainText(), QStringLiteral("two\nlines"));
+    }
+
+    // A paste that brings nothing leaves a multi-line box as it was, and the program running: the
+    // clipboard of an X server that nobody owns hands over data with no formats at all, and other
+    // callers may pass no data. A paste that brings text still inserts it.
+    void pasteIntoMultiLineBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("kept");
+        const QString typed = QStringLiteral("Happy day");
+        for (const QString box : { "txtCARCard", "txtCAROther" }) {
+            for (const QString way : { "Ctrl+V", "Shift+Insert", "paste()" }) {
+                QTest::addRow("%s, %s, no formats", qPrintable(box), qPrintable(way))
+                    << box << way << QString() << typed;
+            }
+            QTest::addRow("%s, no data", qPrintable(box)) << box << "no data" << QString() << typed;
+            QTest::addRow("%s, Ctrl+V, text", qPrintable(box))
+                << box << "Ctrl+V" << QStringLiteral(", love Ann") << QStringLiteral("Happy day, love Ann");
+        }
+    }
+
+    void pasteIntoMultiLineBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, kept);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::click(f->OptCAR9);
+        auto* target = f->findChild<QPlainTextEdit*>(box);
+        QVERIFY(target);
+        clerk::type(target, QStringLiteral("Happy day"));
+
+        auto* data = new QMimeData;
+        if (!clipboard.isNull())
+            data->setText(clipboard);
+        QGuiApplication::clipboard()->setMimeData(data);
+        if (way == "Ctrl+V") {
+            QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == "Shift+Insert") {
+            QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == "paste()") {
+            target->paste();
+        } else {
+            // The two entry points of every paste and drop, reached as Qt reaches them: virtually.
+            struct Entry : QPlainTextEdit
+            {
+                using QPlainTextEdit::canInsertFromMimeData;
+                using QPlainTextEdit::insertFromMimeData;
+            };
+            QVERIFY(!(target->*&Entry::canInsertFromMimeData)(nullptr));
+            (target->*&Entry::insertFromMimeData)(nullptr);
+        }
+        QCOMPARE(target->toPlainText(), kept);
+        QGuiApplication::clipboard()->clear();
     }
 
     void removeAndRecalculateAreNotCoded()

@@ -142,6 +142,45 @@ private slots:
         QCOMPARE(entries(f->List2), (QStringList { "12.50", "5", "2" }));
     }
 
+    // Nothing of the order before comes back by Ctrl+Z after Reset (its card number least of
+    // all), and no box's undo history piles up order after order, in the boxes Reset empties or
+    // in those it leaves as they are. What the clerk types for the next order is undone as ever.
+    void leavesNoUndoHistory()
+    {
+        forms::frmmain* f = busyForm();
+        QVERIFY(f);
+        clerk::type(f->txtPAYccnumber, QStringLiteral("5500 0000 0000 0004"));
+        clerk::type(f->txtCARCard, QStringLiteral("Get well soon"));
+        clerk::type(f->txtDELDirections, QStringLiteral("Red door"));
+        clerk::type(f->cmbPAYWire, QStringLiteral("Teleflora"));
+        clerk::click(f->cmdreset);
+
+        QStringList withHistory;
+        for (const QLineEdit* box : f->findChildren<QLineEdit*>()) {
+            if (box->isUndoAvailable() || box->isRedoAvailable())
+                withHistory.append(
+                    box->objectName().isEmpty() ? box->parent()->objectName() : box->objectName());
+        }
+        for (const QPlainTextEdit* box : f->findChildren<QPlainTextEdit*>()) {
+            if (box->document()->isUndoAvailable() || box->document()->isRedoAvailable())
+                withHistory.append(box->objectName());
+        }
+        QCOMPARE(withHistory.join(", "), QString());
+        QTest::keyClick(f->txtPAYccnumber, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->txtPAYccnumber->text(), QString());
+        QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Red door"));
+        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("Teleflora"));
+
+        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->txtSENCustomer->text(), QString());
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Jones"));
+        clerk::type(f->txtCARCard, QStringLiteral("Congratulations"));
+        QTest::keyClick(f->txtCARCard, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->txtCARCard->toPlainText(), QString());
+    }
+
     // On the form as it starts, Reset still empties the delivery date and time and never lets
     // the caption go back to the long one.
     void fromStartUp()

@@ -212,8 +212,8 @@ void frmmain::cmdORDaddtolist_Click()
     platform::addListEntry(List1, txtORDItem->text());
     platform::addListEntry(List2, txtORDPrice->text());
     Subtotal += price;
-    txtORDItem->clear();
-    txtORDPrice->clear();
+    platform::clearBox(txtORDItem);
+    platform::clearBox(txtORDPrice);
     lblADDSubtotalresult->setText(platform::numberText(Subtotal, platform::clock::locale()));
 }
 
@@ -238,13 +238,14 @@ void frmmain::cmdreset_Click()
         { txtSENDate, txtSENTime, txtSENCustomer, txtSENAddress, txtSENCity, txtSENState, txtSENZip,
             txtSENHomePH, txtSENWorkPH, txtPAYccnumber, txtPAYexpdate, txtPAYFloristName, txtPAYFloristCity,
             txtPAYFloristPH, txtPAYPersonSpoke, txtPAYFloristNumber, txtORDItem, txtORDPrice })
-        box->clear();
+        platform::clearBox(box);
+    // A multi-line box's clear() drops its undo history itself.
     txtCARCard->clear();
     txtCAROther->clear();
     for (QLineEdit* box : { txtDELState, txtDELAddress, txtDELCity, txtDELDDate, txtDELDevliverto,
              txtDELDTime, txtDELZip, txtDELHomePH, txtDELWorkPH, txtDELSpecial, txtADDDiscount,
              txtADDdeliverycharge, txtADDRelaycharge, txtADDTotal })
-        box->clear();
+        platform::clearBox(box);
 
     platform::MsgBox(QStringLiteral("form cleared!"));
 
@@ -260,6 +261,9 @@ void frmmain::cmdreset_Click()
     for (QRadioButton* option :
         { OptCAR1, OptCAR2, OptCAR3, OptCAR4, OptCAR5, OptCAR6, OptCAR7, OptCAR8, OptCAR9 })
         platform::clearOption(option);
+    // The boxes Reset leaves as they are start the next order without the last one's edits.
+    for (QLineEdit* box : { txtDELDirections, cmbcontacttype->lineEdit(), cmbPAYWire->lineEdit() })
+        platform::forgetUndoHistory(box);
 }
 
 } // namespace forms

@@ -210,6 +210,21 @@ void setBoxText(QLineEdit* box, const QString& text)
     box->setCursorPosition(0);
 }
 
+void clearBox(QLineEdit* box)
+{
+    // Setting the text, unlike clear(), starts the undo history afresh.
+    box->setText(QString());
+}
+
+void forgetUndoHistory(QLineEdit* box)
+{
+    if (!box->isUndoAvailable() && !box->isRedoAvailable())
+        return;
+    const int cursor = box->cursorPosition();
+    box->setText(box->text());
+    box->setCursorPosition(cursor);
+}
+
 void setFocusIfVisible(QWidget* w)
 {
     if (w->isVisible())

@@ -1,7 +1,7 @@
 // Old-style control semantics on Qt widgets: a combo box showing a text of its own with no
-// entry chosen (position -1), list boxes, single-line text boxes, an option group that can be cleared, the
-// 0/1 value of a check box, the leading-number reading of a price text, and a number's text to 15 significant
-// digits.
+// entry chosen (position -1), list boxes, single-line text boxes (emptied without an undo
+// history), an option group that can be cleared, the 0/1 value of a check box, the leading-number
+// reading of a price text, and a number's text to 15 significant digits.
 #pragma once
 
 #include <QLocale>
@@ -54,6 +54,13 @@ void keepSingleLine(QWidget* window);
 // Sets a text box's text the way the old text box did: the box shows the start of the text. (Qt
 // would show its end, and a date wider than its box would read "2/22/2026" for 12/22/2026.)
 void setBoxText(QLineEdit* box, const QString& text);
+
+// Empties a text box for the next order or item, leaving no undo history behind. Qt's clear() can
+// be undone, so each one, and every character typed before it, would stay on the box's undo
+// stack for as long as the form is open (and Ctrl+Z would bring the last order back).
+void clearBox(QLineEdit* box);
+// Drops the undo history of a text box that keeps its text for the next order.
+void forgetUndoHistory(QLineEdit* box);
 
 // Moves the focus like the old SetFocus: only to a control the clerk can see.
 void setFocusIfVisible(QWidget* w);
