@@ -3,8 +3,9 @@
 // order's fields in modules/orderfields.h) and hands it down: to the order check (Sfile), whose
 // findings the form shows, to the order file writer (Sfile) with the orders folder, and to the
 // preview window's printout. The card-occasion procedures (MOD1) show and hide its controls. The
-// controls and their look live in frmmain.ui; this class holds the form's start-up (Initialize,
-// Load), its Unload and the handlers of its controls' events.
+// controls and their look live in frmmain.ui (List1 holds the item descriptions, List2 their
+// prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
+// and the handlers of its controls' events.
 #pragma once
 
 #include "modules/ordersnapshot.h"
