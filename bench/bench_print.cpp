@@ -2,7 +2,7 @@
 // Pages" run, on the offscreen platform. Messages are answered at once by a recording sink.
 // Each iteration starts from a fresh page ("NewPage", not timed).
 #include "forms/formrefs.h"
-#include "modules/print.h"
+#include "forms/print.h"
 #include "platform/dialogs.h"
 
 #include <QApplication>

@@ -186,7 +186,7 @@ void fillForm(forms::frmmain* f, const OrderSnapshot& o)
 
 QStringList formValues(const forms::frmmain* f)
 {
-    const OrderSnapshot o = takeSnapshot(*f);
+    const OrderSnapshot o = f->takeSnapshot();
     QStringList values { o.txtSENDate, o.txtSENTime, o.txtSENCustomer, o.txtSENAddress, o.txtSENCity,
         o.txtSENState, o.txtSENZip, o.txtSENHomePH, o.txtSENWorkPH, o.txtPAYccnumber, o.txtPAYexpdate,
         o.cmbPAYWireText, o.txtPAYFloristName, o.txtPAYFloristCity, o.txtPAYFloristPH, o.txtPAYPersonSpoke,

@@ -403,7 +403,7 @@ private slots:
                                "still on the form; press \"Proccess order\" again to save it once more.")
                     .arg(earlierName, m_orders, errnoText(EIO)) });
         QCOMPARE(testsupport::messages().first().style, int(platform::vbExclamation));
-        QCOMPARE(readFile(earlierName), orderfile::encode(takeSnapshot(*f)).bytes);
+        QCOMPARE(readFile(earlierName), orderfile::encode(f->takeSnapshot()).bytes);
     }
 
     // The clerk sees a real modal box with the critical icon and OK; once it is closed the form

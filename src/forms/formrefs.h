@@ -1,6 +1,7 @@
-// The program-wide references to the two windows. Modules reach the order form and its controls
-// through frmmain (frmmain->txtSENCustomer->text()); using a reference while it is empty creates
-// a fresh window with its whole start-up.
+// The program-wide references to the two windows, named like them: frmmain is the order form,
+// frmPicture the print preview. The windows reach each other through them (the preview's "Load
+// PLX" takes the order form's snapshot); using a reference while it is empty creates a fresh
+// window with its whole start-up. The modules never see them: they get the order as data.
 #pragma once
 
 #include "forms/frmmain.h"

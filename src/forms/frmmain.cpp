@@ -1,7 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/formrefs.h"
-#include "modules/print.h"
+#include "forms/print.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "platform/clock.h"
@@ -68,12 +68,14 @@ QString frmmain::versionNumbers()
 
 void frmmain::Initialize()
 {
-    screenres::CheckScreenResolution();
+    if (!screenres::CheckScreenResolution())
+        refuseStart();
 }
 
 void frmmain::Load()
 {
-    screenres::CheckScreenResolution();
+    if (!screenres::CheckScreenResolution())
+        refuseStart();
     if (::frmmain.peek() != this)
         return;
 
@@ -88,18 +90,7 @@ void frmmain::Load()
     platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
 
     txtADDDiscount->hide();
-
-    txtPAYFloristName->hide();
-    txtPAYFloristCity->hide();
-    txtPAYFloristPH->hide();
-    txtPAYPersonSpoke->hide();
-    txtPAYFloristNumber->hide();
-    cmbPAYWire->hide();
-    lblPAYFloristName->hide();
-    lblPAYFloristCity->hide();
-    lblPAYFloristPH->hide();
-    lblPAYPersonspoke->hide();
-    lblPAYFloristNumber->hide();
+    setWireFieldsVisible(false);
 
     platform::setBoxText(txtSENDate, platform::clock::dateNow());
     platform::setBoxText(txtSENTime, platform::clock::timeNow());
@@ -109,6 +100,14 @@ void frmmain::Load()
     txtDELState->setText(QStringLiteral("WV"));
     platform::setBoxText(txtDELDTime, platform::clock::timeNow());
     platform::setBoxText(txtDELDDate, platform::clock::dateNow());
+}
+
+// The form being created is dropped by the reference once its start-up returns.
+void frmmain::refuseStart()
+{
+    if (::frmmain.peek() == this)
+        ::frmmain.clear();
+    hide();
 }
 
 void frmmain::Unload()
@@ -125,7 +124,7 @@ void frmmain::Show()
 
 void frmmain::cmdproccess_Click()
 {
-    Sfile::WriteOrderFile();
+    Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder);
 }
 
 void frmmain::cmdprint_Click()

@@ -1,13 +1,21 @@
-// The order form, the program's start-up window. The order exists only in its controls: the
-// order check and the order file writer (Sfile), the printout of the preview window and the
-// card-occasion procedures (MOD1) read and change them by name through the program-wide
-// reference frmmain. The controls and their look live in frmmain.ui; this class holds the
-// form's start-up (Initialize, Load), its Unload and the handlers of its controls' events.
+// The order form, the program's start-up window. The order exists only in its controls; at the
+// moment of a command the form takes a snapshot of them (takeSnapshot, through the table of the
+// order's fields in modules/orderfields.h) and hands it down: to the order check (Sfile), whose
+// findings the form shows, to the order file writer (Sfile) with the orders folder, and to the
+// preview window's printout. The card-occasion procedures (MOD1) show and hide its controls. The
+// controls and their look live in frmmain.ui (List1 holds the item descriptions, List2 their
+// prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
+// and the handlers of its controls' events.
 #pragma once
 
+#include "modules/ordersnapshot.h"
 #include "ui_frmmain.h"
 
 #include <QWidget>
+
+namespace orderfields {
+struct Field;
+}
 
 namespace forms {
 
@@ -28,6 +36,8 @@ public:
     // The folder the order files go to: the current folder when the form started, kept so that a
     // folder deleted or renamed while the program runs is named as it was.
     const QString& orderFolder() const { return m_orderFolder; }
+    // The order as it stands on the form.
+    OrderSnapshot takeSnapshot() const;
 
     // Handlers of the controls' events.
     void cmdprint_Click();
@@ -61,9 +71,15 @@ protected:
 
 private:
     void applySystemColours();
+    void refuseStart();
     static QString versionNumbers();
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;
+    QList<QRadioButton*> occasionOptions() const;
+    QString chosenOccasion() const;
+    // The control of a field of the order's table, by its name; none for the occasion, which is
+    // nine options.
+    QWidget* fieldControl(const orderfields::Field& field) const;
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;

@@ -3,7 +3,8 @@
 // "Reset form".
 #include "forms/frmmain.h"
 
-#include "modules/mod1.h"
+#include "forms/mod1.h"
+#include "modules/orderfields.h"
 #include "modules/sfile.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
@@ -42,13 +43,24 @@ void frmmain::setUpFieldBehaviour()
     chkADDtaxfree->installEventFilter(this);
 }
 
+QWidget* frmmain::fieldControl(const orderfields::Field& field) const
+{
+    return findChild<QWidget*>(QLatin1String(field.control));
+}
+
 QList<QWidget*> frmmain::highlightedBoxes() const
 {
-    return { txtSENCustomer, txtSENAddress, txtSENCity, txtSENState, txtSENZip, txtSENHomePH, txtSENWorkPH,
-        txtPAYccnumber, txtPAYexpdate, txtPAYFloristName, txtPAYFloristCity, txtPAYFloristPH,
-        txtPAYPersonSpoke, txtPAYFloristNumber, txtCARCard, txtDELDevliverto, txtDELAddress, txtDELCity,
-        txtDELState, txtDELZip, txtDELHomePH, txtDELWorkPH, txtDELDTime, txtDELDDate, txtDELSpecial,
-        txtDELDirections };
+    QList<QWidget*> boxes;
+    for (const orderfields::Field& f : orderfields::fields()) {
+        if (f.focus == orderfields::Focus::Highlighted)
+            boxes.append(fieldControl(f));
+    }
+    return boxes;
+}
+
+QList<QRadioButton*> frmmain::occasionOptions() const
+{
+    return { OptCAR1, OptCAR2, OptCAR3, OptCAR4, OptCAR5, OptCAR6, OptCAR7, OptCAR8, OptCAR9 };
 }
 
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
@@ -229,23 +241,35 @@ void frmmain::cmdRecalculate_Click()
 
 void frmmain::cmdcheckinfo_Click()
 {
-    Sfile::CheckOrderInfo();
+    for (const Sfile::CheckProblem& problem : Sfile::CheckOrderInfo(takeSnapshot())) {
+        QWidget* focus = findChild<QWidget*>(problem.focus);
+        if (problem.reveal)
+            focus->show();
+        platform::MsgBox(problem.message, problem.style, problem.title);
+        platform::setFocusIfVisible(focus);
+    }
 }
 
 void frmmain::cmdreset_Click()
 {
-    for (QLineEdit* box :
-        { txtSENDate, txtSENTime, txtSENCustomer, txtSENAddress, txtSENCity, txtSENState, txtSENZip,
-            txtSENHomePH, txtSENWorkPH, txtPAYccnumber, txtPAYexpdate, txtPAYFloristName, txtPAYFloristCity,
-            txtPAYFloristPH, txtPAYPersonSpoke, txtPAYFloristNumber, txtORDItem, txtORDPrice })
-        platform::clearBox(box);
-    // A multi-line box's clear() drops its undo history itself.
-    txtCARCard->clear();
-    txtCAROther->clear();
-    for (QLineEdit* box : { txtDELState, txtDELAddress, txtDELCity, txtDELDDate, txtDELDevliverto,
-             txtDELDTime, txtDELZip, txtDELHomePH, txtDELWorkPH, txtDELSpecial, txtADDDiscount,
-             txtADDdeliverycharge, txtADDRelaycharge, txtADDTotal })
-        platform::clearBox(box);
+    // The text boxes of the order that it clears, and the item boxes; the lists, the subtotal
+    // and the check boxes stay as they are. A box it keeps starts the next order without the
+    // last one's edits.
+    using orderfields::Kind;
+    for (const orderfields::Field& f : orderfields::fields()) {
+        if (f.kind == Kind::Text || f.kind == Kind::Section) {
+            auto* box = static_cast<QLineEdit*>(fieldControl(f));
+            if (f.reset == orderfields::Reset::Kept)
+                platform::forgetUndoHistory(box);
+            else
+                platform::clearBox(box);
+        } else if (f.kind == Kind::MultiLine) {
+            // A multi-line box's clear() drops its undo history itself.
+            static_cast<QPlainTextEdit*>(fieldControl(f))->clear();
+        }
+    }
+    platform::clearBox(txtORDItem);
+    platform::clearBox(txtORDPrice);
 
     platform::MsgBox(QStringLiteral("form cleared!"));
 
@@ -258,8 +282,7 @@ void frmmain::cmdreset_Click()
     txtSENState->setText(QStringLiteral("WV"));
     txtCAROther->hide();
     txtDELState->setText(QStringLiteral("WV"));
-    for (QRadioButton* option :
-        { OptCAR1, OptCAR2, OptCAR3, OptCAR4, OptCAR5, OptCAR6, OptCAR7, OptCAR8, OptCAR9 })
+    for (QRadioButton* option : occasionOptions())
         platform::clearOption(option);
     // The boxes Reset leaves as they are start the next order without the last one's edits.
     for (QLineEdit* box : { txtDELDirections, cmbcontacttype->lineEdit(), cmbPAYWire->lineEdit() })

@@ -130,7 +130,7 @@ void frmPicture::VScroll1_Change()
 void frmPicture::LoadPLX_Click()
 {
     if (forms::frmmain* order = ::frmmain.get())
-        printOrder(*OutputTarget, takeSnapshot(*order));
+        printOrder(*OutputTarget, order->takeSnapshot());
 }
 
 void frmPicture::Print_Click()

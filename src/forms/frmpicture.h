@@ -1,6 +1,6 @@
 // The preview window: a surface as large as one page of the system printer (Picture1), moved up
 // and down by VScroll1, with a page header carrying the date and the page number. Its menu
-// commands print the order printout ("Load PLX", read from the order form through frmmain),
+// commands print the order printout ("Load PLX", from the order form's snapshot),
 // start a new page ("NewPage"), run a 100-line test print with page breaks ("Print Pages") and
 // print the order on paper ("Print...", chosen in the print dialog). All printing goes to
 // OutputTarget, which Load points at Picture1; "Print..." points it at the printer for its run,
@@ -47,11 +47,14 @@ protected:
 
 private:
     void LoadPLX_Click();
+    // The menu command Print is "Print Pages", the 100-line test print; PrintOrder is "Print...".
     void Print_Click();
     void PrintOrder_Click();
     void VScroll1_Change();
 
+    // Where the window's printing goes: Picture1, or the printer while "Print..." runs.
     platform::PrintTarget* OutputTarget = nullptr;
+    // The number of the page being printed, in the header; each opening starts again at 1.
     qint16 PageNumber = 0;
     // Twips the page moves per step of VScroll1's value: 1, unless the page is too tall for a
     // 16-bit scroll range and the range was narrowed to fit.

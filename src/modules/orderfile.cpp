@@ -1,5 +1,7 @@
 #include "modules/orderfile.h"
 
+#include "modules/orderfields.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,57 +49,37 @@ template <class Sink> void layOut(const OrderSnapshot& o, Sink& sink)
             sink.text(entries.at(i), Field { name, i + 1 });
     };
 
-    sink.text(o.txtSENDate, { "Date" });
-    sink.text(o.txtSENTime, { "Time" });
-    sink.text(o.txtSENCustomer, { "Customer" });
-    sink.text(o.txtSENAddress, { "Customer address" });
-    sink.text(o.txtSENCity, { "Customer city" });
-    sink.text(o.txtSENState, { "Customer state/province" });
-    sink.text(o.txtSENZip, { "Customer zip" });
-    sink.text(o.txtSENHomePH, { "Customer home phone" });
-    sink.text(o.txtSENWorkPH, { "Customer work phone" });
-    sink.text(o.txtPAYccnumber, { "Card Number/ House Account/ Check Number" });
-    sink.text(o.txtPAYexpdate, { "EXP. Date" });
-    sink.text(o.cmbPAYWireText, { "Wire type" });
-    sink.text(o.txtPAYFloristName, { "Florist Name" });
-    sink.text(o.txtPAYFloristCity, { "Florist City" });
-    sink.text(o.txtPAYFloristPH, { "Florist Phone" });
-    sink.text(o.txtPAYPersonSpoke, { "Person Spoken to" });
-    sink.text(o.txtPAYFloristNumber, { "Florist Number" });
-    sink.number(static_cast<qint16>(o.cmbcontacttypeListIndex));
-    if (!o.occasion.isEmpty())
-        sink.text(o.occasion, { "Card occasion" });
-    sink.text(o.txtDELDevliverto, { "Deliver to" });
-    sink.text(o.txtDELAddress, { "Delivery address" });
-    sink.text(o.txtDELCity, { "Delivery city" });
-    sink.text(o.txtDELState, { "Delivery state/province" });
-    sink.text(o.txtDELZip, { "Delivery zip" });
-    sink.text(o.txtDELHomePH, { "Delivery home phone" });
-    sink.text(o.txtDELWorkPH, { "Delivery work phone" });
-    sink.text(o.txtDELDTime, { "Delivery Time" });
-    sink.text(o.txtDELDDate, { "Delivery Date" });
-    sink.number(static_cast<qint16>(o.chkADDDiscountValue));
-    sink.text(o.txtADDDiscount, { "Discount amount" });
-    sink.text(o.txtADDdeliverycharge, { "Delivery charge" });
-    sink.text(o.txtADDRelaycharge, { "Wire charge" });
-    sink.text(o.lblADDSubtotalresultCaption, { "Subtotal" });
-    sink.number(static_cast<qint16>(o.chkADDtaxfreeValue));
-    sink.text(o.lblADDTaxresultCaption, { "Tax" });
-    sink.text(o.txtADDTotal, { "Total" });
-
-    sink.marker(" ***STARTING MULTI LISTING***");
-    list(o.List1, "Item description");
-    sink.marker("***END LIST1***");
-    list(o.List2, "Item price");
-    sink.marker("***END LIST2***");
-    multiLine(o.txtCARCard, { "Encloser Card" });
-    sink.marker("***END CARD***");
-    multiLine(o.txtCAROther, { "Other description" });
-    sink.marker("***END OTHER DESCRIPTION***");
-    sink.text(o.txtDELSpecial, { "Special Instructions" });
-    sink.marker("***END SPECIAL***");
-    sink.text(o.txtDELDirections, { "Directions" });
-    sink.marker("***END DIRECTIONS***");
+    bool inSections = false;
+    for (const orderfields::Field& f : orderfields::fields()) {
+        if (f.endMarker && !inSections) {
+            sink.marker(orderfields::SectionsStart);
+            inSections = true;
+        }
+        switch (f.kind) {
+        case orderfields::Kind::Text:
+        case orderfields::Kind::Caption:
+        case orderfields::Kind::ComboText:
+        case orderfields::Kind::Section:
+            sink.text(o.*f.member.text, { f.shownAs });
+            break;
+        case orderfields::Kind::ListIndex:
+        case orderfields::Kind::CheckValue:
+            sink.number(static_cast<qint16>(o.*f.member.number));
+            break;
+        case orderfields::Kind::Occasion:
+            if (!(o.*f.member.text).isEmpty())
+                sink.text(o.*f.member.text, { f.shownAs });
+            break;
+        case orderfields::Kind::List:
+            list(o.*f.member.list, f.shownAs);
+            break;
+        case orderfields::Kind::MultiLine:
+            multiLine(o.*f.member.text, { f.shownAs });
+            break;
+        }
+        if (f.endMarker)
+            sink.marker(f.endMarker);
+    }
 }
 
 // Every character Windows-1252 can hold is one UTF-16 unit and one byte, so the file's size is

@@ -1,14 +1,11 @@
 // The values of the order form at the moment of a command, as a plain struct, so that the order
-// file and the printout are formatted by pure functions that tests can run without widgets.
-// Members are named after the controls they come from. Nothing keeps a snapshot afterwards.
+// check, the order file and the printout are pure functions that tests can run without widgets.
+// The order form takes it (frmmain::takeSnapshot); members are named after the controls they come
+// from, and orderfields.h lists them with what each is for. Nothing keeps a snapshot afterwards.
 #pragma once
 
 #include <QString>
 #include <QStringList>
-
-namespace forms {
-class frmmain;
-}
 
 struct OrderSnapshot
 {
@@ -17,6 +14,7 @@ struct OrderSnapshot
     QString txtPAYccnumber, txtPAYexpdate;
     int cmbcontacttypeListIndex = -1;
     QString cmbcontacttypeText;
+    int cmbPAYWireListIndex = -1;
     QString cmbPAYWireText;
     QString txtPAYFloristName, txtPAYFloristCity, txtPAYFloristPH, txtPAYPersonSpoke, txtPAYFloristNumber;
     // The name of the chosen occasion option ("OptCAR3"), empty when none is chosen.
@@ -33,5 +31,3 @@ struct OrderSnapshot
     // Multi-line texts, with "\n" between their lines.
     QString txtCARCard, txtCAROther;
 };
-
-OrderSnapshot takeSnapshot(const forms::frmmain& form);

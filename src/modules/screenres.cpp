@@ -1,17 +1,18 @@
 #include "modules/screenres.h"
 
-#include "forms/formrefs.h"
 #include "platform/dialogs.h"
 #include "platform/programend.h"
 #include "platform/screen.h"
 
 namespace screenres {
 
-void CheckScreenResolution()
+bool CheckScreenResolution()
 {
     const float height = platform::screen::heightTwips();
-    if (height < 9001.0f)
-        RefuseScreenResolution();
+    if (height >= 9001.0f)
+        return true;
+    RefuseScreenResolution();
+    return false;
 }
 
 void RefuseScreenResolution()
@@ -22,11 +23,6 @@ void RefuseScreenResolution()
             "PLX Stemledger needs your screen resolution to be at 1024x768 or higher. You must change "
             "your screen resolution to  be able to use PLX Stemledger. PLX Stemlegder will now shutdown."),
         platform::vbCritical);
-    // The form being created is dropped by the reference once its start-up returns.
-    if (forms::frmmain* form = frmmain.peek()) {
-        frmmain.clear();
-        form->hide();
-    }
     platform::EndProgram();
 }
 

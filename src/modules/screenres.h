@@ -4,7 +4,8 @@
 
 namespace screenres {
 
-void CheckScreenResolution();
+// False when the screen was refused; the form then drops itself.
+bool CheckScreenResolution();
 void RefuseScreenResolution();
 
 } // namespace screenres

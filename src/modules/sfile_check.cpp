@@ -1,117 +1,69 @@
 #include "modules/sfile.h"
 
-#include "forms/formrefs.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
+#include "modules/orderfields.h"
 
 namespace Sfile {
 namespace {
-struct TextStep
+CheckProblem problem(const char* message, const QString& focus, bool reveal = false)
 {
-    QLineEdit* box;
-    const char* message;
-};
-
-void report(const char* message, QWidget* focusTarget)
-{
-    platform::MsgBox(QString::fromLatin1(message), platform::vbOKOnly, QStringLiteral("PLX Stemledger"));
-    platform::setFocusIfVisible(focusTarget);
+    return { QString::fromLatin1(message), platform::vbOKOnly, QStringLiteral("PLX Stemledger"), focus,
+        reveal };
 }
 
-// Reports the first empty box of the steps; true when one was empty.
-template <size_t N> bool firstEmpty(const TextStep (&steps)[N])
+// The first empty field of the check's part, in the order of the fields.
+std::optional<CheckProblem> firstEmpty(const OrderSnapshot& order, orderfields::Check part)
 {
-    for (const TextStep& step : steps) {
-        if (step.box->text().isEmpty()) {
-            report(step.message, step.box);
-            return true;
-        }
+    for (const orderfields::Field& f : orderfields::fields()) {
+        if (f.check == part && (order.*f.member.text).isEmpty())
+            return problem(f.missing, QLatin1String(f.control));
     }
-    return false;
+    return std::nullopt;
 }
 } // namespace
 
-void CheckOrderInfo()
+QList<CheckProblem> CheckOrderInfo(const OrderSnapshot& order)
 {
-    forms::frmmain* f = frmmain.get();
-    if (!f)
-        return;
-    const TextStep sender[] = {
-        { f->txtSENDate, "You Must enter the Order Date" },
-        { f->txtSENTime, "You Must enter the Order Time" },
-        { f->txtSENCustomer, "You Must enter the Customer's Name" },
-        { f->txtSENAddress, "You Must enter the Customer's Address" },
-        { f->txtSENCity, "You Must enter the City" },
-        { f->txtSENState, "You Must enter the State" },
-        { f->txtSENZip, "You Must enter the Zip" },
-        { f->txtSENHomePH, "You Must enter the Home Phone Number" },
-        { f->txtSENWorkPH, "You Must enter the Work Phone Number" },
-    };
-    if (firstEmpty(sender))
-        return;
-    if (f->cmbcontacttype->currentIndex() < 0) {
-        report("You Must select the contact type", f->cmbcontacttype);
-        return;
-    }
+    if (std::optional<CheckProblem> p = firstEmpty(order, orderfields::Check::Sender))
+        return { *p };
+    if (order.cmbcontacttypeListIndex < 0)
+        return { problem("You Must select the contact type", QStringLiteral("cmbcontacttype")) };
+    QList<CheckProblem> found;
     // A missing wire detail is reported, but the rest of the order is still checked.
-    if (f->cmbcontacttype->currentIndex() >= 2)
-        CheckWireInfo();
-    if (f->txtCARCard->toPlainText().isEmpty()) {
-        report("You Must enter the encloser card text", f->txtCARCard);
-        return;
+    if (order.cmbcontacttypeListIndex >= 2) {
+        if (std::optional<CheckProblem> wire = CheckWireInfo(order))
+            found.append(*wire);
     }
-    const TextStep delivery[] = {
-        { f->txtDELDevliverto, "You Must enter the Delivery Reciepient" },
-        { f->txtDELAddress, "You Must enter the Delivery Address" },
-        { f->txtDELCity, "You Must enter the Delivery City" },
-        { f->txtDELState, "You Must enter the Delivery State" },
-        { f->txtDELZip, "You Must enter the Delivery Zip" },
-        { f->txtDELHomePH, "You Must enter the Delivery Home Phone Number" },
-        { f->txtDELWorkPH, "You Must enter the Delivery Work Phone Number" },
-        { f->txtDELDTime, "You Must enter the Delivery Time" },
-        { f->txtDELDDate, "You Must enter the Delivery Date" },
-    };
-    if (firstEmpty(delivery))
-        return;
-    if (platform::checkValue(f->chkADDDiscount) != 0) {
-        CheckDiscountAmount();
-        return;
-    }
-    if (f->txtADDTotal->text().isEmpty())
-        report("The Total must be a valid number. Hit recalculate to have all mark items calculated again",
-            f->cmdRecalculate);
+    std::optional<CheckProblem> next;
+    if (order.txtCARCard.isEmpty())
+        next = problem("You Must enter the encloser card text", QStringLiteral("txtCARCard"));
+    else if (std::optional<CheckProblem> delivery = firstEmpty(order, orderfields::Check::Delivery))
+        next = delivery;
+    else if (order.chkADDDiscountValue != 0)
+        next = CheckDiscountAmount(order);
+    else if (order.txtADDTotal.isEmpty())
+        next = problem(
+            "The Total must be a valid number. Hit recalculate to have all mark items calculated again",
+            QStringLiteral("cmdRecalculate"));
+    if (next)
+        found.append(*next);
+    return found;
 }
 
-void CheckWireInfo()
+std::optional<CheckProblem> CheckWireInfo(const OrderSnapshot& order)
 {
-    forms::frmmain* f = frmmain.get();
-    if (!f)
-        return;
-    if (f->cmbPAYWire->currentIndex() < 0) {
-        report("You Must select the Wire type", f->cmbPAYWire);
-        return;
-    }
-    const TextStep wire[] = {
-        { f->txtPAYFloristName, "You Must enter the FloralShop Name" },
-        { f->txtPAYFloristCity, "You Must enter the FloralShop City" },
-        { f->txtPAYFloristPH, "You Must enter the FloralShop Phone Number" },
-        { f->txtPAYPersonSpoke, "You Must enter the FloralShop Employee spoken to" },
-        { f->txtPAYFloristNumber, "You Must enter the FloralShop Number" },
-    };
-    firstEmpty(wire);
+    if (order.cmbPAYWireListIndex < 0)
+        return problem("You Must select the Wire type", QStringLiteral("cmbPAYWire"));
+    return firstEmpty(order, orderfields::Check::Wire);
 }
 
-void CheckDiscountAmount()
+std::optional<CheckProblem> CheckDiscountAmount(const OrderSnapshot& order)
 {
-    forms::frmmain* f = frmmain.get();
-    if (!f)
-        return;
-    if (!f->txtADDDiscount->text().isEmpty())
-        return;
+    if (!order.txtADDDiscount.isEmpty())
+        return std::nullopt;
     // "Reset form" hides the amount box but leaves the discount box ticked; the message speaks
     // of the box, so it comes back into view and takes the focus.
-    f->txtADDDiscount->show();
-    report("You Must enter the amount of the discount or uncheck the discount box", f->txtADDDiscount);
+    return problem("You Must enter the amount of the discount or uncheck the discount box",
+        QStringLiteral("txtADDDiscount"), true);
 }
 
 } // namespace Sfile

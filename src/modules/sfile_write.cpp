@@ -1,8 +1,6 @@
 #include "modules/sfile.h"
 
-#include "forms/formrefs.h"
 #include "modules/orderfile.h"
-#include "modules/ordersnapshot.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
@@ -94,12 +92,8 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
 
 } // namespace
 
-void WriteOrderFile()
+void WriteOrderFile(const OrderSnapshot& order, const QString& folder)
 {
-    forms::frmmain* form = frmmain.get();
-    if (!form)
-        return;
-    const OrderSnapshot order = takeSnapshot(*form);
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
         refuseCustomer(*c);
         return;
@@ -111,7 +105,6 @@ void WriteOrderFile()
         return;
     }
     // The file holds card numbers: only the shop's own account may read it.
-    const QString& folder = form->orderFolder();
     reportSave(fileName, folder,
         platform::saveFile(
             folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));

@@ -8,8 +8,6 @@
 
 namespace platform {
 namespace {
-bool ended = false;
-
 std::function<void()>& sink()
 {
     static std::function<void()> s;
@@ -19,7 +17,6 @@ std::function<void()>& sink()
 
 void EndProgram()
 {
-    ended = true;
     if (sink()) {
         sink()();
         return;
@@ -32,15 +29,9 @@ void EndProgram()
     std::_Exit(0);
 }
 
-bool programEnded()
-{
-    return ended;
-}
-
 void setEndProgramSink(std::function<void()> s)
 {
     sink() = std::move(s);
-    ended = false;
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "modules/print.h"
+#include "forms/print.h"
 
 #include "forms/formrefs.h"
 

@@ -1,4 +1,4 @@
-#include "modules/mod1.h"
+#include "forms/mod1.h"
 
 #include "forms/formrefs.h"
 
