@@ -2,6 +2,7 @@
 #include "forms/formrefs.h"
 #include "platform/earlystart.h"
 #include "platform/font.h"
+#include "platform/qtoptions.h"
 #include "platform/version.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,18 +23,24 @@ namespace {
 // none. Gives the exit code when the program ends here.
 std::optional<int> readCommandLine(int argc, char* argv[])
 {
-    const QCoreApplication app(argc, argv);
+    // A copy, since the application object takes its own options out of the array it is given.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    const QCoreApplication app(argc, arguments.data());
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The order form of a flower shop. Order files are written into the current directory."));
-    // Our own options rather than addHelpOption(): its --help-all lists Qt's window system
-    // options, which this parser would refuse.
+    // Our own options rather than addHelpOption(), which also offers -? and --help-all (a list of
+    // Qt's own options, which a clerk has no use for).
     const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
         QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
+    // Qt's options are single-dash words ("-session ID"), which would otherwise read as a row of
+    // one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    platform::qtoptions::addTo(parser);
 
     QString error;
     if (!parser.parse(QCoreApplication::arguments()))

@@ -31,6 +31,13 @@ cases=(
     "an argument|6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
     "no display|||1||$no_display"
     "empty display names||DISPLAY= WAYLAND_DISPLAY=|1||$no_display"
+    "Qt's -platform|-platform offscreen --version||0|stemledger $version|"
+    "Qt's -session|-session x --version||0|stemledger $version|"
+    "Qt's options with two dashes and with =|--reverse --style fusion -stylesheet=shop.qss -qwindowgeometry 568x705+0+0 -plugin evdevtablet --version||0|stemledger $version|"
+    "Qt's xcb options|-display :0 -name shop -title Shop -nograb -visual 0x21 -v||0|stemledger $version|"
+    "Qt's option without its value|--version -session||2||stemledger: Missing value after '-session'.\n$hint"
+    "an argument after Qt's option and its value|-session x 6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "an X11 option that Qt 6 does not take|-sync||2||stemledger: Unknown option 'sync'.\n$hint"
 )
 
 # expected actual -> true when they agree
