@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a shop's machine gets it, run by CI after the other checks (as root: the fresh
 # root needs debootstrap and chroot):
-#   - the Debian package is made in the build tree (cpack -G DEB) and lintian finds no error or
-#     warning in it;
+#   - the Debian package is made in the build tree (cpack -G DEB), lintian finds no error or
+#     warning in it, and it recommends Qt's Wayland plugin;
 #   - installed into a DESTDIR, the tree holds exactly the files the package holds, and no others;
 #     the desktop entry and the AppStream metadata validate; every PNG icon is the size its folder
 #     names and a fresh render of the SVG (the windows' built-in icons too); the manual page is
@@ -148,6 +148,8 @@ echo "package: $deb"
 echo "$ lintian --fail-on error,warning --display-info $(basename "$deb")"
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
 echo "lintian: no errors, no warnings"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+[ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
 
 # The installed tree, and what the package holds.
 tree="$work/tree"

@@ -8,7 +8,8 @@ packages=(
     qt6-base-dev libgl-dev cups-client
     cups cups-filters libcups2-dev
     libbenchmark-dev valgrind time
-    libx11-dev xvfb xauth x11-utils xdotool openbox imagemagick
+    libx11-dev libxcb1-dev xvfb xauth x11-utils xdotool openbox imagemagick
+    weston xwayland qt6-wayland
     poppler-utils clang-format
     fonts-dejavu-core fonts-liberation2 dbus at-spi2-core
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin groff-base debootstrap

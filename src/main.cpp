@@ -2,7 +2,9 @@
 #include "forms/formrefs.h"
 #include "platform/earlystart.h"
 #include "platform/font.h"
+#include "platform/qtoptions.h"
 #include "platform/version.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,26 +15,41 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
+struct CommandLine
+{
+    // Set when the program ends here.
+    std::optional<int> exitCode;
+    // The platform plugin for QApplication; empty to leave the one the user named.
+    QByteArray platform;
+};
+
 // Read in an application object of its own, before any window system is touched: --help and
 // --version must work where there is no display, and QApplication aborts the program when it finds
-// none. Gives the exit code when the program ends here.
-std::optional<int> readCommandLine(int argc, char* argv[])
+// none.
+CommandLine readCommandLine(int argc, char* argv[])
 {
-    const QCoreApplication app(argc, argv);
+    // A copy, since the application object takes its own options out of the array it is given.
+    std::vector<char*> arguments(argv, argv + argc + 1);
+    const QCoreApplication app(argc, arguments.data());
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The order form of a flower shop. Order files are written into the current directory."));
-    // Our own options rather than addHelpOption(): its --help-all lists Qt's window system
-    // options, which this parser would refuse.
+    // Our own options rather than addHelpOption(), which also offers -? and --help-all (a list of
+    // Qt's own options, which a clerk has no use for).
     const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
         QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
+    // Qt's options are single-dash words ("-session ID"), which would otherwise read as a row of
+    // one-letter options.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    platform::qtoptions::addTo(parser);
 
     QString error;
     if (!parser.parse(QCoreApplication::arguments()))
@@ -42,26 +59,25 @@ std::optional<int> readCommandLine(int argc, char* argv[])
     if (!error.isEmpty()) {
         std::fprintf(
             stderr, "stemledger: %s\nTry 'stemledger --help' for more information.\n", qPrintable(error));
-        return 2;
+        return { 2, {} };
     }
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
-        return 0;
+        return { 0, {} };
     }
     if (parser.isSet(version)) {
         std::printf("stemledger %d.%d.%d\n", platform::version::Major, platform::version::Minor,
             platform::version::Revision);
-        return 0;
+        return { 0, {} };
     }
-    // A set QT_QPA_PLATFORM names a window system of its own (the tests' offscreen one).
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY "
-                   "is set)\n",
-            stderr);
-        return 1;
+    const platform::WindowSystem windowSystem
+        = platform::chooseWindowSystem({ parser.value(QStringLiteral("platform")),
+            parser.value(QStringLiteral("platformpluginpath")), parser.value(QStringLiteral("display")) });
+    if (!windowSystem.problem.isEmpty()) {
+        std::fprintf(stderr, "stemledger: %s\n", qPrintable(windowSystem.problem));
+        return { 1, {} };
     }
-    return std::nullopt;
+    return { std::nullopt, windowSystem.platform };
 }
 
 // The icon theme's icon, as the menu shows it, where the program is installed beside its icon; the
@@ -87,14 +103,22 @@ QIcon windowIcon()
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> exitCode = readCommandLine(argc, argv))
-        return *exitCode;
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.exitCode)
+        return *commandLine.exitCode;
+    // The chosen window system goes to Qt as its own option, as if the user had given it.
+    std::vector<char*> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    if (!commandLine.platform.isEmpty())
+        arguments.insert(arguments.begin() + 1, { platformOption, commandLine.platform.data() });
+    int argumentCount = int(arguments.size());
+    arguments.push_back(nullptr);
 
     // No display name: Qt would append it to every window title.
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     // The desktop matches the windows to the menu entry by this name.
     QApplication::setDesktopFileName(QLatin1String(AppId));
-    QApplication app(argc, argv);
+    QApplication app(argumentCount, arguments.data());
     const platform::EarlyStart earlyStart;
     platform::useProgramFont();
 

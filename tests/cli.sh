@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The command line, run with no display at all: every case gives its arguments, the environment
-# besides, the exit code, and what the program prints on stdout and on stderr. An expected output
+# The command line, run with no display that answers: every case gives its arguments, the
+# environment besides, the exit code, and what the program prints on stdout and on stderr. An expected output
 # is the exact text (lines joined by \n), or, after a "~", a Perl regular expression that the whole
 # output must match. Nothing may be left in the directory the program runs in.
 #
@@ -13,9 +13,13 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # Started by its name, as from a shell, so that the usage line names it so.
 mkdir "$work/bin" "$work/cwd"
+# Where a Wayland compositor's socket would be; none is.
+mkdir -m 700 "$work/runtime"
 ln -s "$program" "$work/bin/stemledger"
 hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
+unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
 help_text='~^Usage: stemledger \[options\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
@@ -31,6 +35,21 @@ cases=(
     "an argument|6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
     "no display|||1||$no_display"
     "empty display names||DISPLAY= WAYLAND_DISPLAY=|1||$no_display"
+    "empty Wayland display, no X display||WAYLAND_DISPLAY=|1||$no_display"
+    "X display that does not answer||DISPLAY=:739|1||$unreachable_x"
+    "X display that does not answer, given by -display|-display :739||1||$unreachable_x"
+    "X display that does not answer, QT_QPA_PLATFORM=xcb||QT_QPA_PLATFORM=xcb DISPLAY=:739|1||$unreachable_x"
+    "Wayland display that does not answer||WAYLAND_DISPLAY=stemledger-none|1||$unreachable_wayland"
+    "Wayland display that does not answer, by its path||WAYLAND_DISPLAY=$work/runtime/stemledger-none|1||stemledger: cannot reach the Wayland display \"$work/runtime/stemledger-none\" to show the order form on"
+    "neither display answers||DISPLAY=:739 WAYLAND_DISPLAY=stemledger-none|1||stemledger: cannot reach the X display \":739\" or the Wayland display \"stemledger-none\" to show the order form on"
+    "Wayland's default display that does not answer, -platform wayland|-platform wayland||1||stemledger: cannot reach the Wayland display \"wayland-0\" to show the order form on"
+    "Qt's -platform|-platform offscreen --version||0|stemledger $version|"
+    "Qt's -session|-session x --version||0|stemledger $version|"
+    "Qt's options with two dashes and with =|--reverse --style fusion -stylesheet=shop.qss -qwindowgeometry 568x705+0+0 -plugin evdevtablet --version||0|stemledger $version|"
+    "Qt's xcb options|-display :0 -name shop -title Shop -nograb -visual 0x21 -v||0|stemledger $version|"
+    "Qt's option without its value|--version -session||2||stemledger: Missing value after '-session'.\n$hint"
+    "an argument after Qt's option and its value|-session x 6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "an X11 option that Qt 6 does not take|-sync||2||stemledger: Unknown option 'sync'.\n$hint"
 )
 
 # expected actual -> true when they agree
@@ -47,7 +66,7 @@ for c in "${cases[@]}"; do
     IFS='|' read -r name args environment code stdout stderr <<<"$c"
     read -ra argv <<<"$args"
     read -ra envv <<<"$environment"
-    (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${envv[@]}" \
+    (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" "${envv[@]}" \
         PATH="$work/bin:$PATH" timeout 10 stemledger "${argv[@]}" >"$work/out" 2>"$work/err")
     rc=$?
     out="$(cat "$work/out")"
