@@ -200,6 +200,7 @@ void removeAbandoned(int folder, time_t now, SaveResult& result)
         result.leftoverReason = systemReason(errno);
     }
     ::closedir(dir);
+    result.leftovers.sort();
 }
 
 int writeAll(int fd, const QByteArray& bytes)
@@ -295,7 +296,9 @@ std::optional<SaveResult> saveOnce(
     struct stat written;
     if (::fstat(file.get(), &written) != 0)
         return discard(errno);
-    result.permissionsKept = (written.st_mode & 07777) == mode;
+    // What matters is who else may read it: a share that adds its own bits for the owner alone
+    // still keeps the file to the owner.
+    result.permissionsKept = (written.st_mode & ~mode & (S_IRWXG | S_IRWXO)) == 0;
 
     if (named) {
         const int closed = runStep(SaveStep::Close, [&] { return file.close(); });

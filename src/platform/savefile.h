@@ -63,8 +63,8 @@ struct SaveResult
     bool leftoversUnknown = false;
     // The system's reason for the leftovers or for the failed search.
     QString leftoverReason;
-    // False when the file system did not keep the permissions asked for (a network share whose
-    // own settings decide who may read its files).
+    // False when the file system gave others than the owner more permissions than asked for (a
+    // network share whose own settings decide who may read its files).
     bool permissionsKept = true;
 };
 
