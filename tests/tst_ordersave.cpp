@@ -427,6 +427,35 @@ private slots:
         QVERIFY(QFileInfo::exists(other));
     }
 
+    // A save whose temporary is taken away before its rename (as another save's cleanup might,
+    // wrongly, or another computer's on a share) starts again and saves; it never fails for it.
+    void temporaryVanishedBeforeRename_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("replacing through a linked temporary") << true;
+        QTest::newRow("named temporary") << false;
+    }
+    void temporaryVanishedBeforeRename()
+    {
+        QFETCH(bool, unnamedFiles);
+        QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        const platform::SaveStepHook files = unnamedFiles ? platform::SaveStepHook() : withoutUnnamedFiles();
+        int renames = 0;
+        platform::setSaveStepHook([&](SaveStep at) {
+            if (at == SaveStep::Rename && ++renames == 1) {
+                for (const QString& entry : entries()) {
+                    if (entry != orderName)
+                        QFile::remove(inFolder(entry));
+                }
+            }
+            return files ? files(at) : 0;
+        });
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QCOMPARE(renames, 2);
+        QCOMPARE(readAll(inFolder(orderName)), newBytes);
+        QCOMPARE(entries(), QStringList { orderName });
+    }
+
     // Two processes saving into one folder at once, as two counters do: the same order name, or
     // two names so long that only their last bytes differ. No save fails because of the other, each
     // name ends with one whole file, and no temporary is left.
