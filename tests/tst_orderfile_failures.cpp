@@ -2,9 +2,11 @@
 // customer text that would move the file or a name too long for the file system, a character
 // Windows-1252 cannot hold. Each gives one message naming the file and the reason; an earlier
 // file of the same name survives byte for byte, nothing partly written is left, the form keeps
-// every value and the program goes on. Root may write into any directory, so a small tmpfs,
-// mounted read-only or filled up, makes these failures real; the mounts live in a mount
-// namespace of this process only.
+// every value and the program goes on. A copy of the order that the save could not remove is
+// named in the message. An orders folder renamed meanwhile, or named in bytes that are not UTF-8,
+// still receives orders. Root may write into any directory, so a small tmpfs, mounted read-only
+// or filled up, makes these failures real; the mounts live in a mount namespace of this process
+// only.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"

@@ -1,7 +1,8 @@
 // The durable save under the order file: each of its steps failed in turn and the process killed
-// at each of them, names that are not plain files, temporary files left by killed saves, and a
-// folder that is gone. Afterwards the earlier file is as it was or the new one is complete, no
-// temporary file outlives the next save, and the outcome says what happened.
+// at each of them, names that are not plain files, temporary files left by killed saves, two
+// processes saving at once, and a folder that is gone. Afterwards the earlier file is as it was or
+// the new one is complete, an abandoned temporary file does not outlive the next save once it is
+// old, nothing else is ever removed, and the outcome says what happened.
 #include "platform/savefile.h"
 
 #include <QDir>
