@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cerrno>
@@ -409,13 +410,19 @@ private slots:
     void folderNameNotUtf8()
     {
         const QByteArray folder = QFile::encodeName(m_orders) + "/caf\xE9";
+        const QByteArray file = folder + '/' + QFile::encodeName(earlierName);
         QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        // Qt cannot name this folder, so the fixture could not remove it.
+        const auto removeFolder = qScopeGuard([&] {
+            ::unlink(file.constData());
+            ::chdir(QFile::encodeName(m_orders).constData());
+            ::rmdir(folder.constData());
+        });
         QCOMPARE(::chdir(folder.constData()), 0);
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(), QStringList());
-        const QByteArray file = folder + '/' + QFile::encodeName(earlierName);
         const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
         QByteArray written(1 << 16, '\0');
@@ -433,9 +440,6 @@ private slots:
                 QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\n%4")
                     .arg(earlierName, m_orders + QStringLiteral("/caf\\xE9"), errnoText(EIO),
                         stillOnForm()) });
-        QCOMPARE(::unlink(file.constData()), 0);
-        QCOMPARE(::chdir(QFile::encodeName(m_orders).constData()), 0);
-        QCOMPARE(::rmdir(folder.constData()), 0);
     }
 
     // A copy of an order that stays in the folder because the save could not remove it is named
