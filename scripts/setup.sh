@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the real-window checks need, when they
-# are missing. Uses sudo when not run as root.
+# are missing. Uses sudo when not run as root. With --tests, also what only the test suite needs:
+# Samba's server and smbnetfs, for the orders folder on a network share.
+#
+#   scripts/setup.sh [--tests]
 set -euo pipefail
 
 packages=(
@@ -14,6 +17,9 @@ packages=(
     fonts-dejavu-core fonts-liberation2 dbus at-spi2-core
     dpkg-dev file lintian desktop-file-utils appstream librsvg2-bin groff-base debootstrap
 )
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(samba smbnetfs)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,11 @@
 // customer text that would move the file or a name too long for the file system, a character
 // Windows-1252 cannot hold. Each gives one message naming the file and the reason; an earlier
 // file of the same name survives byte for byte, nothing partly written is left, the form keeps
-// every value and the program goes on. Root may write into any directory, so a small tmpfs,
-// mounted read-only or filled up, makes these failures real; the mounts live in a mount
-// namespace of this process only.
+// every value and the program goes on. A copy of the order that the save could not remove is
+// named in the message. An orders folder renamed meanwhile, or named in bytes that are not UTF-8,
+// still receives orders. Root may write into any directory, so a small tmpfs, mounted read-only
+// or filled up, makes these failures real; the mounts live in a mount namespace of this process
+// only.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"
@@ -16,10 +18,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -28,6 +32,8 @@
 #include <unistd.h>
 
 using orderfixtures::readFile;
+
+Q_DECLARE_METATYPE(platform::SaveStep)
 
 namespace {
 const QString earlierName = QStringLiteral("6.25Smith.DAT");
@@ -383,6 +389,148 @@ private slots:
                            "files go, no longer exists.\n\n%3")
                 .arg(earlierName, m_orders, stillOnForm()));
         QCOMPARE(filesUnder(m_orderDir.outerPath()), QStringList());
+    }
+
+    // Renamed while the program runs, the folder is followed: the order goes where the folder now is.
+    void orderFolderRenamed()
+    {
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        const QString renamed = m_orderDir.outerPath() + QStringLiteral("/orders of June");
+        QVERIFY(QDir().rename(m_orders, renamed));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(
+            readFile(renamed + QLatin1Char('/') + earlierName), orderfile::encode(f->takeSnapshot()).bytes);
+        QCOMPARE(filesUnder(m_orderDir.outerPath()), QStringList { "orders of June/" + earlierName });
+    }
+
+    // A folder whose name is not UTF-8 (Latin-1 bytes, from another system) receives orders like
+    // any other, and a message names it with the bytes that are not UTF-8 written out as \xNN.
+    void folderNameNotUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_orders) + "/caf\xE9";
+        const QByteArray file = folder + '/' + QFile::encodeName(earlierName);
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        // Qt cannot name this folder, so the fixture could not remove it.
+        const auto removeFolder = qScopeGuard([&] {
+            ::unlink(file.constData());
+            ::chdir(QFile::encodeName(m_orders).constData());
+            ::rmdir(folder.constData());
+        });
+        QCOMPARE(::chdir(folder.constData()), 0);
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts(), QStringList());
+        const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QByteArray written(1 << 16, '\0');
+        written.resize(::read(fd, written.data(), size_t(written.size())));
+        ::close(fd);
+        QCOMPARE(written, orderfile::encode(f->takeSnapshot()).bytes);
+
+        testsupport::install();
+        platform::setSaveStepHook(
+            [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        platform::setSaveStepHook({});
+        QCOMPARE(testsupport::prompts(),
+            QStringList {
+                QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\n%4")
+                    .arg(earlierName, m_orders + QStringLiteral("/caf\\xE9"), errnoText(EIO),
+                        stillOnForm()) });
+    }
+
+    // A copy of an order that stays in the folder because the save could not remove it is named
+    // in the message, so that the clerk can delete it: an abandoned temporary whose removal fails,
+    // a folder that cannot be searched for them, or this save's own after a failed rename.
+    void leftoverNamed_data()
+    {
+        QTest::addColumn<int>("abandoned");
+        QTest::addColumn<platform::SaveStep>("failing");
+        QTest::addColumn<bool>("renameFails");
+        QTest::newRow("an abandoned copy cannot be removed")
+            << 1 << platform::SaveStep::RemoveLeftover << false;
+        QTest::newRow("two abandoned copies cannot be removed")
+            << 2 << platform::SaveStep::RemoveLeftover << false;
+        QTest::newRow("the folder cannot be searched") << 1 << platform::SaveStep::ListFolder << false;
+        QTest::newRow("rename and removal of the own copy fail")
+            << 0 << platform::SaveStep::RemoveTemporary << true;
+    }
+    void leftoverNamed()
+    {
+        QFETCH(int, abandoned);
+        QFETCH(platform::SaveStep, failing);
+        QFETCH(bool, renameFails);
+        writeEarlierFile();
+        QStringList copies;
+        for (const char* letters : { "AbandonedCopy001", "AbandonedCopy002" }) {
+            if (copies.size() == abandoned)
+                break;
+            const QString copy = QStringLiteral(".stemledger-save-") + QLatin1String(letters);
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlierBytes);
+            file.close();
+            struct timespec dayAgo[2]
+                = { { ::time(nullptr) - 24 * 60 * 60, 0 }, { ::time(nullptr) - 24 * 60 * 60, 0 } };
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), dayAgo, 0), 0);
+            copies.append(copy);
+        }
+        platform::setSaveStepHook([=](platform::SaveStep step) {
+            if (step == failing)
+                return EACCES;
+            return renameFails && step == platform::SaveStep::Rename ? EIO : 0;
+        });
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        const QStringList before = orderfixtures::formValues(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        platform::setSaveStepHook({});
+
+        const QString saved = QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".\n\n")
+                                  .arg(earlierName, m_orders);
+        const QString denied = errnoText(EACCES);
+        QString prompt;
+        if (renameFails) {
+            const QStringList left = QDir().entryList({ ".stemledger-save-*" }, QDir::Files | QDir::Hidden);
+            QCOMPARE(left.size(), 1);
+            prompt = QStringLiteral(
+                "The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\nA temporary copy of "
+                "this "
+                "order, \"%4\", could not be removed from that folder either: %5. It holds the "
+                "whole order, card number included: delete it there by hand.\n\n%6")
+                         .arg(earlierName, m_orders, errnoText(EIO), left.first(), denied, stillOnForm());
+            QCOMPARE(readFile(earlierName), earlierBytes);
+        } else if (failing == platform::SaveStep::ListFolder) {
+            prompt = saved
+                + QStringLiteral(
+                    "The folder could not be searched for temporary copies that earlier saves may have "
+                    "left there: %1. Such a copy is a hidden file named \".stemledger-save-\" and 16 "
+                    "letters or digits, and holds a whole order, card number included.")
+                      .arg(denied);
+        } else if (abandoned == 1) {
+            prompt = saved
+                + QStringLiteral(
+                    "A temporary copy that an earlier save left there, \"%1\", could not be removed: "
+                    "%2. It holds a whole order, card number included: delete it there by hand.")
+                      .arg(copies.first(), denied);
+        } else {
+            prompt = saved
+                + QStringLiteral(
+                    "Temporary copies that earlier saves left there could not be removed: \"%1\", "
+                    "\"%2\" (%3). Each holds a whole order, card number included: delete them there "
+                    "by hand.")
+                      .arg(copies.at(0), copies.at(1), denied);
+        }
+        QCOMPARE(testsupport::prompts(), QStringList { prompt });
+        QCOMPARE(testsupport::messages().first().style,
+            int(renameFails ? platform::vbCritical : platform::vbExclamation));
+        QCOMPARE(testsupport::messages().first().title, QStringLiteral("PLX Stemledger"));
+        QCOMPARE(orderfixtures::formValues(f), before);
+        for (const QString& copy : std::as_const(copies))
+            QVERIFY(QFileInfo::exists(copy));
     }
 
     // When the folder cannot be synced after the rename, the order is written: the clerk is told

@@ -1,7 +1,8 @@
 // The durable save under the order file: each of its steps failed in turn and the process killed
-// at each of them, names that are not plain files, temporary files left by killed saves, and a
-// folder that is gone. Afterwards the earlier file is as it was or the new one is complete, no
-// temporary file outlives the next save, and the outcome says what happened.
+// at each of them, names that are not plain files, temporary files left by killed saves, two
+// processes saving at once, and a folder that is gone. Afterwards the earlier file is as it was or
+// the new one is complete, an abandoned temporary file does not outlive the next save once it is
+// old, nothing else is ever removed, and the outcome says what happened.
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -12,11 +13,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using platform::SaveResult;
 using platform::SaveStep;
@@ -100,7 +104,8 @@ QString reasonFor(int error)
 
 // Every step a save runs, in order: on a file system with unnamed files, a new file is linked
 // under its own name, a replacement under a temporary name that is then renamed; without them,
-// the file is made under a temporary name from the start.
+// the file is made under a temporary name from the start and closed before its rename. Each save
+// then looks through the folder for what killed saves left.
 QList<SaveStep> stepsOf(bool replacing, bool unnamedFiles)
 {
     QList<SaveStep> steps { SaveStep::Open };
@@ -109,10 +114,42 @@ QList<SaveStep> stepsOf(bool replacing, bool unnamedFiles)
     steps << SaveStep::Permissions << SaveStep::Write << SaveStep::SyncFile;
     if (unnamedFiles)
         steps.append(SaveStep::Link);
+    else
+        steps.append(SaveStep::Close);
     if (replacing || !unnamedFiles)
         steps.append(SaveStep::Rename);
-    steps.append(SaveStep::SyncFolder);
+    steps << SaveStep::ListFolder << SaveStep::SyncFolder;
     return steps;
+}
+
+// A hook that makes every save take a named temporary, as on a file system without unnamed
+// files: the first Open of each try is refused as the kernel refuses O_TMPFILE there.
+platform::SaveStepHook withoutUnnamedFiles()
+{
+    auto unnamedNext = std::make_shared<bool>(true);
+    return [=](SaveStep at) {
+        if (at != SaveStep::Open) {
+            *unnamedNext = true;
+            return 0;
+        }
+        return std::exchange(*unnamedNext, false) ? EOPNOTSUPP : 0;
+    };
+}
+
+// A temporary name as saves make them, with these 16 letters.
+QString temporaryNamed(const char* letters)
+{
+    return QStringLiteral(".stemledger-save-") + QLatin1String(letters);
+}
+
+// Sets a file's times a day back, older than any save in flight.
+bool ageByADay(const QString& path)
+{
+    struct timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 24 * 60 * 60;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 } // namespace
 
@@ -159,6 +196,7 @@ private:
             { SaveStep::Permissions, "permissions" },
             { SaveStep::Write, "write" },
             { SaveStep::SyncFile, "file sync" },
+            { SaveStep::Close, "close" },
             { SaveStep::Link, "link" },
             { SaveStep::Rename, "rename" },
             { SaveStep::SyncFolder, "folder sync" },
@@ -303,47 +341,178 @@ private slots:
             QCOMPARE(left, newBytes);
         else
             QCOMPARE(left, replacing ? earlierBytes : QByteArray("(missing)"));
-        // Killed between its link and its rename, a replacement leaves its whole file behind.
+        // Killed between its link and its rename, a replacement leaves its whole file behind. A
+        // save in flight looks the same, so the next save leaves it until it is old.
         if (step == SaveStep::Rename && unnamedFiles)
             QCOMPARE(entries().size(), 2);
+        for (const QString& entry : entries())
+            QVERIFY(entry == orderName || ageByADay(inFolder(entry)));
 
         QCOMPARE(save().outcome, SaveResult::Saved);
         QCOMPARE(readAll(inFolder(orderName)), newBytes);
         QCOMPARE(entries(), QStringList { orderName });
     }
 
-    // The next save of the same order file removes what killed saves left, and nothing else.
-    void leftoversOfKilledSavesRemoved()
+    // A save removes the temporary files that killed saves left, old and unlocked, and nothing
+    // else: not a clerk's file, whatever it is named, and not the temporary of a save in flight.
+    void onlyAbandonedTemporariesRemoved_data()
     {
-        const QStringList leftovers { orderName + QStringLiteral(".stemledger-a1B2c3"),
-            orderName + QStringLiteral(".stemledger-ZZZZZZ") };
-        const QStringList kept { orderName + QStringLiteral(".stemledger-abc12"),
-            orderName + QStringLiteral(".stemledger-abc1234"), orderName + QStringLiteral(".backup"),
-            orderName + QStringLiteral(".a1B2c3"), QStringLiteral("6.25Jones.DAT.stemledger-a1B2c3"),
-            QStringLiteral("x") + orderName + QStringLiteral(".stemledger-a1B2c3") };
-        for (const QString& name : leftovers + kept)
-            QVERIFY(writeFile(inFolder(name), earlierBytes));
-        const QString linkName = orderName + QStringLiteral(".stemledger-link00");
-        QCOMPARE(::symlink("elsewhere", QFile::encodeName(inFolder(linkName)).constData()), 0);
-        const QString dirName = orderName + QStringLiteral(".stemledger-dir000");
-        QVERIFY(QDir(m_folder).mkdir(dirName));
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("old");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("removed");
+        const QString file = QStringLiteral("file");
+        const QString abandoned = temporaryNamed("a1B2c3D4e5F6g7H8");
+        QTest::newRow("abandoned temporary") << abandoned << file << true << false << true;
+        QTest::newRow("clerk's backup") << orderName + ".stemledger-backup" << file << true << false << false;
+        QTest::newRow("clerk's copy of 2024")
+            << orderName + ".stemledger-2024v1" << file << true << false << false;
+        QTest::newRow("clerk's file in the earlier temporary form")
+            << orderName + ".stemledger-a1B2c3" << file << true << false << false;
+        QTest::newRow("a letter short")
+            << temporaryNamed("a1B2c3D4e5F6g7H") << file << true << false << false;
+        QTest::newRow("a letter more")
+            << temporaryNamed("a1B2c3D4e5F6g7H8i") << file << true << false << false;
+        QTest::newRow("a dash among the letters")
+            << temporaryNamed("a1B2c3D4-5F6g7H8") << file << true << false << false;
+        QTest::newRow("not hidden") << abandoned.mid(1) << file << true << false << false;
+        QTest::newRow("temporary of a save in flight") << abandoned << file << false << false << false;
+        QTest::newRow("old temporary that a save still holds") << abandoned << file << true << true << false;
+        QTest::newRow("symbolic link") << abandoned << "link" << true << false << false;
+        QTest::newRow("folder") << abandoned << "folder" << true << false << false;
+    }
+    void onlyAbandonedTemporariesRemoved()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, kind);
+        QFETCH(bool, old);
+        QFETCH(bool, locked);
+        QFETCH(bool, removed);
+        const QString path = inFolder(entry);
+        if (kind == QLatin1String("link"))
+            QCOMPARE(::symlink("elsewhere", QFile::encodeName(path).constData()), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(m_folder).mkdir(entry));
+        else
+            QVERIFY(writeFile(path, earlierBytes));
+        if (old)
+            QVERIFY(ageByADay(path));
+        // A lock of another open file, as the save holding it has.
+        const int holder = locked ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (locked)
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
         QCOMPARE(save().outcome, SaveResult::Saved);
-        QStringList expected = kept + QStringList { orderName, linkName, dirName };
+        if (holder >= 0)
+            ::close(holder);
+        QStringList expected { orderName };
+        if (!removed)
+            expected.append(entry);
         expected.sort();
         QCOMPARE(entries(), expected);
+        if (!removed && kind == QLatin1String("file"))
+            QCOMPARE(readAll(path), earlierBytes);
     }
 
-    // Only the user's own files: a file of that pattern that belongs to someone else stays.
+    // Only the user's own files: a temporary that belongs to someone else stays.
     void leftoverOfAnotherUserKept()
     {
         if (::geteuid() != 0)
             QSKIP("only root can give a file to another user");
-        const QString other = inFolder(orderName + QStringLiteral(".stemledger-other1"));
+        const QString other = inFolder(temporaryNamed("0ther0ther0ther0"));
         QVERIFY(writeFile(other, earlierBytes));
+        QVERIFY(ageByADay(other));
         QCOMPARE(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
         QCOMPARE(save().outcome, SaveResult::Saved);
         QVERIFY(QFileInfo::exists(other));
+    }
+
+    // A save whose temporary is taken away before its rename (as another save's cleanup might,
+    // wrongly, or another computer's on a share) starts again and saves; it never fails for it.
+    void temporaryVanishedBeforeRename_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("replacing through a linked temporary") << true;
+        QTest::newRow("named temporary") << false;
+    }
+    void temporaryVanishedBeforeRename()
+    {
+        QFETCH(bool, unnamedFiles);
+        QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        const platform::SaveStepHook files = unnamedFiles ? platform::SaveStepHook() : withoutUnnamedFiles();
+        int renames = 0;
+        platform::setSaveStepHook([&](SaveStep at) {
+            if (at == SaveStep::Rename && ++renames == 1) {
+                for (const QString& entry : entries()) {
+                    if (entry != orderName)
+                        QFile::remove(inFolder(entry));
+                }
+            }
+            return files ? files(at) : 0;
+        });
+        QCOMPARE(save().outcome, SaveResult::Saved);
+        QCOMPARE(renames, 2);
+        QCOMPARE(readAll(inFolder(orderName)), newBytes);
+        QCOMPARE(entries(), QStringList { orderName });
+    }
+
+    // Two processes saving into one folder at once, as two counters do: the same order name, or
+    // two names so long that only their last bytes differ. No save fails because of the other, each
+    // name ends with one whole file, and no temporary is left.
+    void savesAtOnce_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("unnamedFiles");
+        const QString longName
+            = QStringLiteral("6.25") + QString(247, QLatin1Char('a')) + QStringLiteral(".DAT");
+        QString otherLongName = longName;
+        otherLongName[250] = QLatin1Char('b');
+        for (const bool unnamedFiles : { true, false }) {
+            const char* files = unnamedFiles ? "" : ", no unnamed files";
+            QTest::addRow("same name%s", files) << orderName << orderName << unnamedFiles;
+            QTest::addRow("long names sharing their first 250 bytes%s", files)
+                << longName << otherLongName << unnamedFiles;
+        }
+    }
+    void savesAtOnce()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, unnamedFiles);
+        constexpr int saves = 200;
+        const QByteArray firstBytes = newBytes + "first\r\n";
+        const QByteArray secondBytes = newBytes + "second counter\r\n";
+        const auto saver = [&](const QString& name, const QByteArray& bytes) {
+            const pid_t child = ::fork();
+            if (child != 0)
+                return child;
+            if (!unnamedFiles)
+                platform::setSaveStepHook(withoutUnnamedFiles());
+            int failed = 0;
+            for (int i = 0; i < saves; ++i) {
+                if (platform::saveFile(m_folder, name, bytes, ownerOnly).outcome != SaveResult::Saved)
+                    ++failed;
+            }
+            ::_exit(qMin(failed, 255));
+        };
+        const pid_t children[] = { saver(first, firstBytes), saver(second, secondBytes) };
+        for (const pid_t child : children) {
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QStringList names { first, second };
+        names.removeDuplicates();
+        names.sort();
+        QCOMPARE(entries(), names);
+        if (first == second)
+            QVERIFY(readAll(inFolder(first)) == firstBytes || readAll(inFolder(first)) == secondBytes);
+        else
+            QVERIFY(readAll(inFolder(first)) == firstBytes && readAll(inFolder(second)) == secondBytes);
     }
 
     // A name that is not a plain file is never written through or replaced: a link to a file
@@ -406,6 +575,27 @@ private slots:
         QVERIFY(QDir(m_folder).removeRecursively());
         QCOMPARE(save().outcome, SaveResult::NoFolder);
         QVERIFY(!QFileInfo::exists(m_folder));
+    }
+
+    // A folder is named for messages by its bytes: UTF-8 as it is, any other byte as \xNN.
+    void folderNamed_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("/srv/caf\xC3\xA9") << QStringLiteral("/srv/caf\u00E9");
+        QTest::newRow("Latin-1") << QByteArray("/srv/caf\xE9") << QStringLiteral("/srv/caf\\xE9");
+        QTest::newRow("sequence cut short") << QByteArray("/srv/a\xC3") << QStringLiteral("/srv/a\\xC3");
+        QTest::newRow("lead byte before ASCII") << QByteArray("\xE2(x") << QStringLiteral("\\xE2(x");
+        QTest::newRow("overlong slash") << QByteArray("a\xC0\xAF") << QStringLiteral("a\\xC0\\xAF");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << QStringLiteral("\\xED\\xA0\\x80");
+        QTest::newRow("replacement character itself")
+            << QByteArray("\xEF\xBF\xBD") << QStringLiteral("\uFFFD");
+    }
+    void folderNamed()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, shown);
+        QCOMPARE(platform::Folder::open(path).name(), shown);
     }
 
     // The longest name the file system takes still leaves room for its temporary name.

@@ -10,7 +10,6 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
-#include <QDir>
 
 namespace forms {
 
@@ -80,7 +79,7 @@ void frmmain::Load()
         return;
 
     setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
-    m_orderFolder = QDir::currentPath();
+    m_orderFolder = platform::Folder::current();
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "modules/ordersnapshot.h"
+#include "platform/folder.h"
 #include "ui_frmmain.h"
 
 #include <QWidget>
@@ -33,9 +34,9 @@ public:
     void Unload();
     // Shows the form modeless and centred on the screen.
     void Show();
-    // The folder the order files go to: the current folder when the form started, kept so that a
-    // folder deleted or renamed while the program runs is named as it was.
-    const QString& orderFolder() const { return m_orderFolder; }
+    // The folder the order files go to: the current folder when the form started, held open, so
+    // that it is reached whatever bytes name it and followed when it is renamed.
+    const platform::Folder& orderFolder() const { return m_orderFolder; }
     // The order as it stands on the form.
     OrderSnapshot takeSnapshot() const;
 
@@ -83,7 +84,7 @@ private:
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;
-    QString m_orderFolder;
+    platform::Folder m_orderFolder;
     // The running sum of the prices added to the item list; only "add to list" changes it.
     double Subtotal = 0.0;
 };

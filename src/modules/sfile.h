@@ -5,6 +5,7 @@
 
 #include "modules/ordersnapshot.h"
 #include "platform/dialogs.h"
+#include "platform/folder.h"
 
 #include <QList>
 #include <QString>
@@ -31,6 +32,6 @@ std::optional<CheckProblem> CheckWireInfo(const OrderSnapshot& order);
 std::optional<CheckProblem> CheckDiscountAmount(const OrderSnapshot& order);
 
 // Writes the order as a text file into the orders folder.
-void WriteOrderFile(const OrderSnapshot& order, const QString& folder);
+void WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder);
 
 } // namespace Sfile

@@ -48,22 +48,90 @@ void refuseCharacter(const QString& fileName, const orderfile::Unencodable& what
         platform::vbCritical, messageTitle());
 }
 
-void reportFailure(const QString& fileName, const QString& folder, const QString& reason)
+QString quotedList(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(QLatin1Char('"') + name + QLatin1Char('"'));
+    return quoted.join(QStringLiteral(", "));
+}
+
+// What stays in the folder against the save's will, each copy holding a card number; empty when
+// nothing does.
+QString leftoverNote(const platform::SaveResult& result)
+{
+    const QString byHand = QStringLiteral("delete it there by hand.");
+    if (result.outcome == platform::SaveResult::NotSaved && !result.leftovers.isEmpty())
+        return QStringLiteral("A temporary copy of this order, %1, could not be removed from that folder "
+                              "either: %2. It holds the whole order, card number included: %3")
+            .arg(quotedList(result.leftovers), result.leftoverReason, byHand);
+    if (result.leftovers.size() == 1)
+        return QStringLiteral("A temporary copy that an earlier save left there, %1, could not be "
+                              "removed: %2. It holds a whole order, card number included: %3")
+            .arg(quotedList(result.leftovers), result.leftoverReason, byHand);
+    if (!result.leftovers.isEmpty())
+        return QStringLiteral("Temporary copies that earlier saves left there could not be removed: %1 "
+                              "(%2). Each holds a whole order, card number included: delete them there "
+                              "by hand.")
+            .arg(quotedList(result.leftovers), result.leftoverReason);
+    if (result.leftoversUnknown)
+        return QStringLiteral("The folder could not be searched for temporary copies that earlier saves "
+                              "may have left there: %1. Such a copy is a hidden file named "
+                              "\".stemledger-save-\" and 16 letters or digits, and holds a whole order, "
+                              "card number included.")
+            .arg(result.leftoverReason);
+    return QString();
+}
+
+QString withNote(const QString& text, const QString& note)
+{
+    return note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
+}
+
+void reportFailure(const QString& fileName, const QString& folder, const QString& reason, const QString& note)
 {
     platform::MsgBox(
-        QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.\n\n%4")
-            .arg(fileName, QDir::toNativeSeparators(folder), reason, stillOnForm()),
+        QStringLiteral("%1\n\n%2")
+            .arg(withNote(QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.")
+                              .arg(fileName, QDir::toNativeSeparators(folder), reason),
+                     note),
+                stillOnForm()),
         platform::vbCritical, messageTitle());
+}
+
+// A share that does not keep a file owner-only is named once while the program runs, at the first
+// order saved there.
+void reportPermissions(const QString& fileName, const QString& folder)
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    platform::MsgBox(QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does "
+                                    "not keep files readable by their owner alone: who may read the order "
+                                    "files there, card numbers included, is the share's own setting.")
+                         .arg(fileName, QDir::toNativeSeparators(folder)),
+        platform::vbInformation, messageTitle());
 }
 
 void reportSave(const QString& fileName, const QString& folder, const platform::SaveResult& result)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
+    const QString note = leftoverNote(result);
+    const bool saved = result.outcome == platform::SaveResult::Saved
+        || result.outcome == platform::SaveResult::SavedUnconfirmed;
+    if (saved && !result.permissionsKept)
+        reportPermissions(fileName, folder);
     switch (result.outcome) {
     case platform::SaveResult::Saved:
+        if (!note.isEmpty())
+            platform::MsgBox(withNote(QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".")
+                                          .arg(fileName, shownFolder),
+                                 note),
+                platform::vbExclamation, messageTitle());
         return;
     case platform::SaveResult::NotSaved:
-        reportFailure(fileName, folder, result.reason);
+        reportFailure(fileName, folder, result.reason, note);
         return;
     case platform::SaveResult::NoFolder:
         platform::MsgBox(
@@ -81,10 +149,11 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
         return;
     case platform::SaveResult::SavedUnconfirmed:
         platform::MsgBox(
-            QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
-                           "could not confirm that it is safely on the disk: %3.\n\nThe order is "
-                           "still on the form; press \"Proccess order\" again to save it once more.")
-                .arg(fileName, shownFolder, result.reason),
+            withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
+                                    "could not confirm that it is safely on the disk: %3.\n\nThe order is "
+                                    "still on the form; press \"Proccess order\" again to save it once more.")
+                         .arg(fileName, shownFolder, result.reason),
+                note),
             platform::vbExclamation, messageTitle());
         return;
     }
@@ -92,7 +161,7 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
 
 } // namespace
 
-void WriteOrderFile(const OrderSnapshot& order, const QString& folder)
+void WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder)
 {
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
         refuseCustomer(*c);
@@ -105,7 +174,7 @@ void WriteOrderFile(const OrderSnapshot& order, const QString& folder)
         return;
     }
     // The file holds card numbers: only the shop's own account may read it.
-    reportSave(fileName, folder,
+    reportSave(fileName, folder.name(),
         platform::saveFile(
             folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }

@@ -1,0 +1,124 @@
+// Orders saved into a folder on a network share, as a shop with two counters keeps them: a real
+// Samba share mounted through FUSE (smbnetfs), which has no unnamed files, refuses to rename or
+// remove a file that is still open, and keeps no owner-only mode. Two processes saving the same
+// order into it at once both succeed and leave one whole file and nothing else; the order form
+// saves there and says, once, that the share decides who may read the order.
+#include "forms/formrefs.h"
+#include "modules/orderfile.h"
+#include "orderfixtures.h"
+#include "platform/dialogs.h"
+#include "platform/savefile.h"
+#include "support/sambashare.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using orderfixtures::readFile;
+
+namespace {
+const QString orderName = QStringLiteral("6.25Smith.DAT");
+}
+
+class TestOrderShare final : public QObject
+{
+    Q_OBJECT
+
+private:
+    testsupport::SambaShare m_share;
+    QString m_startDir;
+
+    // What is really in the shared folder, on the server's disk.
+    QStringList served() const
+    {
+        return QDir(m_share.servedPath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_share.start())
+            QSKIP(qPrintable(QStringLiteral("no share to save into: ") + m_share.why()));
+        m_startDir = QDir::currentPath();
+    }
+    void cleanupTestCase()
+    {
+        testsupport::closeAllWindows();
+        QDir::setCurrent(m_startDir);
+        m_share.stop();
+    }
+    void init()
+    {
+        testsupport::install();
+        for (const QString& entry : served())
+            QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + entry));
+    }
+
+    // Two counters pressing "Proccess order" for the same customer, 200 times each at once.
+    void twoCountersSaveAtOnce()
+    {
+        constexpr int saves = 200;
+        const QByteArray bytes = QByteArray("an order\r\n").repeated(500);
+        const auto counter = [&](const QByteArray& mark) {
+            const pid_t child = ::fork();
+            if (child != 0)
+                return child;
+            int failed = 0;
+            for (int i = 0; i < saves; ++i) {
+                const platform::SaveResult result = platform::saveFile(m_share.mountedPath(), orderName,
+                    bytes + mark, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                if (result.outcome != platform::SaveResult::Saved) {
+                    qWarning("save %d: %s", i, qPrintable(result.reason));
+                    ++failed;
+                }
+            }
+            ::_exit(qMin(failed, 255));
+        };
+        const pid_t children[] = { counter("first counter\r\n"), counter("second counter\r\n") };
+        for (const pid_t child : children) {
+            QVERIFY(child > 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(served(), QStringList { orderName });
+        const QByteArray left = readFile(m_share.servedPath() + QLatin1Char('/') + orderName);
+        QVERIFY(left == bytes + "first counter\r\n" || left == bytes + "second counter\r\n");
+    }
+
+    // The order form started in the shared folder saves there; the first save tells the clerk that
+    // the share, not the program, decides who may read the file, and later ones say nothing.
+    void orderFormSavesOnShare()
+    {
+        QVERIFY(QDir::setCurrent(m_share.mountedPath()));
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts(),
+            QStringList {
+                QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does not "
+                               "keep files readable by their owner alone: who may read the order files "
+                               "there, card numbers included, is the share's own setting.")
+                    .arg(orderName, m_share.mountedPath()) });
+        QCOMPARE(testsupport::messages().first().style, int(platform::vbInformation));
+        QCOMPARE(served(), QStringList { orderName });
+        const QByteArray bytes = orderfile::encode(f->takeSnapshot()).bytes;
+        QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), bytes);
+
+        f->txtSENAddress->setText(QStringLiteral("12 Elm Street"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts().size(), 1);
+        QCOMPARE(served(), QStringList { orderName });
+        QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
+            orderfile::encode(f->takeSnapshot()).bytes);
+        QVERIFY(QDir::setCurrent(m_startDir));
+    }
+};
+
+QTEST_MAIN(TestOrderShare)
+#include "tst_ordershare.moc"
