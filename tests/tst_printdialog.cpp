@@ -99,6 +99,7 @@ private slots:
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         QTest::keyClick(p, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(printsupport::waitForPrintJobs());
         QCOMPARE(printer, QStringLiteral("shop"));
         QCOMPARE(paper, QPageSize::Letter);
         QVERIFY2(
@@ -177,6 +178,66 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(customer));
+    }
+
+    // A name that is a link (to nowhere or to a file outside the folder) or a folder is refused
+    // before the dialog tries it, and the dialog stays open for another name: nothing outside
+    // the folder is made or changed, and nothing is printed.
+    void printToFileRefusesWhatIsNotAPlainFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to nowhere") << QStringLiteral("dangling") << QStringLiteral("a symbolic link");
+        QTest::newRow("link to a file outside the folder")
+            << QStringLiteral("link") << QStringLiteral("a symbolic link");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("a folder");
+    }
+    void printToFileRefusesWhatIsNotAPlainFile()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, kind);
+        const QString pdf = m_orders->filePath(QStringLiteral("6.25Jane Smith.pdf"));
+        const QString outside = m_home.filePath(QStringLiteral("outside.pdf"));
+        QFile::remove(outside);
+        if (what == QLatin1String("link")) {
+            QFile target(outside);
+            QVERIFY(target.open(QIODevice::WriteOnly));
+            target.write("someone else's");
+            target.close();
+        }
+        if (what == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(pdf));
+        else
+            QVERIFY(QFile::link(outside, pdf));
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        bool stayedOpen = false;
+        QStringList promptsWhileOpen;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            QTest::keyClick(dialog, Qt::Key_Return);
+            stayedOpen = dialog->isVisible();
+            promptsWhileOpen = testsupport::prompts();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        p->PrintOrder->trigger();
+
+        QVERIFY(stayedOpen);
+        QCOMPARE(promptsWhileOpen,
+            QStringList { QStringLiteral("%1 is %2, not a plain file.\nPlease choose a different file name.")
+                              .arg(pdf, kind) });
+        QCOMPARE(testsupport::messages().first().style, 48);
+        QCOMPARE(testsupport::prompts().size(), 1);
+        if (what == QLatin1String("dangling")) {
+            QVERIFY(!QFileInfo::exists(outside));
+        } else if (what == QLatin1String("link")) {
+            QFile target(outside);
+            QVERIFY(target.open(QIODevice::ReadOnly));
+            QCOMPARE(target.readAll(), QByteArray("someone else's"));
+        }
+        const QFileInfo name(pdf);
+        QCOMPARE(name.isSymLink(), what != QLatin1String("folder"));
     }
 
 private:

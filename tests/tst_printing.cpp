@@ -71,7 +71,8 @@ private slots:
             QStringList lines = printsupport::nonEmptySimplified(pages[i].split(QLatin1Char('\n')));
             QCOMPARE(lines.takeFirst(), QStringLiteral("Current Date 25-Jun-2026 Page %1").arg(i + 1));
             if (i == 0) {
-                const QStringList expected = printsupport::nonEmptySimplified(printout);
+                const QStringList expected
+                    = printsupport::nonEmptySimplified(printsupport::asOnPaper(printout));
                 QCOMPARE(lines.mid(0, expected.size()), expected);
                 lines = lines.mid(expected.size());
             }

@@ -3,14 +3,18 @@
 // and looks like the preview, continues on new sheets, leaves the preview as it was, is readable
 // by its owner only, and a file that cannot be written is said with its reason.
 #include "forms/formrefs.h"
+#include "modules/orderprintout.h"
 #include "platform/clock.h"
 #include "platform/picturebox.h"
 #include "platform/printer.h"
+#include "platform/savefile.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
 #include <QPageLayout>
 #include <QPrinter>
+#include <QProcess>
+#include <QStringDecoder>
 #include <QtTest>
 
 #include <cerrno>
@@ -18,6 +22,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString header(int page)
@@ -114,6 +119,7 @@ private slots:
     void cleanup()
     {
         ::umask(m_umask);
+        platform::setSaveStepHook(nullptr);
         QDir::setCurrent(m_startDir);
         m_fixture.finish();
         for (const QString& dir : std::as_const(m_mounts))
@@ -170,7 +176,8 @@ private slots:
         QCOMPARE(printsupport::pdfInfo(pdf, QStringLiteral("Title")), QStringLiteral("6.25Jane Smith.DAT"));
         const QStringList lines
             = printsupport::nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')));
-        QCOMPARE(lines, printsupport::nonEmptySimplified(p->Picture1->printedLines()));
+        QCOMPARE(
+            lines, printsupport::nonEmptySimplified(printsupport::asOnPaper(p->Picture1->printedLines())));
         QCOMPARE(lines.first(), header(1));
 
         // Each word stands where the picture has it, from the corner of the printable area: across
@@ -202,6 +209,8 @@ private slots:
     {
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
+        // A house account, which paper shows as the preview does.
+        frmmain->txtPAYccnumber->setText(QStringLiteral("House 2231"));
         p->LoadPLX->trigger();
         const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
         const int dpi = p->Picture1->logicalDpiY();
@@ -263,7 +272,8 @@ private slots:
         p->LoadPLX->trigger();
         // On the picture the order runs past the bottom of the page; on paper it goes on after the
         // second sheet's header, with nothing lost or repeated.
-        QStringList whole = printsupport::nonEmptySimplified(p->Picture1->printedLines());
+        QStringList whole
+            = printsupport::nonEmptySimplified(printsupport::asOnPaper(p->Picture1->printedLines()));
         QVERIFY(p->Picture1->CurrentY() > p->Picture1->Height());
         const QString pdf = printTo(p, QStringLiteral("long.pdf"));
 
@@ -319,36 +329,178 @@ private slots:
         QCOMPARE(p->outputTarget(), static_cast<platform::PrintTarget*>(p->Picture1));
     }
 
-    // The mode is read while the document is being written (the second sheet's header reads the
-    // clock), so a file made readable first and narrowed afterwards shows.
-    void pdfIsOwnerOnlyFromItsFirstByte_data()
+    // A PDF is a new file, owner-only from its first byte, put in place whole: while the pages are
+    // made (the second sheet's header reads the clock) the name holds nothing or the older file as
+    // it was, and an older file's inode, which a reader may hold open or another name may share,
+    // keeps its bytes.
+    void pdfIsANewOwnerOnlyFile_data()
     {
-        QTest::addColumn<bool>("fileThere");
-        QTest::newRow("a new file") << false;
-        QTest::newRow("in place of a readable file") << true;
+        QTest::addColumn<QString>("before");
+        QTest::newRow("a new file") << QString();
+        QTest::newRow("in place of a readable file") << QStringLiteral("readable");
+        QTest::newRow("in place of a file another process holds open") << QStringLiteral("held open");
+        QTest::newRow("in place of a hard link to a file outside the folder") << QStringLiteral("hard link");
     }
-    void pdfIsOwnerOnlyFromItsFirstByte()
+    void pdfIsANewOwnerOnlyFile()
     {
-        QFETCH(bool, fileThere);
+        QFETCH(QString, before);
+        const QByteArray older("an older copy");
         const QString pdf = QDir::current().absoluteFilePath(QStringLiteral("copy.pdf"));
-        if (fileThere) {
-            QFile old(pdf);
+        const QString outside = m_fixture.path(QStringLiteral("elsewhere.pdf"));
+        if (!before.isEmpty()) {
+            const QString first = before == QLatin1String("hard link") ? outside : pdf;
+            QFile old(first);
             QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("an older copy");
+            old.write(older);
             old.close();
-            QVERIFY(::chmod(QFile::encodeName(pdf).constData(), 0644) == 0);
+            QVERIFY(::chmod(QFile::encodeName(first).constData(), 0644) == 0);
+            if (first != pdf)
+                QVERIFY(
+                    ::link(QFile::encodeName(first).constData(), QFile::encodeName(pdf).constData()) == 0);
+        }
+        // Another user's program, which opened the older file before the printing.
+        QProcess reader;
+        if (before == QLatin1String("held open")) {
+            reader.start(QStringLiteral("sh"),
+                { QStringLiteral("-c"), QStringLiteral("exec 3<\"$1\"; echo ready; read go; cat <&3"),
+                    QStringLiteral("sh"), pdf });
+            QVERIFY(reader.waitForReadyRead(10000));
+            QCOMPARE(reader.readLine(), QByteArray("ready\n"));
         }
         forms::frmPicture* p = previewOfOrder(50);
         QVERIFY(p);
-        int modeWhilePrinting = -1;
+        QList<QPair<int, QByteArray>> whilePrinting;
         platform::clock::setNowSource([&] {
-            modeWhilePrinting = modeOf(pdf);
+            QFile at(pdf);
+            whilePrinting.append({ modeOf(pdf), at.open(QIODevice::ReadOnly) ? at.readAll() : QByteArray() });
             return testsupport::fixedNow();
         });
         printTo(p, QStringLiteral("copy.pdf"));
+
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + pdf });
+        QVERIFY(!whilePrinting.isEmpty());
+        for (const auto& [mode, bytes] : std::as_const(whilePrinting)) {
+            if (before.isEmpty())
+                QCOMPARE(mode, -1);
+            else
+                QCOMPARE(bytes, older);
+        }
         QCOMPARE(printsupport::pdfPageCount(pdf), 2);
-        QCOMPARE(modeWhilePrinting, 0600);
         QCOMPARE(modeOf(pdf), 0600);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+        QCOMPARE(int(st.st_nlink), 1);
+        QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList { QStringLiteral("copy.pdf") });
+        if (before == QLatin1String("hard link")) {
+            QFile elsewhere(outside);
+            QVERIFY(elsewhere.open(QIODevice::ReadOnly));
+            QCOMPARE(elsewhere.readAll(), older);
+            QCOMPARE(modeOf(outside), 0644);
+        }
+        if (before == QLatin1String("held open")) {
+            reader.write("\n");
+            reader.closeWriteChannel();
+            QVERIFY(reader.waitForFinished(10000));
+            QCOMPARE(reader.readAllStandardOutput(), older);
+        }
+    }
+
+    // A save that took place is said as saved, also when the system cannot confirm it is on the
+    // disk; one that did not is said as not written, and leaves nothing at the name.
+    void pdfSaveIsSaidAsItWent_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<bool>("there");
+        QTest::newRow("folder not synced")
+            << int(platform::SaveStep::SyncFolder)
+            << QStringLiteral("The order was saved as a PDF file:\n%1\n\nThe system could not confirm that "
+                              "it is safely on the disk (Input/output error).")
+            << 48 << true;
+        QTest::newRow("file not synced")
+            << int(platform::SaveStep::SyncFile)
+            << QStringLiteral("The order was not printed: the file %1 could not be written (Input/output "
+                              "error).")
+            << 16 << false;
+    }
+    void pdfSaveIsSaidAsItWent()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, prompt);
+        QFETCH(int, style);
+        QFETCH(bool, there);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        platform::setSaveStepHook([step](platform::SaveStep s) { return int(s) == step ? EIO : 0; });
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        platform::setSaveStepHook(nullptr);
+        QCOMPARE(testsupport::prompts(), QStringList { prompt.arg(pdf) });
+        QCOMPARE(testsupport::messages().first().style, style);
+        QCOMPARE(QFile::exists(pdf), there);
+    }
+
+    // Paper shows a payment card number with all but its last four digits as "*", the separators
+    // and blanks where they stood; anything else in the field as typed. The preview and the order
+    // file keep the field exactly.
+    void cardNumberIsMaskedOnPaperOnly_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("onPaper");
+        const auto row = [](const char* name, const QString& typed, const QString& onPaper) {
+            QTest::newRow(name) << typed << onPaper;
+        };
+        row("card, 16 digits", "4111111111111111", "************1111");
+        row("card in groups with spaces", "4111 1111 1111 1111", "**** **** **** 1111");
+        row("card in groups with dashes", "5500-0000-0000-0004", "****-****-****-0004");
+        row("card, groups with two blanks", "4111  1111  1111  1111", "****  ****  ****  1111");
+        row("card, 13 digits", "4222222222222", "*********2222");
+        row("card, 19 digits", "6011000990139424123", "***************4123");
+        row("card, 15 digits in American Express groups", "3782 822463 10005", "**** ****** *0005");
+        row("card with blanks around it", "  4111 1111 1111 1111 ", "  **** **** **** 1111 ");
+        row("card with a no-break space and an en dash", QStringLiteral("4111\u00a01111\u20131111 1111"),
+            QStringLiteral("****\u00a0****\u2013**** 1111"));
+        row("12 digits: a check number", "411111111111", "411111111111");
+        row("20 digits: no card", "41111111111111111111", "41111111111111111111");
+        row("check number", "1042", "1042");
+        row("check number with a word", "Check 1042", "Check 1042");
+        row("house account", "House 2231", "House 2231");
+        row("house account of digits and letters", "4111111111111111A", "4111111111111111A");
+        row("digits with a slash", "4111/1111/1111/1111", "4111/1111/1111/1111");
+        row("a dash in front", "-4111111111111111", "-4111111111111111");
+        row("empty", "", "");
+    }
+    void cardNumberIsMaskedOnPaperOnly()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, onPaper);
+
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        frmmain->txtPAYccnumber->setText(typed);
+        p->LoadPLX->trigger();
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        const QString cardLine = typed + QStringLiteral("      09/27");
+        QCOMPARE(p->Picture1->printedLines().value(7), cardLine);
+
+        // On paper, the line with the expiry date.
+        QString paperLine;
+        for (const QString& line : printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("09/27")))
+                paperLine = line;
+        }
+        QCOMPARE(paperLine.simplified(), (onPaper + QStringLiteral("      09/27")).simplified());
+
+        QTest::mouseClick(frmmain->cmdproccess, Qt::LeftButton);
+        QFile orderFile(QDir::current().absoluteFilePath(QStringLiteral("6.25Jane Smith.DAT")));
+        QVERIFY(orderFile.open(QIODevice::ReadOnly));
+        QStringDecoder windows1252("windows-1252");
+        const QString lines = windows1252(orderFile.readAll());
+        QCOMPARE(lines.split(QStringLiteral("\r\n")).value(9), typed);
+        // Exactly, blanks and all.
+        QCOMPARE(cardNumberOnPaper(typed), onPaper);
     }
 
     void unwritablePdfSaysWhy_data()

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/picturebox.h"
 #include "platform/printer.h"
+#include "platform/printerqueue.h"
 #include "platform/printertarget.h"
 #include "support/cupsserver.h"
 #include "support/printsupport.h"
@@ -16,8 +17,72 @@
 #include <QPrinter>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 const QString Shop = QStringLiteral("shop");
+
+// An lp that takes its time, as a busy or distant print server makes it: it is started, then
+// waits until the test lets it go on (or half a minute has passed), and then hands the job to the
+// real lp, its standard input and all, under its own name (lp names itself in its messages). Put
+// first on PATH while it exists.
+class SlowLp
+{
+public:
+    SlowLp()
+    {
+        const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
+        QFile script(m_dir.filePath(QStringLiteral("lp")));
+        if (lp.isEmpty() || !script.open(QIODevice::WriteOnly))
+            return;
+        script.write(
+            QStringLiteral("#!/bin/bash\n"
+                           "touch '%1/started'\n"
+                           "i=0\n"
+                           "while [ ! -e '%1/go' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"
+                           "touch '%1/answering'\n"
+                           "exec -a \"$0\" '%2' \"$@\"\n")
+                .arg(m_dir.path(), lp)
+                .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_path);
+        m_ready = true;
+    }
+    ~SlowLp() { qputenv("PATH", m_path); }
+
+    bool isReady() const { return m_ready; }
+    bool started() const { return QFile::exists(m_dir.filePath(QStringLiteral("started"))); }
+    bool answering() const { return QFile::exists(m_dir.filePath(QStringLiteral("answering"))); }
+    void goOn()
+    {
+        QFile go(m_dir.filePath(QStringLiteral("go")));
+        go.open(QIODevice::WriteOnly);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    bool m_ready = false;
+};
+
+// Counts the paint events of a widget.
+class PaintCounter final : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 } // namespace
 
 class TestPrintQueue final : public QObject
@@ -31,6 +96,8 @@ private slots:
             QSKIP(qPrintable(QStringLiteral("no CUPS server of the test's own: ") + m_server.why()));
         QVERIFY(m_server.addPrinter(Shop, QStringLiteral("Letter")));
         QVERIFY(m_server.addPrinter(QStringLiteral("office"), QStringLiteral("A4")));
+        // The moment the program begins to end, as a clerk closing its last window makes it.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_ending = true; });
     }
 
     // Each case starts with the server running and the shop's printer there, taking jobs and the
@@ -88,6 +155,7 @@ private slots:
             return true;
         });
         p->PrintOrder->trigger();
+        QVERIFY(printsupport::waitForPrintJobs());
         QCOMPARE(chosen, Shop);
         QCOMPARE(paper, QPageSize::Letter);
         QVERIFY2(
@@ -111,7 +179,7 @@ private slots:
             "a Letter page");
         QCOMPARE(
             printsupport::nonEmptySimplified(printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n'))),
-            expected);
+            printsupport::asOnPaper(expected));
 
         // The items' prices stand at column 55, from the left of the printer's printable area.
         const QRectF area = platform::printer::makePrinter()->pageLayout().paintRect(QPageLayout::Point);
@@ -171,6 +239,7 @@ private slots:
         });
         p->PrintOrder->trigger();
         qputenv("PATH", path);
+        QVERIFY(printsupport::waitForPrintJobs());
 
         if (what == QLatin1String("stop"))
             reason += m_server.socket();
@@ -202,6 +271,7 @@ private slots:
             return true;
         });
         p->PrintOrder->trigger();
+        QVERIFY(printsupport::waitForPrintJobs());
         QVERIFY2(
             testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
         QVERIFY(m_server.waitForJobs());
@@ -215,9 +285,9 @@ private slots:
         QCOMPARE(attributes.value(QStringLiteral("job-name")), QStringLiteral("6.25Jane Smith.DAT"));
     }
 
-    // A document for the printer that cannot even be started (its print file has nowhere to go)
-    // is said once, and nothing reaches the queue.
-    void printerDocumentThatCannotStartIsSaid()
+    // The document goes to lp as it is, with no print file of it anywhere: also where no
+    // temporary file could be made, it reaches the queue.
+    void printerDocumentNeedsNoPrintFile()
     {
         const QString notAFolder = m_fixture.path(QStringLiteral("not-a-folder"));
         QFile file(notAFolder);
@@ -235,19 +305,179 @@ private slots:
             printer.print({ QStringLiteral("two") });
             printer.EndDoc();
         }
+        QVERIFY(printsupport::waitForPrintJobs());
         if (tmpdirSet)
             qputenv("TMPDIR", tmpdir);
         else
             qunsetenv("TMPDIR");
-        QCOMPARE(testsupport::prompts(),
-            QStringList {
-                QStringLiteral("The pages were not printed on the printer \"shop\": its print file could "
-                               "not be made in %1 (Not a directory).")
-                    .arg(notAFolder) });
-        QCOMPARE(testsupport::messages().first().style, 16);
-        QCOMPARE(testsupport::messages().first().title, QStringLiteral("Stemledger"));
+        QVERIFY2(
+            testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
         QVERIFY(m_server.waitForJobs());
-        QVERIFY(lastJobId() <= lastJob);
+        QVERIFY(lastJobId() > lastJob);
+        const QString pdf = m_fixture.path(QStringLiteral("job.pdf"));
+        QFile out(pdf);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(m_server.output(Shop));
+        out.close();
+        QCOMPARE(printsupport::nonEmptySimplified(printsupport::pdfPages(pdf)),
+            (QStringList { QStringLiteral("one"), QStringLiteral("two") }));
+    }
+
+    // lp taking its time: the windows go on working and show that the job is under way, and once
+    // lp has answered the clerk hears as ever; closing the preview meanwhile loses nothing. The
+    // job reaches the queue as any other, and no print file of it is left anywhere.
+    void slowHandOverLeavesTheWindowsWorking_data()
+    {
+        QTest::addColumn<bool>("closePreview");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken, windows open") << false << false;
+        QTest::newRow("refused, windows open") << false << true;
+        QTest::newRow("taken, preview closed meanwhile") << true << false;
+        QTest::newRow("refused, preview closed meanwhile") << true << true;
+    }
+    void slowHandOverLeavesTheWindowsWorking()
+    {
+        QFETCH(bool, closePreview);
+        QFETCH(bool, refused);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        QPointer<forms::frmPicture> preview(p);
+        forms::frmmain* order = frmmain.peek();
+        p->LoadPLX->trigger();
+        const int lastJob = lastJobId();
+        SlowLp lp;
+        QVERIFY(lp.isReady());
+        const QString tmp = m_fixture.path(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        printsupport::usePrintDialog([&](QPrinter&) {
+            if (refused)
+                m_server.reject(Shop);
+            return true;
+        });
+        p->PrintOrder->trigger();
+
+        // lp has not answered yet.
+        QTRY_VERIFY(lp.started());
+        QVERIFY(!lp.answering());
+        QCOMPARE(platform::printer::jobsBeingHandedOver(), 1);
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        if (closePreview) {
+            p->close();
+            QTRY_VERIFY(!preview);
+        }
+        QWidget* window = closePreview ? static_cast<QWidget*>(order) : p->Picture1;
+        PaintCounter painted(window);
+        window->update();
+        QTRY_VERIFY(painted.paints > 0);
+        QCoreApplication::postEvent(order->txtSENAddress,
+            new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QCoreApplication::postEvent(order->txtSENAddress,
+            new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+        QTRY_COMPARE(order->txtSENAddress->text(), QStringLiteral("12 Elm Stx"));
+        QVERIFY(testsupport::messages().isEmpty());
+        QCOMPARE(platform::printer::jobsBeingHandedOver(), 1);
+
+        lp.goOn();
+        QVERIFY(printsupport::waitForPrintJobs());
+        qputenv("TMPDIR", tmpdir);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(m_server.waitForJobs());
+        if (refused) {
+            QCOMPARE(testsupport::prompts(),
+                QStringList { QStringLiteral(
+                    "The order was not printed on the printer \"shop\": Destination \"shop\" is not "
+                    "accepting jobs.") });
+            QCOMPARE(testsupport::messages().first().style, 16);
+            QVERIFY(lastJobId() <= lastJob);
+        } else {
+            QVERIFY2(testsupport::messages().isEmpty(),
+                qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+            QCOMPARE(m_server.jobAttributes(lastJobId(), { QStringLiteral("job-name") })
+                         .value(QStringLiteral("job-name")),
+                QStringLiteral("6.25Jane Smith.DAT"));
+            QVERIFY(lastJobId() > lastJob);
+            QVERIFY(m_server.jobs().last().completed);
+        }
+    }
+
+    // The clerk closes the last window while lp is still at work: the program ends only once the
+    // job has reached the queue (or been refused, which is still said), with no print file left.
+    void programEndWaitsForTheHandOver_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
+    void programEndWaitsForTheHandOver()
+    {
+        QFETCH(bool, refused);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        p->LoadPLX->trigger();
+        const int lastJob = lastJobId();
+        SlowLp lp;
+        QVERIFY(lp.isReady());
+        const QString tmp = m_fixture.path(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        printsupport::usePrintDialog([&](QPrinter&) {
+            if (refused)
+                m_server.reject(Shop);
+            return true;
+        });
+        p->PrintOrder->trigger();
+        QTRY_VERIFY(lp.started());
+
+        // lp goes on once the program has begun to end.
+        m_ending = false;
+        std::thread letGo([&] {
+            while (!m_ending)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lp.goOn();
+        });
+        int underWayAtTheEnd = -1;
+        bool answeredBeforeTheEnd = true;
+        QTimer::singleShot(0, qApp, [&] {
+            underWayAtTheEnd = platform::printer::jobsBeingHandedOver();
+            answeredBeforeTheEnd = lp.answering();
+            printsupport::closeAll();
+        });
+        // Should the last window's closing not end the program, the test fails rather than waits.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        connect(&stuck, &QTimer::timeout, qApp, [] { QCoreApplication::quit(); });
+        stuck.start(60000);
+        QCoreApplication::exec();
+        const bool endedByItself = stuck.isActive();
+        stuck.stop();
+        m_ending = true;
+        letGo.join();
+        qputenv("TMPDIR", tmpdir);
+
+        QVERIFY(endedByItself);
+        QVERIFY(!answeredBeforeTheEnd);
+        QCOMPARE(underWayAtTheEnd, 1);
+        QCOMPARE(platform::printer::jobsBeingHandedOver(), 0);
+        QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(m_server.waitForJobs());
+        if (refused) {
+            QCOMPARE(testsupport::prompts(),
+                QStringList { QStringLiteral(
+                    "The order was not printed on the printer \"shop\": Destination \"shop\" is not "
+                    "accepting jobs.") });
+            QVERIFY(lastJobId() <= lastJob);
+        } else {
+            QVERIFY2(testsupport::messages().isEmpty(),
+                qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+            QVERIFY(lastJobId() > lastJob);
+            QCOMPARE(m_server.jobs().last().title, QStringLiteral("6.25Jane Smith.DAT"));
+            QVERIFY(m_server.jobs().last().completed);
+        }
     }
 
 private:
@@ -269,6 +499,7 @@ private:
 
     testsupport::CupsServer m_server;
     printsupport::PreviewFixture m_fixture;
+    std::atomic<bool> m_ending { false };
 };
 
 QTEST_MAIN(TestPrintQueue)

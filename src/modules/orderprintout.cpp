@@ -6,6 +6,43 @@
 using platform::blanks;
 using platform::column;
 
+namespace {
+bool isCardSeparator(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QChar::Nbsp
+        || c.category() == QChar::Punctuation_Dash;
+}
+} // namespace
+
+QString cardNumberOnPaper(const QString& text)
+{
+    // Blanks before and after the number are as typed, and mask nothing.
+    qsizetype first = 0;
+    qsizetype end = text.size();
+    while (first < end && text.at(first).isSpace())
+        ++first;
+    while (end > first && text.at(end - 1).isSpace())
+        --end;
+    if (first == end || !text.at(first).isDigit() || !text.at(end - 1).isDigit())
+        return text;
+    int digits = 0;
+    for (qsizetype i = first; i < end; ++i) {
+        if (text.at(i).isDigit())
+            ++digits;
+        else if (!isCardSeparator(text.at(i)))
+            return text;
+    }
+    if (digits < 13 || digits > 19)
+        return text;
+    QString masked = text;
+    int shown = 0;
+    for (qsizetype i = end - 1; i >= first; --i) {
+        if (masked.at(i).isDigit() && ++shown > 4)
+            masked[i] = QLatin1Char('*');
+    }
+    return masked;
+}
+
 void printOrder(platform::PrintTarget& target, const OrderSnapshot& order)
 {
     target.setFont(QStringLiteral("Verdana"));
@@ -17,7 +54,10 @@ void printOrder(platform::PrintTarget& target, const OrderSnapshot& order)
     target.print({ order.txtSENAddress });
     target.print({ order.txtSENCity, blanks(3), order.txtSENState, blanks(3), order.txtSENZip });
     target.print({ order.txtSENHomePH, blanks(6), order.txtSENWorkPH });
-    target.print({ order.txtPAYccnumber, blanks(6), order.txtPAYexpdate });
+    // Paper goes to the designer and the driver; the preview on screen is the clerk's own.
+    const QString cardNumber
+        = target.isPrinter() ? cardNumberOnPaper(order.txtPAYccnumber) : order.txtPAYccnumber;
+    target.print({ cardNumber, blanks(6), order.txtPAYexpdate });
     target.print({ order.cmbcontacttypeText });
     // Positions 2 and above are the three wire contact types.
     if (order.cmbcontacttypeListIndex >= 2) {

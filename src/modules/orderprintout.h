@@ -1,8 +1,11 @@
 // The order printout behind the preview's "Load PLX": the order's values, one line each, printed
 // below whatever stands on the target, in Verdana 10 points. Wire details only for wire orders,
 // one line per item with its price at column 55, the occasion by the name of its option, the
-// other occasion's description only for "Other". The printout never starts a page of its own.
+// other occasion's description only for "Other". The printout never starts a page of its own. On
+// paper (and in a PDF) a payment card number is masked; the preview shows it as typed.
 #pragma once
+
+#include <QString>
 
 struct OrderSnapshot;
 
@@ -11,3 +14,9 @@ class PrintTarget;
 }
 
 void printOrder(platform::PrintTarget& target, const OrderSnapshot& order);
+
+// The card number field as paper shows it. A payment card number (13 to 19 digits, with spaces
+// and dashes between them, blanks around it) keeps its last four digits; every other digit is a
+// "*", and the separators and blanks stay, so that nothing after it moves. A house account, a
+// check number or anything else is as typed.
+QString cardNumberOnPaper(const QString& text);

@@ -1,7 +1,9 @@
 #include "platform/printer.h"
 
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -11,6 +13,8 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <optional>
+#include <sys/stat.h>
 
 namespace platform::printer {
 namespace {
@@ -35,6 +39,49 @@ QString proposedPdfPath(const QString& docName)
     // A customer's name may hold a slash, which would make a folder of it.
     stem.replace(QLatin1Char('/'), QLatin1Char('-'));
     return QDir::current().absoluteFilePath(stem + QStringLiteral(".pdf"));
+}
+
+// What stands at the name, when it is anything but a plain file or nothing; the name itself is
+// looked at, never what a link points to.
+std::optional<QString> notAPlainFile(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+// Qt's dialog, on Print, tries the PDF file's name by opening it for appending: that follows a
+// link at the name (a link to nowhere makes its target, outside the folder) and waits for ever on
+// a named pipe. Such a name is refused before Qt looks at it, and the dialog stays open for
+// another; any other name goes on to Qt's own checks (an existing file to overwrite, the
+// printer's conflicting options), which accept the dialog.
+void refuseWhatIsNotAPlainFile(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !fileName || dialog.metaObject()->indexOfMethod("_q_checkFields()") < 0
+        || !QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr))
+        return;
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
+        if (fileName->isEnabled()) {
+            if (const std::optional<QString> what = notAPlainFile(fileName->text())) {
+                MsgBox(QStringLiteral("%1 is %2, not a plain file.\nPlease choose a different file name.")
+                           .arg(QDir::toNativeSeparators(fileName->text()), *what),
+                    vbExclamation, dialog.windowTitle());
+                return;
+            }
+        }
+        QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+    });
 }
 } // namespace
 
@@ -100,6 +147,7 @@ bool choosePrinter(QPrinter& printer, QWidget* parent)
     // box has no other way in; without it, Qt's own proposal stands.
     if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
         fileName->setText(proposedPdfPath(printer.docName()));
+    refuseWhatIsNotAPlainFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

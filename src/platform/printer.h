@@ -34,7 +34,9 @@ QString newPdfPath();
 
 // The print dialog on the printer, which it sets up as the clerk chooses; false when the clerk
 // cancels. A PDF file is proposed in the current directory (where the order files go), named
-// after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf".
+// after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf". A file name that is a
+// symbolic link, a folder or anything but a plain file is refused with a message, before the
+// dialog tries it, and the dialog stays open for another.
 bool choosePrinter(QPrinter& printer, QWidget* parent);
 
 // Replaces the system printer; an empty function restores it.

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/printer.h"
 #include "platform/printerqueue.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,12 +12,9 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScreen>
-#include <QTemporaryFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -61,51 +59,18 @@ QString PrinterTarget::fileFailure(const QString& reason) const
 
 QString PrinterTarget::printerFailure(const QString& reason) const
 {
-    return QStringLiteral("%1 on the printer \"%2\": %3.")
-        .arg(m_wording.notPrinted, m_printer->printerName(), reason);
+    return printerFailure(m_wording, m_printer->printerName(), reason);
+}
+
+QString PrinterTarget::printerFailure(
+    const Wording& wording, const QString& printerName, const QString& reason)
+{
+    return QStringLiteral("%1 on the printer \"%2\": %3.").arg(wording.notPrinted, printerName, reason);
 }
 
 void PrinterTarget::fail(const QString& message)
 {
     MsgBox(message, vbCritical, m_wording.title);
-}
-
-std::optional<QString> PrinterTarget::openFile()
-{
-    if (!toFile()) {
-        // For the queue, which takes the finished document from here.
-        auto file = std::make_unique<QTemporaryFile>(
-            QDir(QDir::tempPath()).filePath(QStringLiteral("stemledger-XXXXXX.pdf")));
-        if (!file->open())
-            return QStringLiteral("its print file could not be made in %1 (%2)")
-                .arg(QDir::toNativeSeparators(QDir::tempPath()), file->errorString());
-        m_file = std::move(file);
-        return std::nullopt;
-    }
-    const QString path = m_printer->outputFileName();
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QStringLiteral("it is a symbolic link, which is not followed");
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("it is not a regular file");
-    // The pages carry the card number: owner-only from the first byte, also in place of an
-    // older file of that name.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return qt_error_string(errno);
-    if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-        const QString reason = qt_error_string(errno);
-        ::close(fd);
-        return reason;
-    }
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return file->errorString();
-    }
-    m_file = std::move(file);
-    return std::nullopt;
 }
 
 bool PrinterTarget::begin()
@@ -118,12 +83,9 @@ bool PrinterTarget::begin()
         m_printer->setOutputFileName(printer::newPdfPath());
         m_namedFile = true;
     }
-    if (const std::optional<QString> reason = openFile()) {
-        m_failed = true;
-        fail(toFile() ? fileFailure(*reason) : printerFailure(*reason));
-        return false;
-    }
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_document.setData(QByteArray());
+    m_document.open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(&m_document);
     m_writer->setResolution(m_printer->resolution());
     // The writer would start the printable area on a whole pixel, a fraction of a screen pixel
     // off; the painter moves there exactly instead.
@@ -135,7 +97,7 @@ bool PrinterTarget::begin()
     m_writer->setCreator(m_printer->creator());
     if (!m_painter.begin(m_writer.get())) {
         m_writer.reset();
-        m_file.reset();
+        m_document.close();
         m_failed = true;
         const QString reason = QStringLiteral("the PDF writer could not start");
         fail(toFile() ? fileFailure(reason) : printerFailure(reason));
@@ -183,6 +145,37 @@ void PrinterTarget::NewPage()
     resetPosition();
 }
 
+void PrinterTarget::saveToFile(const QByteArray& pdf)
+{
+    const QFileInfo file(m_printer->outputFileName());
+    const QString shown = QDir::toNativeSeparators(m_printer->outputFileName());
+    // The pages carry the customer's details: readable by their owner only.
+    const SaveResult saved = saveFile(
+        file.absolutePath(), file.fileName(), pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    switch (saved.outcome) {
+    case SaveResult::Saved:
+        MsgBox(m_wording.saved + QLatin1Char('\n') + shown, vbInformation, m_wording.title);
+        return;
+    case SaveResult::SavedUnconfirmed:
+        MsgBox(m_wording.saved + QLatin1Char('\n') + shown
+                + QStringLiteral("\n\nThe system could not confirm that it is safely on the disk (%1).")
+                      .arg(saved.reason),
+            vbExclamation, m_wording.title);
+        return;
+    case SaveResult::NotSaved:
+        fail(fileFailure(saved.reason));
+        return;
+    case SaveResult::NoFolder:
+        fail(fileFailure(qt_error_string(ENOENT)));
+        return;
+    case SaveResult::NotAPlainFile:
+        fail(fileFailure(saved.reason == QLatin1String("a symbolic link")
+                ? QStringLiteral("it is a symbolic link, which is not followed")
+                : QStringLiteral("it is %1, not a plain file").arg(saved.reason)));
+        return;
+    }
+}
+
 void PrinterTarget::EndDoc()
 {
     resetPosition();
@@ -192,27 +185,19 @@ void PrinterTarget::EndDoc()
     }
     m_painter.end();
     m_writer.reset();
-    // A write that failed on the way (a full disk) shows in the file's error.
-    std::optional<QString> failure;
-    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
-        failure = m_file->errorString();
-    m_file->close();
+    m_document.close();
+    const QByteArray pdf = std::exchange(m_document.buffer(), QByteArray());
 
     if (toFile()) {
-        if (failure) {
-            QFile::remove(m_printer->outputFileName());
-            fail(fileFailure(*failure));
-        } else {
-            MsgBox(
-                m_wording.saved + QLatin1Char('\n') + QDir::toNativeSeparators(m_printer->outputFileName()),
-                vbInformation, m_wording.title);
-        }
-    } else if (failure) {
-        fail(printerFailure(QStringLiteral("its print file could not be written (%1)").arg(*failure)));
-    } else if (const std::optional<QString> refused = printer::submitJob(*m_printer, m_file->fileName())) {
-        fail(printerFailure(*refused));
+        saveToFile(pdf);
+        return;
     }
-    m_file.reset();
+    // The verdict comes when lp has answered, maybe after this target and its window have gone.
+    printer::submitJob(*m_printer, pdf,
+        [wording = m_wording, name = m_printer->printerName()](const std::optional<QString>& refusal) {
+            if (refusal)
+                MsgBox(printerFailure(wording, name, *refusal), vbCritical, wording.title);
+        });
 }
 
 } // namespace platform

@@ -1,24 +1,25 @@
-// The system printer as a print target: a document of pages drawn with QPainter into a PDF file
-// of the target's own, on the page layout chosen in the QPrinter. The surface is the page's
-// printable area, so that the full-page test of a print run ends a page before its lines would
-// leave the paper, and a line that would start below it goes on the next page. Fonts are measured
-// at the screen's resolution, as on the preview's picture, so that a page has its lines and
-// columns where the preview has them. The document starts with the first thing printed (or the
-// first NewPage) and ends with EndDoc, which hands it to the printer's queue through CUPS; when
-// it went to a PDF file (printing to a file, or no printer installed), the clerk is told where
-// the file is. A PDF file is readable by its owner only from its first byte. Whatever goes wrong
-// is said in a message naming the printer or the file and the reason.
+// The system printer as a print target: a document of pages drawn with QPainter into a PDF of the
+// target's own, on the page layout chosen in the QPrinter. The surface is the page's printable
+// area, so that the full-page test of a print run ends a page before its lines would leave the
+// paper, and a line that would start below it goes on the next page. Fonts are measured at the
+// screen's resolution, as on the preview's picture, so that a page has its lines and columns where
+// the preview has them. The document starts with the first thing printed (or the first NewPage)
+// and is made in memory; EndDoc hands it to the printer's queue through CUPS, or, when it goes to
+// a PDF file (printing to a file, or no printer installed), saves it as order files are saved: a
+// new file readable by its owner only, put in place whole, never written through a link or into
+// a file that another name shares. The clerk is told where the file is, or what went wrong, with
+// the printer or the file and the reason.
 #pragma once
 
 #include "platform/printtarget.h"
 
+#include <QBuffer>
 #include <QPainter>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QFile;
 class QPdfWriter;
 class QPrinter;
 
@@ -36,7 +37,7 @@ public:
     };
 
     explicit PrinterTarget(std::unique_ptr<QPrinter> printer);
-    // A document left open goes to the printer when the target goes.
+    // A document left open goes to the printer or its file when the target goes.
     ~PrinterTarget() override;
 
     // The printable height of the page, in twips.
@@ -60,19 +61,19 @@ private:
     bool toFile() const;
     // Starts the document if it is not under way; false when it cannot be printed.
     bool begin();
-    // Opens the file the document is written into; the reason when it cannot be opened.
-    std::optional<QString> openFile();
+    void saveToFile(const QByteArray& pdf);
     // Whether the page being printed is one of those the clerk asked for.
     bool pageWanted() const;
     void fail(const QString& message);
     QString fileFailure(const QString& reason) const;
     QString printerFailure(const QString& reason) const;
+    static QString printerFailure(const Wording& wording, const QString& printerName, const QString& reason);
 
     std::unique_ptr<QPrinter> m_printer;
     Wording m_wording;
     std::function<void()> m_pageStart;
-    // The document under way: its file, and the PDF writer on it.
-    std::unique_ptr<QFile> m_file;
+    // The document under way, and the PDF writer on it.
+    QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     // The document's page being printed (from 1), and whether the PDF's current page already

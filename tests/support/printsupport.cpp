@@ -2,6 +2,7 @@
 
 #include "forms/formrefs.h"
 #include "platform/printer.h"
+#include "platform/printerqueue.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -134,6 +135,21 @@ QStringList nonEmptySimplified(const QStringList& lines)
     return out;
 }
 
+const QString CardNumber = QStringLiteral("4111111111111111");
+const QString CardNumberOnPaper = QStringLiteral("************1111");
+
+QStringList asOnPaper(QStringList previewLines)
+{
+    for (QString& line : previewLines)
+        line.replace(CardNumber, CardNumberOnPaper);
+    return previewLines;
+}
+
+bool waitForPrintJobs()
+{
+    return QTest::qWaitFor([] { return platform::printer::jobsBeingHandedOver() == 0; }, 30000);
+}
+
 void fillOrder(forms::frmmain* f, int moreItems)
 {
     f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
@@ -141,7 +157,7 @@ void fillOrder(forms::frmmain* f, int moreItems)
     f->txtSENCity->setText(QStringLiteral("Wheeling"));
     f->txtSENZip->setText(QStringLiteral("26003"));
     f->txtSENHomePH->setText(QStringLiteral("304-555-0101"));
-    f->txtPAYccnumber->setText(QStringLiteral("4111111111111111"));
+    f->txtPAYccnumber->setText(CardNumber);
     f->txtPAYexpdate->setText(QStringLiteral("09/27"));
     f->cmbcontacttype->setCurrentIndex(2);
     f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
@@ -196,6 +212,7 @@ bool PreviewFixture::start()
 void PreviewFixture::finish()
 {
     closeAll();
+    platform::printer::finishHandingOver();
     restoreSystemPrinter();
 }
 

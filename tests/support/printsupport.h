@@ -56,8 +56,17 @@ struct PdfWord
 QList<PdfWord> pdfWords(const QString& path);
 
 // Fills the order form with a wire order for Jane Smith: every field the printout reads, and
-// three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
+// three items and then the given number of numbered ones ("Item 1", price "1.00", ...). She pays
+// by the card CardNumber, which paper shows as CardNumberOnPaper.
 void fillOrder(forms::frmmain* order, int moreItems = 0);
+extern const QString CardNumber;
+extern const QString CardNumberOnPaper;
+// The lines of the preview as paper shows them: the sample order's card number masked.
+QStringList asOnPaper(QStringList previewLines);
+
+// Waits until every print job has been handed over to CUPS and its verdict given; false after
+// half a minute.
+bool waitForPrintJobs();
 
 // The lines that hold anything, each with its runs of blanks made one: a printed page as words.
 QStringList nonEmptySimplified(const QStringList& lines);
@@ -68,7 +77,8 @@ forms::frmPicture* openPreview(forms::frmmain* order);
 void closeAll();
 
 // The start and end of each preview test: the test support installed and every printer writing
-// pages.pdf in a folder of the test's own; then every window closed and the system printer back.
+// pages.pdf in a folder of the test's own; then every window closed, every print job handed over
+// and the system printer back.
 class PreviewFixture
 {
 public:
