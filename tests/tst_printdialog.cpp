@@ -151,17 +151,25 @@ private slots:
     {
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("file");
-        QTest::newRow("customer") << QStringLiteral("Jane Smith") << QStringLiteral("6.25Jane Smith.pdf");
+        // The orders folder is the one the form started in, whatever folder the program is in now.
+        QTest::addColumn<bool>("folderLeft");
+        QTest::newRow("customer") << QStringLiteral("Jane Smith") << QStringLiteral("6.25Jane Smith.pdf")
+                                  << false;
         QTest::newRow("customer with a slash")
-            << QStringLiteral("Smith/Jones") << QStringLiteral("6.25Smith-Jones.pdf");
+            << QStringLiteral("Smith/Jones") << QStringLiteral("6.25Smith-Jones.pdf") << false;
+        QTest::newRow("current folder changed since the start")
+            << QStringLiteral("Jane Smith") << QStringLiteral("6.25Jane Smith.pdf") << true;
     }
     void printToFileProposesTheOrdersName()
     {
         QFETCH(QString, customer);
         QFETCH(QString, file);
+        QFETCH(bool, folderLeft);
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
         frmmain->txtSENCustomer->setText(customer);
+        if (folderLeft)
+            QVERIFY(QDir::setCurrent(m_home.path()));
         QString proposed;
         onPrintDialog([&](QPrintDialog* dialog) {
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));

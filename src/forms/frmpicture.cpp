@@ -157,10 +157,11 @@ void frmPicture::PrintOrder_Click()
     std::unique_ptr<QPrinter> printer = platform::printer::makePrinter();
     // Named like the order file, so that the clerk finds the job in the queue and the PDF by it.
     printer->setDocName(orderfile::fileName(platform::clock::now().date(), order->txtSENCustomer->text()));
-    if (!platform::printer::choosePrinter(*printer, this))
+    if (!platform::printer::choosePrinter(*printer, this, order->orderFolder()))
         return;
 
     platform::PrinterTarget paper(std::move(printer));
+    paper.setFolder(order->orderFolder());
     paper.setWording({ QStringLiteral("The order was not printed"),
         QStringLiteral("The order was saved as a PDF file:"), QStringLiteral("PLX Stemledger") });
     paper.setPageStart([this] { PrintNewPage_click(); });

@@ -30,7 +30,12 @@ std::function<bool(QPrinter&)>& dialogReplacement()
     return d;
 }
 
-QString proposedPdfPath(const QString& docName)
+QString inFolder(const Folder& folder, const QString& fileName)
+{
+    return QDir(folder.name()).filePath(fileName);
+}
+
+QString proposedPdfPath(const Folder& folder, const QString& docName)
 {
     QString stem = docName;
     const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
@@ -38,7 +43,7 @@ QString proposedPdfPath(const QString& docName)
         stem.truncate(dot);
     // A customer's name may hold a slash, which would make a folder of it.
     stem.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir::current().absoluteFilePath(stem + QStringLiteral(".pdf"));
+    return inFolder(folder, stem + QStringLiteral(".pdf"));
 }
 
 // What stands at the name, when it is anything but a plain file or nothing; the name itself is
@@ -127,17 +132,17 @@ QSize pageSizeTwips()
     return QSize(static_cast<int>(std::lround(twips.width())), static_cast<int>(std::lround(twips.height())));
 }
 
-QString newPdfPath()
+QString newPdfPath(const Folder& folder)
 {
     const QString stem = QStringLiteral("Stemledger print ")
         + platform::clock::now().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss"));
-    QString path = QDir::current().absoluteFilePath(stem + QStringLiteral(".pdf"));
+    QString path = inFolder(folder, stem + QStringLiteral(".pdf"));
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = QDir::current().absoluteFilePath(QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
+        path = inFolder(folder, QStringLiteral("%1 (%2).pdf").arg(stem).arg(n));
     return path;
 }
 
-bool choosePrinter(QPrinter& printer, QWidget* parent)
+bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder)
 {
     if (dialogReplacement())
         return dialogReplacement()(printer);
@@ -146,7 +151,7 @@ bool choosePrinter(QPrinter& printer, QWidget* parent)
     // (and names it after the document only on X11), so the dialog's file name is set here. Its
     // box has no other way in; without it, Qt's own proposal stands.
     if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-        fileName->setText(proposedPdfPath(printer.docName()));
+        fileName->setText(proposedPdfPath(folder, printer.docName()));
     refuseWhatIsNotAPlainFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }

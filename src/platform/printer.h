@@ -6,6 +6,8 @@
 // choosing, and the dialog, to choose without showing it.
 #pragma once
 
+#include "platform/folder.h"
+
 #include <QPageSize>
 #include <QSize>
 #include <QString>
@@ -29,15 +31,15 @@ QPageSize shopPaper();
 // The printer's page, whatever the target: width and height in whole twips, in its orientation.
 QSize pageSizeTwips();
 
-// A new PDF file in the current directory, named after the moment of printing.
-QString newPdfPath();
+// A new PDF file in the folder, named after the moment of printing.
+QString newPdfPath(const Folder& folder);
 
 // The print dialog on the printer, which it sets up as the clerk chooses; false when the clerk
-// cancels. A PDF file is proposed in the current directory (where the order files go), named
+// cancels. A PDF file is proposed in the folder (where the order files go), named
 // after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf". A file name that is a
 // symbolic link, a folder or anything but a plain file is refused with a message, before the
 // dialog tries it, and the dialog stays open for another.
-bool choosePrinter(QPrinter& printer, QWidget* parent);
+bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder);
 
 // Replaces the system printer; an empty function restores it.
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);

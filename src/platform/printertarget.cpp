@@ -80,7 +80,7 @@ bool PrinterTarget::begin()
     if (m_failed)
         return false;
     if (toFile() && (m_printer->outputFileName().isEmpty() || m_namedFile)) {
-        m_printer->setOutputFileName(printer::newPdfPath());
+        m_printer->setOutputFileName(printer::newPdfPath(m_folder));
         m_namedFile = true;
     }
     m_document.setData(QByteArray());
@@ -149,9 +149,12 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
 {
     const QFileInfo file(m_printer->outputFileName());
     const QString shown = QDir::toNativeSeparators(m_printer->outputFileName());
-    // The pages carry the customer's details: readable by their owner only.
-    const SaveResult saved = saveFile(
-        file.absolutePath(), file.fileName(), pdf, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The pages carry the customer's details: readable by their owner only. A file in the orders
+    // folder goes there through the folder held open, whatever bytes name it.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const SaveResult saved = file.absolutePath() == QDir(m_folder.name()).absolutePath()
+        ? saveFile(m_folder, file.fileName(), pdf, ownerOnly)
+        : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
     switch (saved.outcome) {
     case SaveResult::Saved:
         MsgBox(m_wording.saved + QLatin1Char('\n') + shown, vbInformation, m_wording.title);

@@ -11,6 +11,7 @@
 // the printer or the file and the reason.
 #pragma once
 
+#include "platform/folder.h"
 #include "platform/printtarget.h"
 
 #include <QBuffer>
@@ -51,6 +52,9 @@ public:
     // What the target runs instead of NewPage where a line would start below the printable area:
     // a new page with whatever starts every page.
     void setPageStart(std::function<void()> start) { m_pageStart = std::move(start); }
+    // The folder the order files go to, where a PDF file is named when none was chosen, and
+    // which a PDF file chosen there is saved into (the current folder until it is set).
+    void setFolder(const Folder& folder) { m_folder = folder; }
 
 protected:
     const QPaintDevice* metricsDevice() const override;
@@ -84,6 +88,7 @@ private:
     bool m_startingPage = false;
     // The PDF file was named here, so the next document gets a name of its own.
     bool m_namedFile = false;
+    Folder m_folder = Folder::current();
     // The document could not be started; nothing more is tried until EndDoc.
     bool m_failed = false;
 };
