@@ -18,8 +18,8 @@ namespace {
 
 // Read in an application object of its own, before any window system is touched: --help and
 // --version must work where there is no display, and QApplication aborts the program when it finds
-// none. Gives the exit code when the program ends here.
-std::optional<int> readCommandLine(int argc, char* argv[])
+// none. Gives the exit code when the program ends here; orderFile is the order file to open.
+std::optional<int> readCommandLine(int argc, char* argv[], QString& orderFile)
 {
     const QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -33,12 +33,14 @@ std::optional<int> readCommandLine(int argc, char* argv[])
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FILE.DAT"),
+        QStringLiteral("An order file to open on the form."), QStringLiteral("[FILE.DAT]"));
 
     QString error;
     if (!parser.parse(QCoreApplication::arguments()))
         error = parser.errorText();
-    else if (!parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    else if (parser.positionalArguments().size() > 1)
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().at(1));
     if (!error.isEmpty()) {
         std::fprintf(
             stderr, "stemledger: %s\nTry 'stemledger --help' for more information.\n", qPrintable(error));
@@ -53,6 +55,8 @@ std::optional<int> readCommandLine(int argc, char* argv[])
             platform::version::Revision);
         return 0;
     }
+    if (!parser.positionalArguments().isEmpty())
+        orderFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
     // A set QT_QPA_PLATFORM names a window system of its own (the tests' offscreen one).
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -87,7 +91,8 @@ QIcon windowIcon()
 
 int main(int argc, char* argv[])
 {
-    if (const std::optional<int> exitCode = readCommandLine(argc, argv))
+    QString orderFile;
+    if (const std::optional<int> exitCode = readCommandLine(argc, argv, orderFile))
         return *exitCode;
 
     // No display name: Qt would append it to every window title.
@@ -100,7 +105,10 @@ int main(int argc, char* argv[])
 
     QApplication::setWindowIcon(windowIcon());
 
-    if (forms::frmmain* form = frmmain.get())
+    if (forms::frmmain* form = frmmain.get()) {
         form->Show();
+        if (!orderFile.isEmpty())
+            form->openOrderFile(orderFile);
+    }
     return QApplication::exec();
 }

@@ -16,7 +16,7 @@ mkdir "$work/bin" "$work/cwd"
 ln -s "$program" "$work/bin/stemledger"
 hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
-help_text='~^Usage: stemledger \[options\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n$'
+help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
 cases=(
@@ -28,7 +28,8 @@ cases=(
     "unknown short option|-x||2||stemledger: Unknown option 'x'.\n$hint"
     "unknown option after --version|--version --frobnicate||2||stemledger: Unknown option 'frobnicate'.\n$hint"
     "value given to --help|--help=all||2||stemledger: Unexpected value after '--help'.\n$hint"
-    "an argument|6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "an order file, no display|6.25Smith.DAT||1||$no_display"
+    "two order files|6.25Smith.DAT 6.25Jones.DAT||2||stemledger: Unexpected argument '6.25Jones.DAT'.\n$hint"
     "no display|||1||$no_display"
     "empty display names||DISPLAY= WAYLAND_DISPLAY=|1||$no_display"
 )

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QShortcut>
 
 namespace forms {
 
@@ -41,6 +42,9 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    // F10 opens the menu, as Alt with the underlined letter does.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+        [this] { menubar->setActiveAction(mnuFile->menuAction()); });
 }
 
 frmmain::~frmmain() = default;

@@ -25,7 +25,8 @@ bool frmmain::holdsUnwrittenChanges() const
 bool frmmain::mayDiscardOrder() const
 {
     return !holdsUnwrittenChanges()
-        || platform::AskYesNo(QStringLiteral("Discard the order on the form?"), QStringLiteral("PLX Stemledger"));
+        || platform::AskYesNo(
+            QStringLiteral("Discard the order on the form?"), QStringLiteral("PLX Stemledger"));
 }
 
 void frmmain::clearOrder()

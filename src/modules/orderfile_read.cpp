@@ -204,19 +204,22 @@ private:
         const QString marker = quoted(orderfields::SectionsStart);
         if (m_lines.size() < 36) {
             return fail(m_lines.size() + 1, QStringLiteral("the line %1 at line 36 or 37").arg(marker),
-                QStringLiteral("the end of the file after %1 lines: the file is cut short").arg(m_lines.size()));
+                QStringLiteral("the end of the file after %1 lines: the file is cut short")
+                    .arg(m_lines.size()));
         }
         if (lineIs(36, orderfields::SectionsStart)) {
-            return fail(19, QStringLiteral("the card occasion, OptCAR1 to OptCAR9, since the line %1 stands "
-                                           "at line 37")
-                                .arg(marker),
+            return fail(19,
+                QStringLiteral("the card occasion, OptCAR1 to OptCAR9, since the line %1 stands "
+                               "at line 37")
+                    .arg(marker),
                 shown(m_lines.at(18)));
         }
         if (m_lines.size() > 36 && isOccasion(m_lines.at(18))) {
-            return fail(37,
-                QStringLiteral("the line %1, after the card occasion at line 19").arg(marker), shown(m_lines.at(36)));
+            return fail(37, QStringLiteral("the line %1, after the card occasion at line 19").arg(marker),
+                shown(m_lines.at(36)));
         }
-        return fail(36, QStringLiteral("the line %1 (or at line 37, after a card occasion at line 19)").arg(marker),
+        return fail(36,
+            QStringLiteral("the line %1 (or at line 37, after a card occasion at line 19)").arg(marker),
             shown(m_lines.at(35)));
     }
 
@@ -372,7 +375,8 @@ private:
         o.*s[1]->member.list = entries(first + r.items + 1, pricesEnd);
         o.*s[2]->member.text = section(pricesEnd + 1, r.cardEnd);
         o.*s[3]->member.text = section(r.cardEnd + 1, otherEnd);
-        return boxText(last - 3, *s[4], o.*s[4]->member.text) && boxText(last - 1, *s[5], o.*s[5]->member.text);
+        return boxText(last - 3, *s[4], o.*s[4]->member.text)
+            && boxText(last - 1, *s[5], o.*s[5]->member.text);
     }
 
     // More than one way: where the markers stand that could each close the same section.
@@ -383,7 +387,8 @@ private:
             const qsizetype a = first + listEnds.at(0);
             const qsizetype b = first + listEnds.at(1);
             return setError(a + 1,
-                QStringLiteral("the one line %1 that closes the item descriptions").arg(quoted(s[0]->endMarker)),
+                QStringLiteral("the one line %1 that closes the item descriptions")
+                    .arg(quoted(s[0]->endMarker)),
                 QStringLiteral("it at lines %1 and %2, each with as many prices after it: an item equal to "
                                "a marker line makes the file readable as two different orders")
                     .arg(a + 1)
@@ -446,8 +451,9 @@ private:
             const bool singleLine = s[m]->kind == Kind::Section;
             if (at + 1 < count && lineIs(at + 1, s[m]->endMarker)) {
                 return setError(at + 2,
-                    QStringLiteral("a line of the section \"%1\" before its closing line (an empty text is one "
-                                   "empty line)")
+                    QStringLiteral(
+                        "a line of the section \"%1\" before its closing line (an empty text is one "
+                        "empty line)")
                         .arg(QLatin1String(s[m]->shownAs)),
                     shown(m_lines.at(at + 1)));
             }

@@ -35,7 +35,8 @@ std::optional<OrderSnapshot> ReadOrderFile(const QString& path)
     if (decoded.order)
         return std::move(decoded.order);
     const orderfile::DecodeError& e = decoded.error;
-    const QString where = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");
+    const QString where
+        = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");
     platform::MsgBox(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
                                     "this program writes it.\n\n%2%3; found %4.\n\n%5")
                          .arg(shownPath, where, e.expected, e.found, formKept()),

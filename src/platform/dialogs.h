@@ -38,7 +38,8 @@ void setQuestionSink(QuestionSink sink);
 
 // The file dialog for choosing a file to open, starting in folder, with filters such as
 // "Order files (*.DAT);;All files (*)"; the chosen file's path, empty when the clerk cancels.
-QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& filters);
+QString chooseFileToOpen(
+    QWidget* parent, const QString& title, const QString& folder, const QString& filters);
 using OpenFileSink = std::function<QString(const QString& folder, const QString& filters)>;
 // Chooses the file in place of the clerk; an empty sink restores the real dialog.
 void setOpenFileSink(OpenFileSink sink);

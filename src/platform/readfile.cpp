@@ -46,7 +46,9 @@ ReadResult readFile(const QString& path, qsizetype maxSize)
         ~Closer() { ::close(fd); }
     } closer { fd };
 
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0)
         return failed(reasonFor(errno));
     if (S_ISDIR(st.st_mode))

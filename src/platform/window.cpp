@@ -69,8 +69,8 @@ QScrollArea* scrollControls(QWidget* window)
         // must show.
         area->ensureWidgetVisible(now);
         const QRect control(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
-        area->ensureVisible(control.center().x(), control.center().y(), control.width() / 2 + 1,
-            control.height() / 2 + 1);
+        area->ensureVisible(
+            control.center().x(), control.center().y(), control.width() / 2 + 1, control.height() / 2 + 1);
     });
     return area;
 }
@@ -83,7 +83,8 @@ void fitOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
     auto* main = qobject_cast<QMainWindow*>(window);
-    if (!screen || (window->layout() && (!main || window->layout()->sizeConstraint() == QLayout::SetFixedSize)))
+    if (!screen
+        || (window->layout() && (!main || window->layout()->sizeConstraint() == QLayout::SetFixedSize)))
         return;
     const int frameHeight = window->frameGeometry().height() - window->height();
     const int room = screen->availableGeometry().height() - frameHeight;
