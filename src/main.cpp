@@ -25,6 +25,8 @@ struct CommandLine
     std::optional<int> exitCode;
     // The platform plugin for QApplication; empty to leave the one the user named.
     QByteArray platform;
+    // The order file to open on the form, as an absolute path; empty for none.
+    QString orderFile;
 };
 
 // Read in an application object of its own, before any window system is touched: --help and
@@ -50,34 +52,39 @@ CommandLine readCommandLine(int argc, char* argv[])
     // one-letter options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform::qtoptions::addTo(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE.DAT"),
+        QStringLiteral("An order file to open on the form."), QStringLiteral("[FILE.DAT]"));
 
     QString error;
     if (!parser.parse(QCoreApplication::arguments()))
         error = parser.errorText();
-    else if (!parser.positionalArguments().isEmpty())
-        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    else if (parser.positionalArguments().size() > 1)
+        error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().at(1));
     if (!error.isEmpty()) {
         std::fprintf(
             stderr, "stemledger: %s\nTry 'stemledger --help' for more information.\n", qPrintable(error));
-        return { 2, {} };
+        return { 2, {}, {} };
     }
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
-        return { 0, {} };
+        return { 0, {}, {} };
     }
     if (parser.isSet(version)) {
         std::printf("stemledger %d.%d.%d\n", platform::version::Major, platform::version::Minor,
             platform::version::Revision);
-        return { 0, {} };
+        return { 0, {}, {} };
     }
     const platform::WindowSystem windowSystem
         = platform::chooseWindowSystem({ parser.value(QStringLiteral("platform")),
             parser.value(QStringLiteral("platformpluginpath")), parser.value(QStringLiteral("display")) });
     if (!windowSystem.problem.isEmpty()) {
         std::fprintf(stderr, "stemledger: %s\n", qPrintable(windowSystem.problem));
-        return { 1, {} };
+        return { 1, {}, {} };
     }
-    return { std::nullopt, windowSystem.platform };
+    QString orderFile;
+    if (!parser.positionalArguments().isEmpty())
+        orderFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+    return { std::nullopt, windowSystem.platform, orderFile };
 }
 
 // The icon theme's icon, as the menu shows it, where the program is installed beside its icon; the
@@ -124,7 +131,10 @@ int main(int argc, char* argv[])
 
     QApplication::setWindowIcon(windowIcon());
 
-    if (forms::frmmain* form = frmmain.get())
+    if (forms::frmmain* form = frmmain.get()) {
         form->Show();
+        if (!commandLine.orderFile.isEmpty())
+            form->openOrderFile(commandLine.orderFile);
+    }
     return QApplication::exec();
 }

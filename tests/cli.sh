@@ -20,7 +20,7 @@ hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
 unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
-help_text='~^Usage: stemledger \[options\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n$'
+help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
 cases=(
@@ -32,7 +32,8 @@ cases=(
     "unknown short option|-x||2||stemledger: Unknown option 'x'.\n$hint"
     "unknown option after --version|--version --frobnicate||2||stemledger: Unknown option 'frobnicate'.\n$hint"
     "value given to --help|--help=all||2||stemledger: Unexpected value after '--help'.\n$hint"
-    "an argument|6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "an order file, no display|6.25Smith.DAT||1||$no_display"
+    "two order files|6.25Smith.DAT 6.25Jones.DAT||2||stemledger: Unexpected argument '6.25Jones.DAT'.\n$hint"
     "no display|||1||$no_display"
     "empty display names||DISPLAY= WAYLAND_DISPLAY=|1||$no_display"
     "empty Wayland display, no X display||WAYLAND_DISPLAY=|1||$no_display"
@@ -48,7 +49,7 @@ cases=(
     "Qt's options with two dashes and with =|--reverse --style fusion -stylesheet=shop.qss -qwindowgeometry 568x705+0+0 -plugin evdevtablet --version||0|stemledger $version|"
     "Qt's xcb options|-display :0 -name shop -title Shop -nograb -visual 0x21 -v||0|stemledger $version|"
     "Qt's option without its value|--version -session||2||stemledger: Missing value after '-session'.\n$hint"
-    "an argument after Qt's option and its value|-session x 6.25Smith.DAT||2||stemledger: Unexpected argument '6.25Smith.DAT'.\n$hint"
+    "two order files after Qt's option and its value|-session x 6.25Smith.DAT 6.25Jones.DAT||2||stemledger: Unexpected argument '6.25Jones.DAT'.\n$hint"
     "an X11 option that Qt 6 does not take|-sync||2||stemledger: Unknown option 'sync'.\n$hint"
 )
 

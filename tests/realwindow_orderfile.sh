@@ -25,10 +25,12 @@ pid=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version')"
 window="${window%%$'\n'*}"
 
-# Places within the client area, from the form's layout: the customer box and the button.
-xdotool mousemove --sync --window "$window" 171 33 click 1
+# Places within the client area, below the menu bar, from the form's layout: the customer box
+# and the button.
+bar=$(( $(xwininfo -id "$window" | awk '/^ *Height:/ {print $NF}') - 705 ))
+xdotool mousemove --sync --window "$window" 171 $(( bar + 33 )) click 1
 xdotool type --delay 30 Smith
-xdotool mousemove --sync --window "$window" 502 432 click 1
+xdotool mousemove --sync --window "$window" 502 $(( bar + 432 )) click 1
 after="$(date +%-m.%-d)"
 
 file=""

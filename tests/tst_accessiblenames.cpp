@@ -22,7 +22,7 @@ class TestAccessibleNames final : public QObject
     static QList<QWidget*> inputControls(forms::frmmain* f)
     {
         QList<QWidget*> out;
-        for (QWidget* w : f->findChildren<QWidget*>()) {
+        for (QWidget* w : f->clientArea->findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(w->parentWidget()))
                 continue;
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)

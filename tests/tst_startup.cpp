@@ -179,7 +179,8 @@ private slots:
         const auto all = f->findChildren<QWidget*>();
         int checked = 0;
         for (QWidget* w : all) {
-            const bool onTheForm = w->parentWidget() == f || w->parentWidget()->parentWidget() == f;
+            const bool onTheForm
+                = w->parentWidget() == f->clientArea || w->parentWidget()->parentWidget() == f->clientArea;
             if (!onTheForm || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++checked;
@@ -318,16 +319,16 @@ private slots:
             int l, t, w, h;
         };
         const Row rows[] = {
-            { "frmSEN", "frmmain", 15, 0, 5490, 1785 },
-            { "frmPAY", "frmmain", 15, 1785, 5490, 1485 },
-            { "frmORD", "frmmain", 15, 3270, 5490, 2325 },
-            { "frmCAR", "frmmain", 15, 5595, 5490, 1755 },
-            { "frmDEL", "frmmain", 15, 7350, 5490, 3225 },
-            { "frmFilters", "frmmain", 5760, 180, 2445, 1545 },
-            { "frmADD", "frmmain", 5760, 2250, 2445, 2895 },
-            { "cmdcheckinfo", "frmmain", 6840, 1800, 1380, 375 },
-            { "cmdRecalculate", "frmmain", 6840, 5400, 1380, 375 },
-            { "cmdreset", "frmmain", 6840, 6750, 1380, 375 },
+            { "frmSEN", "clientArea", 15, 0, 5490, 1785 },
+            { "frmPAY", "clientArea", 15, 1785, 5490, 1485 },
+            { "frmORD", "clientArea", 15, 3270, 5490, 2325 },
+            { "frmCAR", "clientArea", 15, 5595, 5490, 1755 },
+            { "frmDEL", "clientArea", 15, 7350, 5490, 3225 },
+            { "frmFilters", "clientArea", 5760, 180, 2445, 1545 },
+            { "frmADD", "clientArea", 5760, 2250, 2445, 2895 },
+            { "cmdcheckinfo", "clientArea", 6840, 1800, 1380, 375 },
+            { "cmdRecalculate", "clientArea", 6840, 5400, 1380, 375 },
+            { "cmdreset", "clientArea", 6840, 6750, 1380, 375 },
             { "txtSENDate", "frmSEN", 810, 10, 975, 285 },
             { "txtSENZip", "frmSEN", 3870, 1080, 930, 285 },
             { "lblState", "frmSEN", 2070, 1080, 885, 285 },
@@ -373,9 +374,12 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->size(), QSize(568, 705));
-        QCOMPARE(f->minimumSize(), QSize(568, 705));
-        QCOMPARE(f->maximumSize(), QSize(568, 705));
+        // The client area, and the menu bar above it.
+        QCOMPARE(f->clientArea->size(), QSize(568, 705));
+        const QSize window(568, 705 + f->menubar->height());
+        QCOMPARE(f->size(), window);
+        QCOMPARE(f->minimumSize(), window);
+        QCOMPARE(f->maximumSize(), window);
         QVERIFY(!(f->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(f->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(f->windowFlags() & Qt::WindowCloseButtonHint);
@@ -389,8 +393,8 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->backgroundRole(), QPalette::Highlight);
-        QVERIFY(f->autoFillBackground());
+        QCOMPARE(f->clientArea->backgroundRole(), QPalette::Highlight);
+        QVERIFY(f->clientArea->autoFillBackground());
         for (QWidget* frame : { f->frmSEN, f->frmPAY, f->frmORD, f->frmCAR, f->frmDEL }) {
             QCOMPARE(frame->backgroundRole(), QPalette::ToolTipBase);
             QVERIFY(frame->autoFillBackground());
@@ -405,8 +409,8 @@ private slots:
         const auto shown = [f](QWidget* w, QPoint at) {
             return w->grab().toImage().pixelColor(at * w->devicePixelRatioF());
         };
-        QCOMPARE(shown(f, QPoint(375, 5)), f->palette().color(QPalette::Highlight));
-        QCOMPARE(shown(f, QPoint(556, 300)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(f->clientArea, QPoint(375, 5)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(f->clientArea, QPoint(556, 300)), f->palette().color(QPalette::Highlight));
         QCOMPARE(shown(f->frmSEN, QPoint(360, 5)), f->palette().color(QPalette::ToolTipBase));
         QCOMPARE(shown(f->frmFilters, QPoint(158, 51)), lightBlue);
         QCOMPARE(shown(f->frmADD, QPoint(158, 96)), lightBlue);

@@ -10,19 +10,24 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QShortcut>
 
 namespace forms {
 
 frmmain::frmmain(QWidget* parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
 {
     // The window itself is made before its controls: while the window system answers, the font
     // list the controls need is still being read (platform::EarlyStart).
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     create();
     setupUi(this);
+    // The menu bar stands above the client area, which keeps its 8520 x 10575 twips.
+    setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height()));
     setAttribute(Qt::WA_DeleteOnClose);
     applySystemColours();
+    m_taxAlignment = lblADDTaxresult->alignment();
 
     platform::makeListBox(List1);
     platform::makeListBox(List2);
@@ -35,6 +40,11 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
     setUpFieldBehaviour();
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
+    connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
+    connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    // F10 opens the menu, as Alt with the underlined letter does.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+        [this] { menubar->setActiveAction(mnuFile->menuAction()); });
 }
 
 frmmain::~frmmain() = default;
@@ -45,7 +55,7 @@ frmmain::~frmmain() = default;
 // colour, which they would otherwise trade for the form's role.
 void frmmain::applySystemColours()
 {
-    setBackgroundRole(QPalette::Highlight);
+    clientArea->setBackgroundRole(QPalette::Highlight);
     frmFilters->setBackgroundRole(QPalette::Window);
     frmADD->setBackgroundRole(QPalette::Window);
     for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
@@ -90,12 +100,17 @@ void frmmain::Load()
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
+    txtCAROther->hide();
+    lblCAROtherhelp->hide();
+    putStartValues();
+    rememberWrittenOrder();
+}
 
+void frmmain::putStartValues()
+{
     platform::setBoxText(txtSENDate, platform::clock::dateNow());
     platform::setBoxText(txtSENTime, platform::clock::timeNow());
     txtSENState->setText(QStringLiteral("WV"));
-    txtCAROther->hide();
-    lblCAROtherhelp->hide();
     txtDELState->setText(QStringLiteral("WV"));
     platform::setBoxText(txtDELDTime, platform::clock::timeNow());
     platform::setBoxText(txtDELDDate, platform::clock::dateNow());
@@ -123,7 +138,8 @@ void frmmain::Show()
 
 void frmmain::cmdproccess_Click()
 {
-    Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder);
+    if (Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder))
+        rememberWrittenOrder();
 }
 
 void frmmain::cmdprint_Click()

@@ -5,14 +5,17 @@
 // preview window's printout. The card-occasion procedures (MOD1) show and hide its controls. The
 // controls and their look live in frmmain.ui (List1 holds the item descriptions, List2 their
 // prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
-// and the handlers of its controls' events.
+// and the handlers of its controls' events. Its menu, above the client area, starts a new order
+// and opens an order file (read by Sfile), which the form puts on its controls through the same
+// table (putOrder).
 #pragma once
 
 #include "modules/ordersnapshot.h"
 #include "platform/folder.h"
 #include "ui_frmmain.h"
 
-#include <QWidget>
+#include <QByteArray>
+#include <QMainWindow>
 
 namespace orderfields {
 struct Field;
@@ -20,7 +23,7 @@ struct Field;
 
 namespace forms {
 
-class frmmain final : public QWidget, public Ui::frmmain
+class frmmain final : public QMainWindow, public Ui::frmmain
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmmain)
@@ -39,6 +42,18 @@ public:
     const platform::Folder& orderFolder() const { return m_orderFolder; }
     // The order as it stands on the form.
     OrderSnapshot takeSnapshot() const;
+    // Puts an order on a form as a fresh start leaves it, as the clerk would have keyed it.
+    void putOrder(const OrderSnapshot& order);
+    // Opens the order file at path in place of the order on the form; when the file cannot be
+    // read, the clerk is told why and the form keeps what it holds.
+    bool openOrderFile(const QString& path);
+    // Whether the order on the form differs from the one it held when it started, was opened or
+    // was last written.
+    bool holdsUnwrittenChanges() const;
+
+    // The menu commands.
+    void mnuNewOrder_Click();
+    void mnuOpenOrder_Click();
 
     // Handlers of the controls' events.
     void cmdprint_Click();
@@ -72,6 +87,13 @@ protected:
 
 private:
     void applySystemColours();
+    // The values start-up puts into the fields: the date and time, the states.
+    void putStartValues();
+    // Every control as a fresh start leaves it, before its start values.
+    void clearOrder();
+    // The clerk's answer when the form holds changes not yet written; true to go on.
+    bool mayDiscardOrder() const;
+    void rememberWrittenOrder();
     void refuseStart();
     static QString versionNumbers();
     void setUpFieldBehaviour();
@@ -84,6 +106,11 @@ private:
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;
+    // The order file's bytes of the order on the form when it started, was opened or was last
+    // written.
+    QByteArray m_writtenOrder;
+    // The tax label's alignment as designed, before a tax free box handler centres it.
+    Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;
     // The running sum of the prices added to the item list; only "add to list" changes it.
     double Subtotal = 0.0;

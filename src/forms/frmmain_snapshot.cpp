@@ -1,7 +1,10 @@
-// The order form's values as a snapshot, read through the table of the order's fields.
+// The order form's values as a snapshot, read through the table of the order's fields, and an
+// order put back on the form through the same table.
 #include "forms/frmmain.h"
 
+#include "forms/mod1.h"
 #include "modules/orderfields.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 
 #include <QTextDocument>
@@ -80,6 +83,69 @@ OrderSnapshot frmmain::takeSnapshot() const
     s.cmbcontacttypeText = cmbcontacttype->currentText();
     s.cmbPAYWireListIndex = cmbPAYWire->currentIndex();
     return s;
+}
+
+void frmmain::putOrder(const OrderSnapshot& o)
+{
+    using orderfields::Kind;
+    for (const orderfields::Field& f : orderfields::fields()) {
+        QWidget* control = fieldControl(f);
+        switch (f.kind) {
+        case Kind::Text:
+        case Kind::Section:
+            platform::setBoxText(static_cast<QLineEdit*>(control), o.*f.member.text);
+            break;
+        case Kind::Caption:
+            static_cast<QLabel*>(control)->setText(o.*f.member.text);
+            break;
+        case Kind::ComboText: {
+            // A text that is one of the entries was picked from the list, as the clerk mostly does.
+            auto* combo = static_cast<QComboBox*>(control);
+            const int entry = combo->findText(o.*f.member.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (entry >= 0)
+                combo->setCurrentIndex(entry);
+            else
+                platform::setComboNoEntry(combo, o.*f.member.text);
+            break;
+        }
+        case Kind::ListIndex:
+            if (o.*f.member.number >= 0)
+                static_cast<QComboBox*>(control)->setCurrentIndex(o.*f.member.number);
+            break;
+        case Kind::CheckValue:
+            static_cast<QCheckBox*>(control)->setChecked(o.*f.member.number != 0);
+            break;
+        case Kind::Occasion:
+            for (QRadioButton* option : occasionOptions())
+                option->setChecked(option->objectName() == o.*f.member.text);
+            break;
+        case Kind::List: {
+            auto* list = static_cast<QListWidget*>(control);
+            for (const QString& entry : o.*f.member.list)
+                platform::addListEntry(list, entry);
+            break;
+        }
+        case Kind::MultiLine:
+            static_cast<QPlainTextEdit*>(control)->setPlainText(o.*f.member.text);
+            break;
+        }
+    }
+
+    // What the clerk's keying would have left: the wire fields for a wire order, the "Other"
+    // description with its option, the discount amount while the box is ticked, a tax note
+    // centred as its handlers set it.
+    setWireFieldsVisible(cmbcontacttype->currentIndex() >= 2);
+    if (OptCAR9->isChecked())
+        MOD1::ShowOtherDescription();
+    txtADDDiscount->setVisible(platform::checkValue(chkADDDiscount) != 0);
+    if (!lblADDTaxresult->text().isEmpty())
+        lblADDTaxresult->setAlignment(Qt::AlignCenter);
+    // The next item adds to the subtotal as the label shows it, which the program wrote in its
+    // own locale; a caption written otherwise gives its leading number.
+    const QString subtotal = lblADDSubtotalresult->text();
+    bool isNumber = false;
+    const double shown = platform::clock::locale().toDouble(subtotal, &isNumber);
+    Subtotal = isNumber ? shown : platform::leadingNumber(subtotal);
 }
 
 } // namespace forms

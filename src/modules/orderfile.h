@@ -41,4 +41,32 @@ struct Encoded
 
 Encoded encode(const OrderSnapshot& order);
 
+// No order file is larger: a file beyond it is refused before it is read.
+inline constexpr qsizetype MaxFileSize = 16 * 1024 * 1024;
+
+// Why a file is not an order file: the line (counted from 1; 0 for the file as a whole), what
+// the writer puts there, and what the file holds instead (empty where there is nothing to show).
+struct DecodeError
+{
+    qsizetype line = 0;
+    QString expected;
+    QString found;
+};
+
+struct Decoded
+{
+    // The order the file holds; none when the file is not one the writer can have made.
+    std::optional<OrderSnapshot> order;
+    DecodeError error;
+};
+
+// Reads the bytes back into the order the writer made them from, and only where that order is
+// certain: both layouts, the number lines exactly in the writer's form and in the range of their
+// controls, Windows-1252 without NUL or the five bytes it leaves undefined, CR LF after every line
+// and texts no longer than their box can hold. A value equal to a marker line can make a file
+// readable in more than one way; such a file is refused rather than read as one of them. The
+// snapshot's combo box positions that the file does not hold (the wire type's) are -1, and the
+// contact type's text is left to the form, which knows its entries.
+Decoded decode(const QByteArray& bytes);
+
 } // namespace orderfile

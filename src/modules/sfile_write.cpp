@@ -161,22 +161,24 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
 
 } // namespace
 
-void WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder)
+bool WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder)
 {
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
         refuseCustomer(*c);
-        return;
+        return false;
     }
     const QString fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
     const orderfile::Encoded encoded = orderfile::encode(order);
     if (encoded.unencodable) {
         refuseCharacter(fileName, *encoded.unencodable);
-        return;
+        return false;
     }
     // The file holds card numbers: only the shop's own account may read it.
-    reportSave(fileName, folder.name(),
-        platform::saveFile(
-            folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const platform::SaveResult result = platform::saveFile(
+        folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    reportSave(fileName, folder.name(), result);
+    return result.outcome == platform::SaveResult::Saved
+        || result.outcome == platform::SaveResult::SavedUnconfirmed;
 }
 
 } // namespace Sfile

@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -9,6 +10,18 @@ namespace {
 MsgBoxSink& sink()
 {
     static MsgBoxSink s;
+    return s;
+}
+
+QuestionSink& questionSink()
+{
+    static QuestionSink s;
+    return s;
+}
+
+OpenFileSink& openFileSink()
+{
+    static OpenFileSink s;
     return s;
 }
 
@@ -59,6 +72,41 @@ void MsgBox(const QString& prompt, int style, const QString& title)
 void setMsgBoxSink(MsgBoxSink s)
 {
     sink() = std::move(s);
+}
+
+bool AskYesNo(const QString& prompt, const QString& title)
+{
+    const QString shown = title.isEmpty() ? applicationTitle() : title;
+    if (questionSink())
+        return questionSink()(prompt, shown);
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Question, shown, prompt, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (owner)
+        owner->activateWindow();
+    return yes;
+}
+
+void setQuestionSink(QuestionSink s)
+{
+    questionSink() = std::move(s);
+}
+
+QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& filters)
+{
+    if (openFileSink())
+        return openFileSink()(folder, filters);
+    const QString path = QFileDialog::getOpenFileName(parent, title, folder, filters);
+    if (parent)
+        parent->activateWindow();
+    return path;
+}
+
+void setOpenFileSink(OpenFileSink s)
+{
+    openFileSink() = std::move(s);
 }
 
 } // namespace platform

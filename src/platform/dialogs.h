@@ -2,11 +2,15 @@
 // A style number chooses the icon (0 none, 16 critical, 48 warning, 64 information); an empty
 // title shows the application title "Stemledger". Tests replace the real box with a sink that
 // records each message and returns at once, so a chain of messages can be checked in order.
+// The one question the program asks (Yes or No) and the file dialog that chooses an order file
+// to open have seams of the same kind, through which tests answer them.
 #pragma once
 
 #include <QString>
 
 #include <functional>
+
+class QWidget;
 
 namespace platform {
 
@@ -25,5 +29,19 @@ void MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = 
 using MsgBoxSink = std::function<void(const QString& prompt, int style, const QString& title)>;
 // Replaces the real message box; an empty sink restores it. The sink gets the title as shown.
 void setMsgBoxSink(MsgBoxSink sink);
+
+// A modal question with Yes and No, No the default (Escape answers No); true for Yes.
+bool AskYesNo(const QString& prompt, const QString& title);
+using QuestionSink = std::function<bool(const QString& prompt, const QString& title)>;
+// Answers the questions in place of the clerk; an empty sink restores the real box.
+void setQuestionSink(QuestionSink sink);
+
+// The file dialog for choosing a file to open, starting in folder, with filters such as
+// "Order files (*.DAT);;All files (*)"; the chosen file's path, empty when the clerk cancels.
+QString chooseFileToOpen(
+    QWidget* parent, const QString& title, const QString& folder, const QString& filters);
+using OpenFileSink = std::function<QString(const QString& folder, const QString& filters)>;
+// Chooses the file in place of the clerk; an empty sink restores the real dialog.
+void setOpenFileSink(OpenFileSink sink);
 
 } // namespace platform

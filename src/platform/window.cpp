@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,8 +16,9 @@ namespace platform {
 
 namespace {
 
-// Moves the window's controls into a scroll area that fills the window, one scroll bar wider than
-// the controls, and keeps the focused control in view.
+// Moves the client area's controls into a scroll area that fills the client area, one scroll
+// bar wider than the controls, and keeps the focused control in view. A main window's client
+// area is its central widget, which moves into the scroll area whole, below the menu bar.
 QScrollArea* scrollControls(QWidget* window)
 {
     // A widget moved to another parent takes its part of the tab order along, to the end; the
@@ -27,19 +29,23 @@ QScrollArea* scrollControls(QWidget* window)
             tabOrder.append(w);
     }
 
-    auto* controls = new QWidget;
-    controls->setFixedSize(window->size());
-    controls->setBackgroundRole(window->backgroundRole());
-    controls->setAutoFillBackground(window->autoFillBackground());
-    const auto children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* child : children) {
-        // A widget that changes its parent is hidden; one that was shown is shown again.
-        const bool shown = !child->isHidden();
-        child->setParent(controls);
-        child->setVisible(shown);
+    auto* main = qobject_cast<QMainWindow*>(window);
+    QWidget* controls = nullptr;
+    if (main) {
+        controls = main->takeCentralWidget();
+    } else {
+        controls = new QWidget;
+        controls->setFixedSize(window->size());
+        controls->setBackgroundRole(window->backgroundRole());
+        controls->setAutoFillBackground(window->autoFillBackground());
+        const auto children = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* child : children) {
+            // A widget that changes its parent is hidden; one that was shown is shown again.
+            const bool shown = !child->isHidden();
+            child->setParent(controls);
+            child->setVisible(shown);
+        }
     }
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
     auto* area = new QScrollArea(window);
     area->setFrameShape(QFrame::NoFrame);
@@ -48,23 +54,37 @@ QScrollArea* scrollControls(QWidget* window)
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setWidget(controls);
+    controls->show();
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
     window->setFixedWidth(controls->width() + area->verticalScrollBar()->sizeHint().width());
+    if (main)
+        main->setCentralWidget(area);
     area->show();
     // Tab, and any other move of the focus, brings the focused control into view.
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
-        if (now && area->widget()->isAncestorOf(now))
-            area->ensureWidgetVisible(now);
+        if (!now || !area->widget()->isAncestorOf(now))
+            return;
+        // ensureWidgetVisible() brings only a box's text cursor into view; the whole control
+        // must show.
+        area->ensureWidgetVisible(now);
+        const QRect control(now->mapTo(area->widget(), QPoint(0, 0)), now->size());
+        area->ensureVisible(
+            control.center().x(), control.center().y(), control.width() / 2 + 1, control.height() / 2 + 1);
     });
     return area;
 }
 
-// A window with a layout sizes itself; one whose controls stand at fixed places and that is
-// taller than the room its screen leaves for it, frame and all, is cut down to that room, its
-// controls scrolling inside it.
+// A window whose layout fixes its size sizes itself; one whose controls stand at fixed places
+// (in a main window, in its central widget below the menu bar) and that is taller than the room
+// its screen leaves for it, frame and all, is cut down to that room, its controls scrolling
+// inside it.
 void fitOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen();
-    if (!screen || window->layout())
+    auto* main = qobject_cast<QMainWindow*>(window);
+    if (!screen
+        || (window->layout() && (!main || window->layout()->sizeConstraint() == QLayout::SetFixedSize)))
         return;
     const int frameHeight = window->frameGeometry().height() - window->height();
     const int room = screen->availableGeometry().height() - frameHeight;
@@ -74,7 +94,8 @@ void fitOnScreen(QWidget* window)
     if (!area)
         area = scrollControls(window);
     window->setFixedHeight(room);
-    area->setGeometry(window->rect());
+    if (!main)
+        area->setGeometry(window->rect());
 }
 
 // A window manager frames a window only once it is shown, and Qt may learn the frame's size

@@ -25,17 +25,20 @@ sleep 0.5
 # In the window: the item and price boxes and "add to list" (frame frmORD at 1,218), and inside
 # the frames of the two lists (List1 at 7,236 and List2 at 313,236, 69 pixels high) a strip at
 # their left edges, which the price list's scroll bar does not reach.
+# All in the client area, below the menu bar.
+bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
 for n in $(seq 1 12); do
     price="$n.$(( n * 5 % 100 ))"
-    xdotool mousemove --window "$id" 124 335 click 1
+    xdotool mousemove --window "$id" 124 $(( bar + 335 )) click 1
     xdotool type --delay 20 "$price"
-    xdotool mousemove --window "$id" 286 335 click 1
+    xdotool mousemove --window "$id" 286 $(( bar + 335 )) click 1
     xdotool type --delay 20 "$price"
-    xdotool mousemove --window "$id" 133 359 click 1
+    xdotool mousemove --window "$id" 133 $(( bar + 359 )) click 1
 done
 sleep 0.3
 
 read -r wx wy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+wy=$(( wy + bar ))
 strips() { # screenshot -> descriptions.png and prices.png beside it
     convert "$1" -crop "26x63+$(( wx + 10 ))+$(( wy + 239 ))" +repage "${1%.png}-descriptions.png"
     convert "$1" -crop "26x63+$(( wx + 316 ))+$(( wy + 239 ))" +repage "${1%.png}-prices.png"
@@ -48,7 +51,7 @@ strips "$outdir/itemlists-before-wheel.png"
     || fail "before scrolling, the lists' rows do not stand side by side"
 
 # One turn of the wheel, over the price list.
-xdotool mousemove --window "$id" 330 270 click 5
+xdotool mousemove --window "$id" 330 $(( bar + 270 )) click 5
 sleep 0.5
 import -window root "$outdir/itemlists-after-wheel.png"
 strips "$outdir/itemlists-after-wheel.png"

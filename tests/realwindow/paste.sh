@@ -25,9 +25,11 @@ running() { # not ended, nor ended and not yet reaped
     local stat
     stat="$(cat "/proc/$app/stat" 2>/dev/null)" && [[ ${stat##*) } != Z* ]]
 }
-# Clicks into the box at X,Y of the window, types TEXT and pastes the three ways.
+# Places are within the client area, below the menu bar.
+bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# Clicks into the box at X,Y of the client area, types TEXT and pastes the three ways.
 paste_into() { # NAME X Y TEXT
-    xdotool mousemove --sync --window "$id" "$2" "$3" click 1
+    xdotool mousemove --sync --window "$id" "$2" $(( bar + $3 )) click 1
     xdotool type --delay 20 "$4"
     xdotool key ctrl+v
     xdotool key shift+Insert
@@ -50,9 +52,9 @@ paste_into "the contact type" 40 165 Florist
 paste_into "the enclosure card" 184 463 "Happy day"
 xdotool key Return
 xdotool type --delay 20 "love Ann"
-xdotool mousemove --sync --window "$id" 170 415 click 1
+xdotool mousemove --sync --window "$id" 170 $(( bar + 415 )) click 1
 paste_into "the other description" 301 415 Retirement
-xdotool mousemove --sync --window "$id" 502 432 click 1
+xdotool mousemove --sync --window "$id" 502 $(( bar + 432 )) click 1
 
 file=""
 for _ in $(seq 100); do

@@ -40,12 +40,13 @@ order="$(find_window '^PLX Stemledger Version 0\.7\.2$')"
 [ -n "$order" ] || fail "the order form did not open"
 sleep 0.5
 # The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
-# "Print form" (456,390, 92 x 25).
-xdotool mousemove --window "$order" 120 33 click 1
+# "Print form" (456,390, 92 x 25), in the client area below the menu bar.
+bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
+xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool type --delay 30 'Jane Smith'
-xdotool mousemove --window "$order" 120 57 click 1
+xdotool mousemove --window "$order" 120 $(( bar + 57 )) click 1
 xdotool type --delay 30 '12 Elm St'
-xdotool mousemove --window "$order" 502 402 click 1
+xdotool mousemove --window "$order" 502 $(( bar + 402 )) click 1
 
 picture="$(find_window '^Picture$')"
 [ -n "$picture" ] || fail "no window titled Picture opened"

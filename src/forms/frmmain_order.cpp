@@ -1,0 +1,113 @@
+// The order form's File menu: a new order, as a fresh start leaves the form, and an order file
+// opened onto the form. Neither drops an order the form holds and has not written without asking.
+#include "forms/frmmain.h"
+
+#include "modules/orderfields.h"
+#include "modules/orderfile.h"
+#include "modules/sfile.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/version.h"
+
+namespace forms {
+
+void frmmain::rememberWrittenOrder()
+{
+    m_writtenOrder = orderfile::encode(takeSnapshot()).bytes;
+}
+
+bool frmmain::holdsUnwrittenChanges() const
+{
+    const orderfile::Encoded now = orderfile::encode(takeSnapshot());
+    return now.unencodable || now.bytes != m_writtenOrder;
+}
+
+bool frmmain::mayDiscardOrder() const
+{
+    return !holdsUnwrittenChanges()
+        || platform::AskYesNo(
+            QStringLiteral("Discard the order on the form?"), QStringLiteral("PLX Stemledger"));
+}
+
+void frmmain::clearOrder()
+{
+    using orderfields::Kind;
+    for (const orderfields::Field& f : orderfields::fields()) {
+        QWidget* control = fieldControl(f);
+        switch (f.kind) {
+        case Kind::Text:
+        case Kind::Section:
+            static_cast<QLineEdit*>(control)->setText(QString());
+            break;
+        case Kind::Caption:
+            static_cast<QLabel*>(control)->setText(QString());
+            break;
+        case Kind::ComboText:
+        case Kind::ListIndex:
+        case Kind::Occasion:
+        case Kind::CheckValue:
+            break;
+        case Kind::List:
+            static_cast<QListWidget*>(control)->clear();
+            break;
+        case Kind::MultiLine:
+            static_cast<QPlainTextEdit*>(control)->setPlainText(QString());
+            break;
+        }
+    }
+    txtORDItem->setText(QString());
+    txtORDPrice->setText(QString());
+    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    for (QCheckBox* box : { chkADDDiscount, chkADDtaxfree })
+        box->setChecked(false);
+    for (QRadioButton* option : occasionOptions())
+        platform::clearOption(option);
+    for (QRadioButton* option : { Option1, Option2, Option3, Option4 })
+        platform::clearOption(option);
+    lblADDTaxresult->setAlignment(m_taxAlignment);
+    Subtotal = 0.0;
+
+    txtADDDiscount->hide();
+    setWireFieldsVisible(false);
+    txtCAROther->hide();
+    lblCAROtherhelp->hide();
+    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+
+    // The focus goes where a fresh start puts it, and no box keeps the highlight of its focus.
+    platform::setFocusIfVisible(txtSENDate);
+    for (QWidget* box : highlightedBoxes())
+        box->setPalette(QPalette());
+}
+
+void frmmain::mnuNewOrder_Click()
+{
+    if (!mayDiscardOrder())
+        return;
+    clearOrder();
+    putStartValues();
+    rememberWrittenOrder();
+}
+
+void frmmain::mnuOpenOrder_Click()
+{
+    if (!mayDiscardOrder())
+        return;
+    const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"), m_orderFolder.name(),
+        QStringLiteral("Order files (*.DAT);;All files (*)"));
+    if (!path.isEmpty())
+        openOrderFile(path);
+}
+
+bool frmmain::openOrderFile(const QString& path)
+{
+    const std::optional<OrderSnapshot> order = Sfile::ReadOrderFile(path);
+    if (!order)
+        return false;
+    clearOrder();
+    putOrder(*order);
+    rememberWrittenOrder();
+    return true;
+}
+
+} // namespace forms

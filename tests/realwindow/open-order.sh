@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# An order saved, the form emptied with "New order", the order opened again through the real file
+# dialog ("Open order...", the file name typed and Return) and saved again: the same bytes. Then
+# the same file named on the command line. On a private Xvfb server, driven with xdotool.
+#
+#   open-order.sh STEMLEDGER
+set -euo pipefail
+
+program="$(realpath "$1")"
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_xserver 1024x768
+export HOME="$work"
+mkdir "$work/orders"
+cd "$work/orders"
+
+form() {
+    timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1
+}
+# The customer box and "Proccess order" in the client area, below the menu bar.
+click_at() { # window x y
+    xdotool mousemove --sync --window "$1" "$2" $(( bar + $3 )) click 1
+}
+saved() {
+    for _ in $(seq 100); do
+        [ -f "$1" ] && [ "$(stat -c %Y%s "$1")" != "${2:-}" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+"$program" 2>"$work/stderr" &
+app=$!
+id=$(form) || fail "no order form ($(cat "$work/stderr"))"
+bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
+sleep 0.3
+click_at "$id" 171 33
+xdotool type --delay 20 Smith
+click_at "$id" 120 57
+xdotool type --delay 20 '12 Elm St'
+click_at "$id" 502 432
+name="$(date +%-m.%-d)Smith.DAT"
+saved "$name" || fail "no order file $name"
+cp "$name" "$work/first.DAT"
+
+# Written, so "New order" asks nothing; the form is empty again.
+xdotool key --window "$id" ctrl+n
+sleep 0.3
+click_at "$id" 502 432
+saved "$(date +%-m.%-d).DAT" || fail "New order did not empty the customer box"
+
+# Open order... through the real dialog; the file name box has the focus.
+xdotool key --window "$id" ctrl+o
+dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open order$' | head -n1) || fail "no file dialog"
+sleep 0.5
+xdotool type --delay 20 "$name"
+xdotool key Return
+for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^Open order$' >/dev/null 2>&1 || break
+    sleep 0.1
+done
+sleep 0.3
+stamp="$(stat -c %Y%s "$name")"
+sleep 1.1
+click_at "$id" 502 432
+saved "$name" "$stamp" || fail "the opened order was not saved again"
+cmp "$work/first.DAT" "$name" || fail "the order saved after opening differs from the one opened"
+kill "$app"; wait "$app" 2>/dev/null || true
+
+# The same order named on the command line.
+rm "$name"
+"$program" "$work/first.DAT" 2>"$work/stderr" &
+app=$!
+id=$(form) || fail "no order form ($(cat "$work/stderr"))"
+sleep 0.3
+click_at "$id" 502 432
+saved "$name" || fail "the order opened from the command line was not saved"
+cmp "$work/first.DAT" "$name" || fail "the order opened from the command line saved other bytes"
+echo "PASS: saved, opened through the file dialog and from the command line, saved again: the same bytes"

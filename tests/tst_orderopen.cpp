@@ -1,0 +1,644 @@
+#include "forms/formrefs.h"
+#include "modules/orderfile.h"
+#include "orderfixtures.h"
+#include "platform/dialogs.h"
+#include "support/clerk.h"
+#include "support/orderdir.h"
+#include "support/testsupport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Orders read back: the reader on its own (every order the writer makes comes back as it was,
+// every file that is not one is refused with its line), the form's "Open order..." and "New
+// order" (the order put on the form as keyed; the form as a fresh start leaves it), and the
+// question before an order not yet written is dropped.
+class TestOrderOpen final : public QObject
+{
+    Q_OBJECT
+
+    // Every character Windows-1252 holds that a single-line box can hold: no NUL, no line breaks.
+    static QString windows1252Characters()
+    {
+        QString all;
+        for (int b = 1; b < 256; ++b) {
+            if (b == '\r' || b == '\n')
+                continue;
+            const QByteArray byte(1, char(b));
+            QStringDecoder decoder("windows-1252");
+            const QString c = decoder.decode(byte);
+            // The five bytes Windows-1252 leaves undefined.
+            if (b >= 0x80 && b < 0xA0 && c.at(0).unicode() == b)
+                continue;
+            all += c;
+        }
+        return all;
+    }
+
+    static QString randomText(QRandomGenerator& random, int maxLength, bool noSlash = false)
+    {
+        static const QString chars = windows1252Characters();
+        QString text;
+        const int length = random.bounded(maxLength + 1);
+        for (int i = 0; i < length; ++i) {
+            QChar c = chars.at(random.bounded(int(chars.size())));
+            if (noSlash && (c == QLatin1Char('/') || c == QLatin1Char('\\')))
+                c = QLatin1Char('_');
+            text += c;
+        }
+        if (random.bounded(5) == 0)
+            text = QStringLiteral("  ") + text + QStringLiteral(" ");
+        return text;
+    }
+
+    static QString randomLines(QRandomGenerator& random)
+    {
+        QStringList lines;
+        const int count = 1 + random.bounded(4);
+        for (int i = 0; i < count; ++i)
+            lines.append(random.bounded(3) == 0 ? QString() : randomText(random, 30));
+        return lines.join(QLatin1Char('\n'));
+    }
+
+    static OrderSnapshot randomOrder(QRandomGenerator& random)
+    {
+        OrderSnapshot o;
+        for (QString* text : { &o.txtSENDate, &o.txtSENTime, &o.txtSENAddress, &o.txtSENCity, &o.txtSENState,
+                 &o.txtSENZip, &o.txtSENHomePH, &o.txtSENWorkPH, &o.txtPAYccnumber, &o.txtPAYexpdate,
+                 &o.txtPAYFloristName, &o.txtPAYFloristCity, &o.txtPAYFloristPH, &o.txtPAYPersonSpoke,
+                 &o.txtPAYFloristNumber, &o.txtDELDevliverto, &o.txtDELAddress, &o.txtDELCity, &o.txtDELState,
+                 &o.txtDELZip, &o.txtDELHomePH, &o.txtDELWorkPH, &o.txtDELDTime, &o.txtDELDDate,
+                 &o.txtDELSpecial, &o.txtDELDirections, &o.txtADDDiscount, &o.txtADDdeliverycharge,
+                 &o.txtADDRelaycharge, &o.lblADDTaxresultCaption, &o.txtADDTotal })
+            *text = randomText(random, 20);
+        o.txtSENCustomer = randomText(random, 12, true);
+        o.cmbPAYWireText = random.bounded(2) ? QString::number(1 + random.bounded(4)) : randomText(random, 8);
+        o.cmbcontacttypeListIndex = random.bounded(6) - 1;
+        o.chkADDDiscountValue = random.bounded(2);
+        o.chkADDtaxfreeValue = random.bounded(2);
+        o.occasion
+            = random.bounded(3) == 0 ? QString() : QStringLiteral("OptCAR%1").arg(1 + random.bounded(9));
+        const int items = random.bounded(10) == 0 ? 150 + random.bounded(100) : random.bounded(6);
+        double subtotal = 0;
+        for (int i = 0; i < items; ++i) {
+            o.List1.append(randomText(random, 25));
+            const int cents = random.bounded(100000);
+            o.List2.append(QString::number(cents / 100.0, 'f', 2));
+            subtotal += cents / 100.0;
+        }
+        o.lblADDSubtotalresultCaption = items ? QString::number(subtotal, 'g', 15) : QString();
+        o.txtCARCard = randomLines(random);
+        o.txtCAROther = randomLines(random);
+        return o;
+    }
+
+    // The order's values as the file holds them, the order occasion's and lists' included.
+    static QStringList values(const OrderSnapshot& o)
+    {
+        QStringList v { o.txtSENDate, o.txtSENTime, o.txtSENCustomer, o.txtSENAddress, o.txtSENCity,
+            o.txtSENState, o.txtSENZip, o.txtSENHomePH, o.txtSENWorkPH, o.txtPAYccnumber, o.txtPAYexpdate,
+            o.cmbPAYWireText, o.txtPAYFloristName, o.txtPAYFloristCity, o.txtPAYFloristPH,
+            o.txtPAYPersonSpoke, o.txtPAYFloristNumber, QString::number(o.cmbcontacttypeListIndex),
+            o.occasion, o.txtDELDevliverto, o.txtDELAddress, o.txtDELCity, o.txtDELState, o.txtDELZip,
+            o.txtDELHomePH, o.txtDELWorkPH, o.txtDELDTime, o.txtDELDDate,
+            QString::number(o.chkADDDiscountValue), o.txtADDDiscount, o.txtADDdeliverycharge,
+            o.txtADDRelaycharge, o.lblADDSubtotalresultCaption, QString::number(o.chkADDtaxfreeValue),
+            o.lblADDTaxresultCaption, o.txtADDTotal, o.txtCARCard, o.txtCAROther, o.txtDELSpecial,
+            o.txtDELDirections };
+        v << QString::number(o.List1.size()) << o.List1 << QString::number(o.List2.size()) << o.List2;
+        return v;
+    }
+
+    // What a clerk can see of every control of the form, and the window around it.
+    static QStringList formState(forms::frmmain* f)
+    {
+        QStringList state { f->windowTitle(), testsupport::focusName(),
+            QString::number(f->size().width()) + QLatin1Char('x') + QString::number(f->size().height()) };
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+                continue;
+            QString s = w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
+            const QRect g = w->geometry();
+            s += QStringLiteral(" %1,%2 %3x%4 shown %5 white %6")
+                     .arg(g.x())
+                     .arg(g.y())
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(w->isVisible())
+                     .arg(w->palette().isBrushSet(QPalette::Active, QPalette::Base));
+            if (auto* box = qobject_cast<QLineEdit*>(w))
+                s += QStringLiteral(" text [%1] cursor %2").arg(box->text()).arg(box->cursorPosition());
+            if (auto* box = qobject_cast<QPlainTextEdit*>(w))
+                s += QStringLiteral(" text [%1]").arg(box->toPlainText());
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                s += QStringLiteral(" index %1 text [%2] entries %3")
+                         .arg(combo->currentIndex())
+                         .arg(combo->currentText())
+                         .arg(combo->count());
+            if (auto* button = qobject_cast<QAbstractButton*>(w))
+                s += QStringLiteral(" [%1] checked %2").arg(button->text()).arg(button->isChecked());
+            if (auto* label = qobject_cast<QLabel*>(w))
+                s += QStringLiteral(" [%1] align %2").arg(label->text()).arg(int(label->alignment()));
+            if (auto* list = qobject_cast<QListWidget*>(w))
+                s += QStringLiteral(" entries %1").arg(list->count());
+            state.append(s);
+        }
+        return state;
+    }
+
+    // The subtotal the next item adds to, as the label shows it afterwards.
+    static QString subtotalAfterAdding(forms::frmmain* f, const QString& price)
+    {
+        f->txtORDItem->setText(QStringLiteral("Fern"));
+        f->txtORDPrice->setText(price);
+        f->cmdORDaddtolist->click();
+        return f->lblADDSubtotalresult->text();
+    }
+
+    static bool writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    // Today's order file of the customer, as "Proccess order" writes it.
+    static QByteArray saved(forms::frmmain* f)
+    {
+        return orderfixtures::readFile(
+            orderfile::fileName(testsupport::fixedNow().date(), f->txtSENCustomer->text()));
+    }
+
+    static QByteArray replaced(QByteArray file, int line, const QByteArray& with)
+    {
+        QList<QByteArray> lines = orderfixtures::lines(file);
+        lines[line - 1] = with;
+        return lines.join("\r\n") + "\r\n";
+    }
+
+    static QByteArray removed(QByteArray file, int line)
+    {
+        QList<QByteArray> lines = orderfixtures::lines(file);
+        lines.removeAt(line - 1);
+        return lines.join("\r\n") + "\r\n";
+    }
+
+    static QByteArray fileOf(const OrderSnapshot& o) { return orderfile::encode(o).bytes; }
+
+    testsupport::OrderDirFixture m_dir;
+    int m_questions = 0;
+    bool m_answer = false;
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.start());
+        m_questions = 0;
+        platform::setQuestionSink([this](const QString& prompt, const QString& title) {
+            ++m_questions;
+            if (prompt != QLatin1String("Discard the order on the form?")
+                || title != QLatin1String("PLX Stemledger"))
+                qFatal("unexpected question %s", qPrintable(prompt));
+            return m_answer;
+        });
+        platform::setOpenFileSink({});
+    }
+    void cleanup()
+    {
+        m_dir.finish();
+        platform::setQuestionSink({});
+        platform::setOpenFileSink({});
+    }
+
+    // Every order the writer makes reads back as the same order: both layouts, empty and long
+    // lists, multi-line texts with empty lines, every character Windows-1252 holds, blanks at
+    // either end.
+    void readerGivesBackEveryOrder()
+    {
+        QList<OrderSnapshot> orders { orderfixtures::completeOrder(), OrderSnapshot() };
+        QRandomGenerator random(20260625);
+        for (int i = 0; i < 400; ++i)
+            orders.append(randomOrder(random));
+        int withOccasion = 0, longLists = 0;
+        for (const OrderSnapshot& o : orders) {
+            const QByteArray bytes = fileOf(o);
+            QVERIFY(!bytes.isEmpty());
+            const orderfile::Decoded d = orderfile::decode(bytes);
+            QVERIFY2(d.order,
+                qPrintable(QStringLiteral("line %1: %2; %3")
+                               .arg(d.error.line)
+                               .arg(d.error.expected, d.error.found)));
+            QCOMPARE(values(*d.order), values(o));
+            QCOMPARE(fileOf(*d.order), bytes);
+            withOccasion += !o.occasion.isEmpty();
+            longLists += o.List1.size() > 100;
+        }
+        QVERIFY(withOccasion > 100 && withOccasion < 350);
+        QVERIFY(longLists > 10);
+        QCOMPARE(orderfile::decode(orderfixtures::completeOrderFile()).order.has_value(), true);
+    }
+
+    // Values equal to marker texts: the file is read as the order it was written from, or refused
+    // where it could also be another order, never read as another.
+    void markerTextsAreNeverReadWrong_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("prices");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("an item equal to the end of the items")
+            << QStringList { "***END LIST1***" } << QStringList { "5" } << ""
+            << "" << true;
+        QTest::newRow("items and prices equal to the list ends")
+            << QStringList { "***END LIST1***", "***END LIST2***" }
+            << QStringList { "***END LIST2***", "***END LIST1***" } << "x"
+            << "y" << false;
+        QTest::newRow("a card line equal to the card's end, the card one line")
+            << QStringList {} << QStringList {} << "***END CARD***"
+            << "z" << true;
+        QTest::newRow("a card line equal to the card's end among others")
+            << QStringList {} << QStringList {} << "a\n***END CARD***\nb"
+            << "c" << false;
+        QTest::newRow("the other description holding the card's end")
+            << QStringList {} << QStringList {} << "a"
+            << "***END CARD***\nb" << false;
+        QTest::newRow("a price and the card equal to list ends")
+            << QStringList { "a" } << QStringList { "***END LIST1***" } << "***END LIST2***"
+            << "" << true;
+        QTest::newRow("lists that can end in two places")
+            << QStringList { "***END LIST1***", "***END LIST2***", "q" }
+            << QStringList { "***END LIST1***", "r", "***END LIST2***" } << ""
+            << "" << false;
+        QTest::newRow("items equal to the list ends, read one way only")
+            << QStringList { "***END LIST2***", "***END LIST1***" } << QStringList { "a", "b" } << ""
+            << "" << true;
+        QTest::newRow("the sections' start and markers everywhere")
+            << QStringList { " ***STARTING MULTI LISTING***" } << QStringList { "***END DIRECTIONS***" }
+            << "***END SPECIAL***\n***END OTHER DESCRIPTION***"
+            << "***END LIST2***" << true;
+    }
+
+    void markerTextsAreNeverReadWrong()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, prices);
+        QFETCH(QString, card);
+        QFETCH(QString, other);
+        QFETCH(bool, readable);
+        OrderSnapshot o = orderfixtures::completeOrder();
+        o.List1 = items;
+        o.List2 = prices;
+        o.txtCARCard = card;
+        o.txtCAROther = other;
+        o.txtDELSpecial = QStringLiteral("***END SPECIAL***");
+        o.txtDELDirections = QStringLiteral("***END DIRECTIONS***");
+        const orderfile::Decoded d = orderfile::decode(fileOf(o));
+        if (d.order)
+            QCOMPARE(values(*d.order), values(o));
+        QCOMPARE(d.order.has_value(), readable);
+        if (!readable)
+            QVERIFY2(
+                d.error.found.contains(QLatin1String("two different orders")), qPrintable(d.error.found));
+    }
+
+    // Both layouts at once: a total equal to the sections' start after a card occasion at line 19.
+    void bothLayoutsPossibleIsRefused()
+    {
+        OrderSnapshot o = orderfixtures::completeOrder();
+        o.occasion.clear();
+        o.txtDELDevliverto = QStringLiteral("OptCAR2");
+        o.txtDELDDate = QStringLiteral(" 1 ");
+        o.txtADDDiscount = QStringLiteral(" 0 ");
+        o.lblADDTaxresultCaption = QStringLiteral(" 0 ");
+        o.List1 = QStringList { " ***STARTING MULTI LISTING***" };
+        o.List2 = QStringList { "1" };
+        o.txtADDTotal = QStringLiteral(" ***STARTING MULTI LISTING***");
+        // Read with the occasion, the item is the total and the lists are uneven; so this one is
+        // still one order. Without the item it is two.
+        const orderfile::Decoded one = orderfile::decode(fileOf(o));
+        QVERIFY(one.order);
+        QCOMPARE(values(*one.order), values(o));
+        o.List1 = QStringList { " ***STARTING MULTI LISTING***", "x" };
+        o.List2 = QStringList { "1", "***END LIST1***" };
+        const orderfile::Decoded d = orderfile::decode(fileOf(o));
+        if (d.order)
+            QCOMPARE(values(*d.order), values(o));
+        else
+            QVERIFY2(
+                d.error.found.contains(QLatin1String("two different orders")), qPrintable(d.error.found));
+    }
+
+    // Opening an order file and pressing "Proccess order" on the same day writes the same bytes;
+    // the form shows the order as keyed.
+    void openThenSaveWritesTheSameBytes()
+    {
+        QList<QByteArray> files { orderfixtures::completeOrderFile() };
+        QRandomGenerator random(625);
+        for (int i = 0; i < 120; ++i)
+            files.append(fileOf(randomOrder(random)));
+        m_answer = true;
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString path = m_dir.outerPath() + QStringLiteral("/opened.DAT");
+        for (const QByteArray& file : files) {
+            QVERIFY(writeFile(path, file));
+            QVERIFY(f->openOrderFile(path));
+            QVERIFY(!f->holdsUnwrittenChanges());
+            clerk::click(f->cmdproccess);
+            QCOMPARE(testsupport::prompts(), QStringList());
+            QCOMPARE(saved(f), file);
+        }
+    }
+
+    void openedOrderBehavesAsKeyed()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString path = m_dir.outerPath() + QStringLiteral("/6.20Dubois.DAT");
+        QVERIFY(writeFile(path, orderfixtures::completeOrderFile()));
+        platform::setOpenFileSink([&](const QString& folder, const QString& filters) {
+            if (folder != m_dir.path() || filters != QLatin1String("Order files (*.DAT);;All files (*)"))
+                qFatal("file dialog in %s with %s", qPrintable(folder), qPrintable(filters));
+            return path;
+        });
+        clerk::click(f->cmdproccess);
+        // Nothing changed since the start: no question.
+        QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(m_questions, 0);
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(orderfixtures::formValues(f).mid(0, 3),
+            QStringList({ "6/20/2026", "9:15:00 AM", "  Ren\u00e9e Dubois " }));
+        QCOMPARE(f->txtSENWorkPH->text(), QString());
+        QCOMPARE(f->cmbcontacttype->currentIndex(), 2);
+        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        QCOMPARE(f->cmbPAYWire->currentIndex(), 1);
+        QVERIFY(f->txtPAYFloristName->isVisible() && f->cmbPAYWire->isVisible()
+            && f->lblPAYPersonspoke->isVisible());
+        QVERIFY(f->OptCAR3->isChecked());
+        QVERIFY(!f->txtCAROther->isVisible() && !f->lblCAROtherhelp->isVisible());
+        QCOMPARE(f->txtCAROther->toPlainText(), QStringLiteral("Surprise party"));
+        QCOMPARE(f->txtCARCard->toPlainText(), QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e"));
+        QVERIFY(f->chkADDDiscount->isChecked() && f->txtADDDiscount->isVisible());
+        QVERIFY(!f->chkADDtaxfree->isChecked());
+        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
+        QCOMPARE(f->lblADDTaxresult->alignment(), Qt::AlignCenter);
+        QCOMPARE(f->List1->count(), 3);
+        QCOMPARE(f->List2->item(2)->text(), QStringLiteral("\u20ac30"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(subtotalAfterAdding(f, QStringLiteral("2.5")), QStringLiteral("90"));
+    }
+
+    void otherDescriptionShowsWithOther()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        OrderSnapshot o = orderfixtures::completeOrder();
+        o.occasion = QStringLiteral("OptCAR9");
+        o.cmbcontacttypeListIndex = 1;
+        o.chkADDDiscountValue = 0;
+        o.lblADDSubtotalresultCaption.clear();
+        o.lblADDTaxresultCaption.clear();
+        const QString path = m_dir.outerPath() + QStringLiteral("/other.DAT");
+        QVERIFY(writeFile(path, fileOf(o)));
+        QVERIFY(f->openOrderFile(path));
+        QVERIFY(f->txtCAROther->isVisible() && f->lblCAROtherhelp->isVisible());
+        QVERIFY(!f->txtPAYFloristName->isVisible() && !f->cmbPAYWire->isVisible());
+        QVERIFY(!f->txtADDDiscount->isVisible());
+        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("5"));
+        QCOMPARE(
+            f->lblADDTaxresult->alignment(), testsupport::freshOrderForm()->lblADDTaxresult->alignment());
+    }
+
+    // A file that is not a whole order file: the message names the file, the line and what
+    // belongs there, and the form keeps what it held.
+    void brokenFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("expected");
+        const QByteArray good = orderfixtures::completeOrderFile();
+        const QList<QByteArray> lines = orderfixtures::lines(good);
+        QTest::newRow("empty") << QByteArray() << 0 << "an empty file";
+        QTest::newRow("cut short in the items")
+            << QByteArray(lines.mid(0, 40).join("\r\n") + "\r\n") << 41 << "the file is cut short";
+        QTest::newRow("cut in the middle of a line") << good.left(good.size() - 10) << 54 << "cut short";
+        QTest::newRow("last line end missing")
+            << good.chopped(2) << 54 << "CR LF at the end of the last line";
+        QTest::newRow("LF line ends") << QByteArray(good).replace("\r\n", "\n") << 1 << "the Unix way";
+        QTest::newRow("a lone CR") << replaced(good, 4, "12 Main\rSt") << 4 << "carriage return";
+        QTest::newRow("end of the items missing") << removed(good, 41) << 44 << "***END LIST1***";
+        QTest::newRow("an extra end of the items among the prices") << QByteArray(
+            lines.mid(0, 42).join("\r\n") + "\r\n***END LIST1***\r\n" + lines.mid(42).join("\r\n")
+            + "\r\n") << 46 << "as many prices as item descriptions (3, lines 38 to 40)";
+        QTest::newRow("a price missing") << removed(good, 43) << 44 << "as many prices as item descriptions";
+        QTest::newRow("end of the card missing") << removed(good, 48) << 49 << "***END CARD***";
+        QTest::newRow("lines after the end") << QByteArray(good + "more\r\n") << 55 << "***END DIRECTIONS***";
+        QTest::newRow("contact type without its blanks") << replaced(good, 18, "2") << 18 << "Contact type";
+        QTest::newRow("contact type with a leading zero") << replaced(good, 18, " 02 ") << 18 << "-1 to 4";
+        QTest::newRow("contact type out of range") << replaced(good, 18, " 5 ") << 18 << "-1 to 4";
+        QTest::newRow("contact type beyond 16 bits") << replaced(good, 18, " 65538 ") << 18 << "-1 to 4";
+        QTest::newRow("discount box 2") << replaced(good, 29, " 2 ") << 29 << "\"Discount\", \" 0 \"";
+        QTest::newRow("tax free box -1") << replaced(good, 34, "-1 ") << 34 << "\"Tax free\"";
+        QTest::newRow("occasion OptCAR0") << replaced(good, 19, "OptCAR0") << 19 << "OptCAR1 to OptCAR9";
+        QTest::newRow("start of the sections missing") << removed(good, 37) << 37 << "STARTING MULTI LISTING";
+        QTest::newRow("an undefined byte")
+            << replaced(good, 5, "Charl\x81ston") << 5 << "0x81 at character 6";
+        QTest::newRow("a NUL byte") << replaced(good, 47, QByteArray("Ha\0ppy", 6)) << 47 << "0x00";
+        QTest::newRow("a box text longer than a box holds")
+            << replaced(good, 3, QByteArray(32768, 'x')) << 3 << "\"Customer\", at most 32767";
+        QTest::newRow("larger than any order file")
+            << QByteArray(good + QByteArray(16 * 1024 * 1024, 'x') + "\r\n") << 0 << "larger";
+    }
+
+    void brokenFileIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        orderfixtures::fillForm(f, orderfixtures::completeOrder());
+        const QStringList before = formState(f);
+        const QString path = m_dir.outerPath() + QStringLiteral("/broken.DAT");
+        QVERIFY(writeFile(path, file));
+        QVERIFY(!f->openOrderFile(path));
+        QCOMPARE(testsupport::messages().size(), 1);
+        const testsupport::Message m = testsupport::messages().constFirst();
+        QCOMPARE(m.style, int(platform::vbCritical));
+        QCOMPARE(m.title, QStringLiteral("PLX Stemledger"));
+        QVERIFY2(m.prompt.contains(QStringLiteral("\"%1\"").arg(path)), qPrintable(m.prompt));
+        if (line > 0)
+            QVERIFY2(m.prompt.contains(QStringLiteral("Line %1: expected ").arg(line)), qPrintable(m.prompt));
+        QVERIFY2(m.prompt.contains(expected), qPrintable(m.prompt));
+        QVERIFY(m.prompt.endsWith(QLatin1String("The form keeps the order it holds.")));
+        QCOMPARE(formState(f), before);
+    }
+
+    // A file that cannot be read: the reason, without waiting on it, and the form unchanged.
+    void unreadableFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "it is a folder, not a file";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "it is not a plain file (it is a pipe, a device or a socket)";
+        QTest::newRow("gone") << "gone"
+                              << "the file no longer exists";
+        QTest::newRow("no permission") << "private"
+                                       << "the program is not allowed to read it";
+    }
+
+    void unreadableFileIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = m_dir.outerPath() + QStringLiteral("/6.25Smith.DAT");
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        if (kind == QLatin1String("private")) {
+            if (::geteuid() == 0)
+                QSKIP("root reads a file whatever its mode");
+            QVERIFY(writeFile(path, orderfixtures::completeOrderFile()));
+            QVERIFY(QFile::setPermissions(path, {}));
+        }
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QStringList before = formState(f);
+        QVERIFY(!f->openOrderFile(path));
+        QCOMPARE(testsupport::messages().size(), 1);
+        QCOMPARE(testsupport::messages().constFirst().prompt,
+            QStringLiteral(
+                "The order file \"%1\" could not be opened: %2.\n\nThe form keeps the order it holds.")
+                .arg(path, reason));
+        QCOMPARE(testsupport::messages().constFirst().style, int(platform::vbCritical));
+        QCOMPARE(formState(f), before);
+    }
+
+    // "New order" gives the form exactly as a fresh start does, the lists and the subtotal too;
+    // an open preview stays as it was.
+    void newOrderIsAFreshStart()
+    {
+        testsupport::install();
+        const QStringList fresh = formState(testsupport::freshOrderForm());
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        orderfixtures::fillForm(f, orderfixtures::completeOrder());
+        clerk::click(f->OptCAR9);
+        clerk::click(f->Option2);
+        clerk::pick(f->cmbcontacttype, 3);
+        clerk::click(f->chkADDtaxfree);
+        f->txtORDItem->setText(QStringLiteral("half typed"));
+        QVERIFY(subtotalAfterAdding(f, QStringLiteral("5")) == QStringLiteral("5"));
+        f->cmdreset->click();
+        f->setWindowTitle(QStringLiteral("Version 0.7.2"));
+        clerk::click(f->cmdprint);
+        QWidget* preview = ::frmPicture.peek();
+        QVERIFY(preview && preview->isVisible());
+        const QString previewTitle = preview->windowTitle();
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->txtSENCustomer->setFocus();
+        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QVERIFY(formState(f) != fresh);
+
+        m_answer = true;
+        f->mnuNewOrder->trigger();
+        QCOMPARE(m_questions, 1);
+        QCOMPARE(formState(f), fresh);
+        QCOMPARE(subtotalAfterAdding(f, QStringLiteral("2")), QStringLiteral("2"));
+        QCOMPARE(::frmPicture.peek(), preview);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(preview->windowTitle(), previewTitle);
+    }
+
+    // The question before an order not yet written is dropped, both answers; none where the
+    // order was written or is as it started; closing the window asks nothing.
+    void questionBeforeDiscarding_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("New order, No") << "new" << false;
+        QTest::newRow("New order, Yes") << "new" << true;
+        QTest::newRow("Open order, No") << "open" << false;
+        QTest::newRow("Open order, Yes") << "open" << true;
+    }
+
+    void questionBeforeDiscarding()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, answer);
+        const QString path = m_dir.outerPath() + QStringLiteral("/earlier.DAT");
+        QVERIFY(writeFile(path, orderfixtures::completeOrderFile()));
+        platform::setOpenFileSink([&](const QString&, const QString&) { return path; });
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const auto run = [&] {
+            QTest::keyClick(f, command == QLatin1String("new") ? Qt::Key_N : Qt::Key_O, Qt::ControlModifier);
+        };
+        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
+        const QStringList typed = formState(f);
+        m_answer = answer;
+        run();
+        QCOMPARE(m_questions, 1);
+        if (!answer) {
+            QCOMPARE(formState(f), typed);
+            // Once written, nothing is lost: no question.
+            clerk::click(f->cmdproccess);
+            run();
+            QCOMPARE(m_questions, 1);
+        }
+        QCOMPARE(f->txtSENCustomer->text(),
+            command == QLatin1String("new") ? QString() : QStringLiteral("  Ren\u00e9e Dubois "));
+        // As it started or was opened: no question either.
+        run();
+        QCOMPARE(m_questions, 1);
+        clerk::type(f->txtDELCity, QStringLiteral("Elkins"));
+        f->close();
+        QCOMPARE(m_questions, 1);
+    }
+
+    // The menu bar stands above the client area, which keeps its size, and every control its
+    // place in it; the keyboard reaches the menu.
+    void menuBarAboveTheClientArea()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QCOMPARE(f->menuBar(), f->menubar);
+        QCOMPARE(f->menubar->geometry().top(), 0);
+        QCOMPARE(f->clientArea->geometry(), QRect(0, f->menubar->height(), 568, 705));
+        QCOMPARE(f->size(), QSize(568, 705 + f->menubar->height()));
+        QCOMPARE(f->frmSEN->mapTo(f->clientArea, QPoint(0, 0)), QPoint(1, 0));
+        QCOMPARE(f->cmdreset->mapTo(f->clientArea, QPoint(0, 0)), QPoint(456, 450));
+        QCOMPARE(f->mnuFile->title(), QStringLiteral("&File"));
+        QCOMPARE(f->mnuFile->actions(), QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder }));
+        QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
+        QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
+        QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        for (const int key : { int(Qt::Key_F10), int(Qt::Key_F) }) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                key == Qt::Key_F ? Qt::AltModifier : Qt::NoModifier);
+            QTRY_VERIFY(f->mnuFile->isVisible());
+            f->mnuFile->hide();
+            QTRY_VERIFY(!f->mnuFile->isVisible());
+        }
+    }
+};
+
+QTEST_MAIN(TestOrderOpen)
+#include "tst_orderopen.moc"
