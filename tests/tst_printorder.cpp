@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/picturebox.h"
 #include "platform/printer.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -411,7 +412,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        printsupport::fillOrder(order, moreItems);
+        orderentry::fillOrder(order, orderentry::wireOrder(moreItems));
         return printsupport::openPreview(order);
     }
 

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/printertarget.h"
 #include "support/cupsserver.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -263,7 +264,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        printsupport::fillOrder(order);
+        orderentry::fillOrder(order, orderentry::wireOrder());
         return printsupport::openPreview(order);
     }
 

@@ -1,7 +1,7 @@
 // What the preview and printing tests share: a printer that writes a PDF file on a chosen page,
 // a print dialog that chooses without showing itself, a machine without printers, the text, the
-// words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), an order
-// to print, and opening and closing the preview as the clerk does.
+// words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), and opening
+// and closing the preview as the clerk does. The order they print is orderentry::wireOrder().
 #pragma once
 
 #include <QImage>
@@ -54,10 +54,6 @@ struct PdfWord
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 QList<PdfWord> pdfWords(const QString& path);
-
-// Fills the order form with a wire order for Jane Smith: every field the printout reads, and
-// three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
-void fillOrder(forms::frmmain* order, int moreItems = 0);
 
 // The lines that hold anything, each with its runs of blanks made one: a printed page as words.
 QStringList nonEmptySimplified(const QStringList& lines);
