@@ -81,6 +81,9 @@ void BM_OrderFile(benchmark::State& state)
 
 void BM_ProccessOrderClick(benchmark::State& state)
 {
+    // The form takes its orders folder from the current directory when it is made.
+    const QString saved = QDir::currentPath();
+    QDir::setCurrent(benchDirectory());
     forms::frmmain* form = frmmain.get();
     form->List1->clear();
     form->List2->clear();
@@ -88,12 +91,18 @@ void BM_ProccessOrderClick(benchmark::State& state)
     form->List1->addItems(order.List1);
     form->List2->addItems(order.List2);
     form->txtSENCustomer->setText(QStringLiteral("Smith"));
-    const QString saved = QDir::currentPath();
-    QDir::setCurrent(benchDirectory());
+    // BM_OrderFile leaves a file of the same name behind: the size is to be this press's own.
+    const QString file = QDir(benchDirectory()).filePath(QStringLiteral("6.25Smith.DAT"));
+    QFile::remove(file);
     for (auto _ : state)
         form->cmdproccess->click();
-    setCommon(state, QFileInfo(QStringLiteral("6.25Smith.DAT")).size());
     QDir::setCurrent(saved);
+    const QFileInfo written(file);
+    if (!written.exists()) {
+        state.SkipWithError("the press wrote no order file into the benchmark's folder");
+        return;
+    }
+    setCommon(state, written.size());
 }
 
 bool durableSave(const QByteArray& directory, const QByteArray& target, const QByteArray& temporary,

@@ -36,28 +36,15 @@ declare -A probe=(
 for p in "${probe[@]}"; do
     [ -x "$p" ] || { echo "missing $p: build the project first" >&2; exit 2; }
 done
+"$top/scripts/setup.sh" startup
 
-work="$(mktemp -d)"
-xvfb=""
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    rm -rf "$work"
+. "$top/tests/realwindow/xserver.sh"
+# A failure to measure is not a missed target.
+fail() {
+    echo "$*" >&2
+    exit 2
 }
-trap cleanup EXIT
-
-# A server of our own on a free display, kept up between clients (-noreset), so that no run pays
-# for a server reset.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n1 "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+start_xserver 1024x768
 
 failed() {
     echo "$1 ended with status $2 instead of at its first paint" >&2

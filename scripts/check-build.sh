@@ -3,10 +3,13 @@
 # sources so that the project's own build/ is left alone:
 #   - editing a caption in a .ui file and building once puts the new caption into the program;
 #   - BUILD_TESTING=OFF builds the program alone;
-#   - a plain configure and build works without Google Benchmark (warnings stay warnings);
+#   - a plain configure works without Google Benchmark: it says the benchmarks are skipped, sets
+#     up the program and every test, and builds the program and a test (warnings stay warnings);
 #   - every C++ source is formatted by the project's .clang-format.
+# The test suite has built everything already, so each check builds no more than it looks at.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$top/scripts/setup.sh" test format
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -41,7 +44,13 @@ echo "a .ui edit: in the program after one build"
 log="$work/plain-configure.log"
 (cd "$work/src" && cmake -S . -B "$work/plain" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=TRUE) >"$log"
 grep -q 'Google Benchmark programs in bench/ are skipped' "$log" || fail "configuring without Google Benchmark did not say the benchmarks are skipped"
-cmake --build "$work/plain" --parallel "$(nproc)" >/dev/null
+tests=$(cd "$top/build" 2>/dev/null && ctest -N | grep -c '^ *Test *#') || tests=0
+plain=$(cd "$work/plain" && ctest -N | grep -c '^ *Test *#') || plain=0
+[ "$plain" -gt 0 ] && [ "$plain" -ge "$tests" ] \
+    || fail "configuring without Google Benchmark set up $plain tests (build/ has $tests)"
+targets=$(cmake --build "$work/plain" --target help)
+grep -q 'bench_' <<<"$targets" && fail "configuring without Google Benchmark set up Google Benchmark programs"
+cmake --build "$work/plain" --parallel "$(nproc)" --target stemledger tst_startup >/dev/null
 [ -x "$work/plain/src/stemledger" ] && [ -x "$work/plain/tests/tst_startup" ] \
-    || fail "a plain build without Google Benchmark did not build the program and the tests"
-echo "plain configure without Google Benchmark: program and tests built"
+    || fail "a plain build without Google Benchmark did not build the program and a test"
+echo "plain configure without Google Benchmark: the $plain tests set up; the program and a test built"

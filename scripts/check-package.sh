@@ -31,13 +31,8 @@ fail() {
 #   check-package.sh --inside-root ROOT DEB VERSION XCLOSEWINDOW OUTDIR
 if [ "${1:-}" = "--inside-root" ]; then
     root="$2" deb="$3" version="$4" closewindow="$5" outdir="$6"
-    xvfb="" app=""
-    cleanup() {
-        if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-        if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-        wait 2>/dev/null || true
-    }
-    trap cleanup EXIT
+    # The X server, and the end of it and of the program ($app) however the check ends.
+    . "$top/tests/realwindow/xserver.sh"
     mount -t proc proc "$root/proc"
     mount --bind /sys "$root/sys"
     mount --bind /dev "$root/dev"
@@ -71,16 +66,8 @@ if [ "${1:-}" = "--inside-root" ]; then
     echo "$answer"
     [ "$answer" = "stemledger $version" ] || fail "stemledger --version said \"$answer\""
 
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$root/tmp/display" 2>/dev/null &
-    xvfb=$!
-    for _ in $(seq 100); do
-        [ -s "$root/tmp/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$root/tmp/display" ] || fail "Xvfb did not start"
     # The client in the root reaches the server through its abstract socket, which a chroot shares.
-    DISPLAY=":$(head -n1 "$root/tmp/display")"
-    export DISPLAY
+    start_xserver 1024x768
 
     entry="$root/usr/share/applications/$id.desktop"
     command="$(sed -n 's/^Exec=//p' "$entry")"
@@ -116,6 +103,8 @@ if [ "${1:-}" = "--inside-root" ]; then
 fi
 
 [ "$(id -u)" = 0 ] || fail "run as root: the fresh root needs debootstrap and chroot (sudo $0)"
+# The build tree is built with its tests (xclosewindow closes the window on the fresh root).
+"$top/scripts/setup.sh" test package
 build="$(realpath -m "${1:-$top/build}")"
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/stemledger-package.XXXXXX")"
 # Nothing may be removed through a mount that is still in place.

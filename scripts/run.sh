@@ -3,7 +3,9 @@
 # into the directory this script is started from.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$top/scripts/setup.sh"
+"$top/scripts/setup.sh" run
+# The program alone needs none of the tests' packages; a build/ set up for the tests keeps them.
+grep -qs '^BUILD_TESTING:BOOL=ON$' "$top/build/CMakeCache.txt" || export BUILD_TESTING=OFF
 "$top/scripts/build.sh" stemledger
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     echo "Built $top/build/src/stemledger, but there is no display to show it on:" >&2

@@ -1,27 +1,12 @@
 #include "orderfixtures.h"
 
 #include "forms/frmmain.h"
-#include "platform/controls.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 
 namespace orderfixtures {
-namespace {
-void setCombo(QComboBox* combo, int index, const QString& text)
-{
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-    else
-        platform::setComboNoEntry(combo, text);
-}
-
-void setList(QListWidget* list, const QStringList& entries)
-{
-    list->clear();
-    list->addItems(entries);
-}
-} // namespace
 
 OrderSnapshot completeOrder()
 {
@@ -132,58 +117,6 @@ QByteArray completeOrderFile()
                       "***END DIRECTIONS***\r\n");
 }
 
-void fillForm(forms::frmmain* f, const OrderSnapshot& o)
-{
-    f->txtSENDate->setText(o.txtSENDate);
-    f->txtSENTime->setText(o.txtSENTime);
-    f->txtSENCustomer->setText(o.txtSENCustomer);
-    f->txtSENAddress->setText(o.txtSENAddress);
-    f->txtSENCity->setText(o.txtSENCity);
-    f->txtSENState->setText(o.txtSENState);
-    f->txtSENZip->setText(o.txtSENZip);
-    f->txtSENHomePH->setText(o.txtSENHomePH);
-    f->txtSENWorkPH->setText(o.txtSENWorkPH);
-    f->txtPAYccnumber->setText(o.txtPAYccnumber);
-    f->txtPAYexpdate->setText(o.txtPAYexpdate);
-    setCombo(f->cmbcontacttype, o.cmbcontacttypeListIndex, o.cmbcontacttypeText);
-    setCombo(f->cmbPAYWire, f->cmbPAYWire->findText(o.cmbPAYWireText), o.cmbPAYWireText);
-    f->txtPAYFloristName->setText(o.txtPAYFloristName);
-    f->txtPAYFloristCity->setText(o.txtPAYFloristCity);
-    f->txtPAYFloristPH->setText(o.txtPAYFloristPH);
-    f->txtPAYPersonSpoke->setText(o.txtPAYPersonSpoke);
-    f->txtPAYFloristNumber->setText(o.txtPAYFloristNumber);
-    for (QRadioButton* option : { f->OptCAR1, f->OptCAR2, f->OptCAR3, f->OptCAR4, f->OptCAR5, f->OptCAR6,
-             f->OptCAR7, f->OptCAR8, f->OptCAR9 }) {
-        if (option->objectName() == o.occasion)
-            option->click();
-        else
-            platform::clearOption(option);
-    }
-    f->txtDELDevliverto->setText(o.txtDELDevliverto);
-    f->txtDELAddress->setText(o.txtDELAddress);
-    f->txtDELCity->setText(o.txtDELCity);
-    f->txtDELState->setText(o.txtDELState);
-    f->txtDELZip->setText(o.txtDELZip);
-    f->txtDELHomePH->setText(o.txtDELHomePH);
-    f->txtDELWorkPH->setText(o.txtDELWorkPH);
-    f->txtDELDTime->setText(o.txtDELDTime);
-    f->txtDELDDate->setText(o.txtDELDDate);
-    f->txtDELSpecial->setText(o.txtDELSpecial);
-    f->txtDELDirections->setText(o.txtDELDirections);
-    f->chkADDDiscount->setChecked(o.chkADDDiscountValue == 1);
-    f->txtADDDiscount->setText(o.txtADDDiscount);
-    f->txtADDdeliverycharge->setText(o.txtADDdeliverycharge);
-    f->txtADDRelaycharge->setText(o.txtADDRelaycharge);
-    f->lblADDSubtotalresult->setText(o.lblADDSubtotalresultCaption);
-    f->chkADDtaxfree->setChecked(o.chkADDtaxfreeValue == 1);
-    f->lblADDTaxresult->setText(o.lblADDTaxresultCaption);
-    f->txtADDTotal->setText(o.txtADDTotal);
-    setList(f->List1, o.List1);
-    setList(f->List2, o.List2);
-    f->txtCARCard->setPlainText(o.txtCARCard);
-    f->txtCAROther->setPlainText(o.txtCAROther);
-}
-
 QStringList formValues(const forms::frmmain* f)
 {
     const OrderSnapshot o = f->takeSnapshot();
@@ -227,7 +160,7 @@ forms::frmmain* formWithOrder(const QString& customer)
         return nullptr;
     OrderSnapshot order = completeOrder();
     order.txtSENCustomer = customer;
-    fillForm(f, order);
+    orderentry::fillOrder(f, order);
     return f;
 }
 

@@ -1,6 +1,6 @@
 // Orders for the order-file tests: a complete order with every kind of line and its file byte for
-// byte, written out by hand from the file layout; putting an order onto the real form; and the
-// form's values, to show that writing the file changed none of them.
+// byte, written out by hand from the file layout; a fresh form holding it; and the form's values,
+// to show that writing the file changed none of them.
 #pragma once
 
 #include "modules/ordersnapshot.h"
@@ -20,9 +20,8 @@ namespace orderfixtures {
 OrderSnapshot completeOrder();
 QByteArray completeOrderFile();
 
-// Sets every control the file is made from; the card occasion is clicked, as a clerk would.
-void fillForm(forms::frmmain* form, const OrderSnapshot& order);
-// A fresh order form holding the complete order with the given customer, or nullptr.
+// A fresh order form holding the complete order with the given customer (orderentry::fillOrder),
+// or nullptr.
 forms::frmmain* formWithOrder(const QString& customer = QStringLiteral("Smith"));
 
 // Every value the order file is made from, as text, in file order.

@@ -4,24 +4,18 @@
 # started from, named from today's date, owner-only, with CR LF line ends.
 # Usage: realwindow_orderfile.sh /path/to/stemledger
 set -euo pipefail
+program="$(realpath "$1")"
 
-if [ "${1:-}" != "--inside" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" "$0" --inside "$1"
-fi
-program="$2"
-
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+. "$(dirname "${BASH_SOURCE[0]}")/realwindow/xserver.sh"
+start_xserver 1024x768
+# The X server keeps its files in $work: the program starts in an empty folder of its own.
+start="$work/start"
+mkdir "$start"
+cd "$start"
 
 before="$(date +%-m.%-d)"
 "$program" &
-pid=$!
+app=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version')"
 window="${window%%$'\n'*}"
 
@@ -41,7 +35,7 @@ for _ in $(seq 100); do
     [ -n "$file" ] && break
     sleep 0.1
 done
-fail() { echo "FAIL: $*" >&2; ls -la "$work" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; ls -la "$start" >&2; exit 1; }
 [ -n "$file" ] || fail "no order file ${before}Smith.DAT in the start directory"
 [ "$(ls | wc -l)" = 1 ] || fail "more than the order file in the start directory"
 [ "$(stat -c %a "$file")" = 600 ] || fail "mode $(stat -c %a "$file"), not 600"

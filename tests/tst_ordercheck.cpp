@@ -237,7 +237,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         if (filled)
-            orderentry::fillOrder(f);
+            orderentry::fillOrder(f, orderentry::walkInOrder());
         applyEdits(f, edits);
         const QStringList before = formState(f);
 
@@ -259,8 +259,8 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         clerk::click(f->cmdreset);
-        orderentry::fillOrder(
-            f, { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
+        orderentry::fillOrder(f, orderentry::walkInOrder(),
+            { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
         runCheck(f);
         QCOMPARE(
             messagesWithFocus(), QStringList { step("You Must enter the Delivery Time", "txtDELDTime") });
@@ -277,7 +277,7 @@ private slots:
         clerk::click(f->cmdreset);
         QVERIFY(f->chkADDDiscount->isChecked());
         QVERIFY(!f->txtADDDiscount->isVisible());
-        orderentry::fillOrder(f, { "txtADDTotal" });
+        orderentry::fillOrder(f, orderentry::walkInOrder(), { "txtADDTotal", "chkADDDiscount" });
 
         runCheck(f);
         QCOMPARE(messagesWithFocus(), QStringList { step(discountMessage, "txtADDDiscount") });
@@ -291,7 +291,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f);
+        orderentry::fillOrder(f, orderentry::walkInOrder());
         applyEdits(f, { "cmbcontacttype#3", "txtPAYFloristName=", "txtCARCard=" });
         platform::setMsgBoxSink({});
         QStringList shown;

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "support/clerk.h"
 #include "support/orderdir.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(f->lblADDTaxresult->alignment(), Qt::AlignCenter);
         QCOMPARE(f->List1->count(), 3);
         QCOMPARE(f->List2->item(2)->text(), QStringLiteral("\u20ac30"));
-        QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
         QCOMPARE(subtotalAfterAdding(f, QStringLiteral("2.5")), QStringLiteral("90"));
     }
 
@@ -403,6 +404,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
+        const Qt::Alignment designedTaxAlignment = f->lblADDTaxresult->alignment();
         OrderSnapshot o = orderfixtures::completeOrder();
         o.occasion = QStringLiteral("OptCAR9");
         o.cmbcontacttypeListIndex = 1;
@@ -416,8 +418,8 @@ private slots:
         QVERIFY(!f->txtPAYFloristName->isVisible() && !f->cmbPAYWire->isVisible());
         QVERIFY(!f->txtADDDiscount->isVisible());
         QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("5"));
-        QCOMPARE(
-            f->lblADDTaxresult->alignment(), testsupport::freshOrderForm()->lblADDTaxresult->alignment());
+        // An empty tax label keeps its designed alignment.
+        QCOMPARE(f->lblADDTaxresult->alignment(), designedTaxAlignment);
     }
 
     // A file that is not a whole order file: the message names the file, the line and what
@@ -468,7 +470,7 @@ private slots:
         QFETCH(QString, expected);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderfixtures::fillForm(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::completeOrder());
         const QStringList before = formState(f);
         const QString path = m_dir.outerPath() + QStringLiteral("/broken.DAT");
         QVERIFY(writeFile(path, file));
@@ -537,7 +539,7 @@ private slots:
         const QStringList fresh = formState(testsupport::freshOrderForm());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderfixtures::fillForm(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::completeOrder());
         clerk::click(f->OptCAR9);
         clerk::click(f->Option2);
         clerk::pick(f->cmbcontacttype, 3);
@@ -545,7 +547,7 @@ private slots:
         f->txtORDItem->setText(QStringLiteral("half typed"));
         QVERIFY(subtotalAfterAdding(f, QStringLiteral("5")) == QStringLiteral("5"));
         f->cmdreset->click();
-        f->setWindowTitle(QStringLiteral("Version 0.7.2"));
+        f->setWindowTitle(QStringLiteral("Version " STEMLEDGER_VERSION));
         clerk::click(f->cmdprint);
         QWidget* preview = ::frmPicture.peek();
         QVERIFY(preview && preview->isVisible());

@@ -1,5 +1,6 @@
 #include "forms/formrefs.h"
 #include "platform/picturebox.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -20,31 +21,42 @@ QString item(const QString& description, const QString& price)
 const QString LongDescription
     = QStringLiteral("Two dozen long-stemmed red roses with baby's breath in a tall glass vase");
 
-// Every field the printout reads, except those a case sets.
-void fillOrder(forms::frmmain* f)
+// Every field the printout reads, except those a case sets, on a fresh form's date, time, states
+// and unchosen contact and wire types.
+OrderSnapshot printedOrder()
 {
-    f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
-    f->txtSENAddress->setText(QStringLiteral("12 Elm St"));
-    f->txtSENCity->setText(QStringLiteral("Wheeling"));
-    f->txtSENZip->setText(QStringLiteral("26003"));
-    f->txtSENHomePH->setText(QStringLiteral("304-555-0101"));
-    f->txtSENWorkPH->setText(QStringLiteral("304-555-0102"));
-    f->txtPAYccnumber->setText(QStringLiteral("4111111111111111"));
-    f->txtPAYexpdate->setText(QStringLiteral("09/27"));
-    f->txtCARCard->setPlainText(QStringLiteral("Love, Jane"));
-    f->txtDELDevliverto->setText(QStringLiteral("Mary Jones"));
-    f->txtDELAddress->setText(QStringLiteral("3 Oak Ave"));
-    f->txtDELCity->setText(QStringLiteral("Moundsville"));
-    f->txtDELZip->setText(QStringLiteral("26041"));
-    f->txtDELHomePH->setText(QStringLiteral("304-555-0201"));
-    f->txtDELWorkPH->setText(QStringLiteral("304-555-0202"));
-    f->txtDELSpecial->setText(QStringLiteral("Ring twice"));
-    f->txtDELDirections->setText(QStringLiteral("Left at the church"));
-    f->txtADDdeliverycharge->setText(QStringLiteral("5.00"));
-    f->txtADDRelaycharge->setText(QStringLiteral("2.50"));
-    f->lblADDSubtotalresult->setText(QStringLiteral("45"));
-    f->lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
-    f->txtADDTotal->setText(QStringLiteral("55.20"));
+    OrderSnapshot o;
+    o.txtSENDate = QStringLiteral("6/25/2026");
+    o.txtSENTime = QStringLiteral("2:05:09 PM");
+    o.txtSENCustomer = QStringLiteral("Jane Smith");
+    o.txtSENAddress = QStringLiteral("12 Elm St");
+    o.txtSENCity = QStringLiteral("Wheeling");
+    o.txtSENState = QStringLiteral("WV");
+    o.txtSENZip = QStringLiteral("26003");
+    o.txtSENHomePH = QStringLiteral("304-555-0101");
+    o.txtSENWorkPH = QStringLiteral("304-555-0102");
+    o.txtPAYccnumber = QStringLiteral("4111111111111111");
+    o.txtPAYexpdate = QStringLiteral("09/27");
+    o.cmbcontacttypeText = QStringLiteral("contact type");
+    o.cmbPAYWireText = QStringLiteral("Wire type");
+    o.txtCARCard = QStringLiteral("Love, Jane");
+    o.txtDELDevliverto = QStringLiteral("Mary Jones");
+    o.txtDELAddress = QStringLiteral("3 Oak Ave");
+    o.txtDELCity = QStringLiteral("Moundsville");
+    o.txtDELState = QStringLiteral("WV");
+    o.txtDELZip = QStringLiteral("26041");
+    o.txtDELHomePH = QStringLiteral("304-555-0201");
+    o.txtDELWorkPH = QStringLiteral("304-555-0202");
+    o.txtDELDTime = QStringLiteral("2:05:09 PM");
+    o.txtDELDDate = QStringLiteral("6/25/2026");
+    o.txtDELSpecial = QStringLiteral("Ring twice");
+    o.txtDELDirections = QStringLiteral("Left at the church");
+    o.txtADDdeliverycharge = QStringLiteral("5.00");
+    o.txtADDRelaycharge = QStringLiteral("2.50");
+    o.lblADDSubtotalresultCaption = QStringLiteral("45");
+    o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
+    o.txtADDTotal = QStringLiteral("55.20");
+    return o;
 }
 
 QStringList senderLines(const QString& contactType)
@@ -139,7 +151,7 @@ private slots:
 
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        fillOrder(f);
+        orderentry::fillOrder(f, printedOrder());
         // The form starts with no contact type chosen and "contact type" in the box.
         if (contactType >= 0)
             f->cmbcontacttype->setCurrentIndex(contactType);
@@ -179,7 +191,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        fillOrder(f);
+        orderentry::fillOrder(f, printedOrder());
         f->cmbcontacttype->setCurrentIndex(0);
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
@@ -216,7 +228,7 @@ private slots:
     void closedOrderFormPrintsAFreshOne()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
-        fillOrder(f);
+        orderentry::fillOrder(f, printedOrder());
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
         f->close();

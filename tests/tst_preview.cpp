@@ -225,7 +225,7 @@ private slots:
         QVERIFY(fresh->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(fresh));
         QCOMPARE(fresh->txtSENCustomer->text(), QString());
-        QCOMPARE(fresh->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(fresh->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
         QCOMPARE(fresh->cmbcontacttype->count(), 5);
         QCOMPARE(fresh->txtSENDate->text(), QStringLiteral("6/25/2026"));
 

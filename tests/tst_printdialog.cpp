@@ -5,6 +5,7 @@
 #include "forms/formrefs.h"
 #include "platform/picturebox.h"
 #include "support/cupsserver.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -254,7 +255,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        printsupport::fillOrder(order);
+        orderentry::fillOrder(order, orderentry::wireOrder());
         return printsupport::openPreview(order);
     }
 

@@ -2,6 +2,7 @@
 #include "platform/picturebox.h"
 #include "platform/printer.h"
 #include "platform/printertarget.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -34,7 +35,7 @@ private slots:
         printsupport::usePdfPrinter(pdf);
         forms::frmmain* order = testsupport::freshOrderForm();
         QVERIFY(order);
-        printsupport::fillOrder(order);
+        orderentry::fillOrder(order, orderentry::wireOrder());
 
         // The same printout on the picture tells what the printed page must read.
         QStringList printout;

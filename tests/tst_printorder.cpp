@@ -8,6 +8,7 @@
 #include "platform/picturebox.h"
 #include "platform/printer.h"
 #include "platform/savefile.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -563,7 +564,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        printsupport::fillOrder(order, moreItems);
+        orderentry::fillOrder(order, orderentry::wireOrder(moreItems));
         return printsupport::openPreview(order);
     }
 

@@ -9,6 +9,7 @@
 #include "platform/printerqueue.h"
 #include "platform/printertarget.h"
 #include "support/cupsserver.h"
+#include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
@@ -493,7 +494,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        printsupport::fillOrder(order);
+        orderentry::fillOrder(order, orderentry::wireOrder());
         return printsupport::openPreview(order);
     }
 

@@ -53,7 +53,7 @@ class TestReset final : public QObject
         forms::frmmain* f = testsupport::freshOrderForm();
         if (!f)
             return nullptr;
-        orderentry::fillOrder(f);
+        orderentry::fillOrder(f, orderentry::walkInOrder());
         clerk::pick(f->cmbcontacttype, 2);
         clerk::pick(f->cmbPAYWire, 2);
         clerk::click(f->OptCAR9);
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(testsupport::messages().first().title, QStringLiteral("Stemledger"));
         QCOMPARE(filledAtMessage, QStringList());
         // The rest of the reset comes only after the clerk's OK.
-        QCOMPARE(captionAtMessage, QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(captionAtMessage, QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
         QCOMPARE(wireShownAtMessage.size(), wireFields(f).size());
     }
 
@@ -109,7 +109,7 @@ private slots:
         testsupport::setNow(QDateTime(QDate(2026, 7, 4), QTime(9, 30, 0)));
         clerk::click(f->cmdreset);
 
-        QCOMPARE(f->windowTitle(), QStringLiteral("Version 0.7.2"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Version " STEMLEDGER_VERSION));
         QCOMPARE(filled(f, emptiedBoxes),
             (QStringList {
                 "txtSENDate=7/4/2026", "txtSENTime=9:30:00 AM", "txtSENState=WV", "txtDELState=WV" }));
@@ -190,7 +190,7 @@ private slots:
         clerk::click(f->cmdreset);
         clerk::click(f->cmdreset);
         QCOMPARE(testsupport::prompts(), (QStringList { "form cleared!", "form cleared!" }));
-        QCOMPARE(f->windowTitle(), QStringLiteral("Version 0.7.2"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Version " STEMLEDGER_VERSION));
         QCOMPARE(f->txtDELDDate->text(), QString());
         QCOMPARE(f->txtDELDTime->text(), QString());
         QCOMPARE(f->txtSENDate->text(), QStringLiteral("6/25/2026"));

@@ -40,7 +40,7 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(QApplication::topLevelWidgets().isEmpty());
         } else {
-            QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+            QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
         }
     }
 };

@@ -84,7 +84,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QVERIFY(scrollArea(f));
-        orderentry::fillOrder(f);
+        orderentry::fillOrder(f, orderentry::walkInOrder());
         f->txtDELDTime->clear();
         QVERIFY(!inView(f, f->txtDELDTime));
         clerk::click(f->cmdcheckinfo);

@@ -87,7 +87,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version 0.7.2"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
     }
 
     void contactTypesListedNoneChosen()

@@ -4,11 +4,12 @@
 # the names of its controls read over the accessibility bus (AT-SPI). Run it in a session bus of
 # its own (dbus-run-session).
 #
-#   accessible-names.sh STEMLEDGER ATSPINAMES
+#   accessible-names.sh STEMLEDGER ATSPINAMES VERSION
 set -euo pipefail
 
 program="$(realpath "$1")"
 atspinames="$(realpath "$2")"
+version="$3"
 [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "FAIL: no session bus (run under dbus-run-session)" >&2; exit 1; }
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
@@ -20,7 +21,7 @@ cd "$work"
 "$program" 2>"$work/stderr" &
 app=$!
 
-"$atspinames" dump Stemledger "PLX Stemledger Version 0.7.2" >"$work/names" \
+"$atspinames" dump Stemledger "PLX Stemledger Version $version" >"$work/names" \
     || fail "the order form is not on the accessibility bus ($(cat "$work/stderr"))"
 
 # A few controls of each kind, among them boxes of the same caption told apart.

@@ -5,11 +5,12 @@
 # picture, each description is typed like its price ("3.15" for 3.15): the lists' left edges then
 # look alike exactly when their rows stand side by side. Leaves screenshots in OUTDIR.
 #
-#   item-lists.sh STEMLEDGER OUTDIR
+#   item-lists.sh STEMLEDGER OUTDIR VERSION
 set -euo pipefail
 
 program="$(realpath "$1")"
 outdir="$(realpath -m "$2")"
+version="$3"
 mkdir -p "$outdir"
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
@@ -18,7 +19,7 @@ start_xserver 1024x768
 cd "$work"
 "$program" 2>"$work/stderr" &
 app=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1) \
+id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
 sleep 0.5
 

@@ -3,10 +3,11 @@
 # dialog ("Open order...", the file name typed and Return) and saved again: the same bytes. Then
 # the same file named on the command line. On a private Xvfb server, driven with xdotool.
 #
-#   open-order.sh STEMLEDGER
+#   open-order.sh STEMLEDGER VERSION
 set -euo pipefail
 
 program="$(realpath "$1")"
+version="$2"
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xserver 1024x768
 export HOME="$work"
@@ -14,7 +15,7 @@ mkdir "$work/orders"
 cd "$work/orders"
 
 form() {
-    timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1
+    timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1
 }
 # The customer box and "Proccess order" in the client area, below the menu bar.
 click_at() { # window x y

@@ -6,10 +6,11 @@
 # boxes the order file holds keep what the clerk typed, as the file then written by "Proccess
 # order" shows.
 #
-#   paste.sh STEMLEDGER
+#   paste.sh STEMLEDGER VERSION
 set -euo pipefail
 
 program="$(realpath "$1")"
+version="$2"
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xserver 1024x768
@@ -17,7 +18,7 @@ start_xserver 1024x768
 cd "$work"
 "$program" 2>"$work/stderr" &
 app=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1) \
+id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
 sleep 0.5
 

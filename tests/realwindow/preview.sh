@@ -1,25 +1,18 @@
 #!/usr/bin/env bash
-# The preview as a clerk sees it, on the real program in a real X window (run under xvfb-run):
+# The preview as a clerk sees it, on the real program in a real X window on a private Xvfb server:
 # "Print form" opens a window titled "Picture", whose client area below the menu bar is 425 x 682
 # pixels; after "Load PLX" its page shows the printed order. Screenshots stay in the given
 # directory (preview-opened.png, preview-after-loadplx.png).
+#
+#   preview.sh STEMLEDGER SHOTS_DIR VERSION
 set -euo pipefail
 program="$(realpath "$1")"
 shots="$(realpath -m "$2")"
+version="$3"
 mkdir -p "$shots"
 
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
+start_xserver 1024x768
 
 find_window() {
     timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
@@ -34,9 +27,9 @@ ink() {
 
 cd "$work"
 "$program" &
-pid=$!
+app=$!
 
-order="$(find_window '^PLX Stemledger Version 0\.7\.2$')"
+order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 [ -n "$order" ] || fail "the order form did not open"
 sleep 0.5
 # The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
@@ -70,5 +63,5 @@ echo "inked rows: $before (down to $lowest) after opening, $after (down to $bott
 [ "$before" -gt 3 ] && [ "$lowest" -lt 25 ] || fail "the opened page should carry the header line alone"
 # The order form's delivery date and time stand 20 lines below the header, about 300 pixels.
 [ "$after" -gt $((before * 6)) ] && [ "$bottom" -gt 250 ] || fail "Load PLX printed too little that shows"
-kill -0 "$pid" || fail "the program ended"
+kill -0 "$app" || fail "the program ended"
 echo "PASS"

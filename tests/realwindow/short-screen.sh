@@ -3,11 +3,12 @@
 # gives it a frame and title bar, on a private Xvfb server: the whole window, title bar included,
 # stands on the screen, and the form scrolls inside it. Leaves a screenshot in OUTDIR.
 #
-#   short-screen.sh STEMLEDGER OUTDIR
+#   short-screen.sh STEMLEDGER OUTDIR VERSION
 set -euo pipefail
 
 program="$(realpath "$1")"
 outdir="$(realpath -m "$2")"
+version="$3"
 mkdir -p "$outdir"
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
@@ -25,7 +26,7 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || fail "
 cd "$work"
 "$program" 2>"$work/stderr" &
 app=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version 0\.7\.2$' | head -n1) \
+id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
 
 # The client area on the screen, and the frame the window manager puts round it.

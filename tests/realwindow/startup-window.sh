@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The program's start-up in a real X window, as a clerk sees it, on a private Xvfb server.
 #
-#   startup-window.sh STEMLEDGER XCLOSEWINDOW 768 OUTDIR   the order form: title, client area
-#       568 x 705, centred, the program's icon; a screenshot into OUTDIR; the close box ends the program
-#   startup-window.sh STEMLEDGER XCLOSEWINDOW 600 OUTDIR   a 600-pixel screen: only the refusal
-#       box "Stemledger" shows, and answering it ends the program with exit code 0
+#   startup-window.sh STEMLEDGER XCLOSEWINDOW 768 OUTDIR VERSION   the order form: title, client
+#       area 568 x 705, centred, the program's icon; a screenshot into OUTDIR; the close box ends
+#       the program
+#   startup-window.sh STEMLEDGER XCLOSEWINDOW 600 OUTDIR VERSION   a 600-pixel screen: only the
+#       refusal box "Stemledger" shows, and answering it ends the program with exit code 0
 set -euo pipefail
 
 program="$(realpath "$1")"
 closewindow="$(realpath "$2")"
 height="$3"
 outdir="$(realpath "$4")"
+version="$5"
 
 . "$(dirname "${BASH_SOURCE[0]}")/xserver.sh"
 start_xserver 1024x${height}
@@ -55,7 +57,7 @@ geometry() { # id -> "x y width height" of the client area on the screen
 }
 
 if [ "$height" = 768 ]; then
-    title="PLX Stemledger Version 0.7.2"
+    title="PLX Stemledger Version $version"
     id=$(window_named "$title") || fail "no window titled \"$title\" ($(cat "$work/stderr"))"
     [ "$(wc -w <<<"$id")" = 1 ] || fail "more than one window titled \"$title\""
     # The window centres itself once shown; the move reaches the server a moment later.

@@ -1,6 +1,9 @@
-// Keying an order into the order form as a clerk would, and reading back what its lists and
-// groups of fields show.
+// Keying an order into the order form, and reading back what its lists and groups of fields show.
+// An order is an OrderSnapshot, the form's values as the order file and the printout read them;
+// fillOrder() is the one way the tests put an order onto the form.
 #pragma once
+
+#include "modules/ordersnapshot.h"
 
 #include <QList>
 #include <QStringList>
@@ -13,9 +16,19 @@ class QWidget;
 
 namespace orderentry {
 
-// A complete walk-in order: every text box filled, "Walk in" picked from the contact types,
-// wire type 1, a total, no discount and no items; boxes named in `except` keep what they hold.
-void fillOrder(forms::frmmain* form, const QStringList& except = {});
+// Gives every control an order is made of the order's value, except the controls named in `keep`,
+// which keep what they hold. The contact type is picked from its list and the occasion clicked, as
+// a clerk would, so that the form shows the fields that belong to them; a contact type or wire
+// type that is not in its list is typed into the box.
+void fillOrder(forms::frmmain* form, const OrderSnapshot& order, const QStringList& keep = {});
+
+// A complete walk-in order: every text box filled, "Walk in" picked from the contact types, wire
+// type 1, a total, no discount, no occasion and no items.
+OrderSnapshot walkInOrder();
+
+// A wire order for Jane Smith on a fresh form's date, time and states: every field the printout
+// reads, and three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
+OrderSnapshot wireOrder(int moreItems = 0);
 
 // Types the item and its price into their boxes and clicks "add to list".
 void addItem(forms::frmmain* form, const QString& item, const QString& price);

@@ -150,34 +150,6 @@ bool waitForPrintJobs()
     return QTest::qWaitFor([] { return platform::printer::jobsBeingHandedOver() == 0; }, 30000);
 }
 
-void fillOrder(forms::frmmain* f, int moreItems)
-{
-    f->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
-    f->txtSENAddress->setText(QStringLiteral("12 Elm St"));
-    f->txtSENCity->setText(QStringLiteral("Wheeling"));
-    f->txtSENZip->setText(QStringLiteral("26003"));
-    f->txtSENHomePH->setText(QStringLiteral("304-555-0101"));
-    f->txtPAYccnumber->setText(CardNumber);
-    f->txtPAYexpdate->setText(QStringLiteral("09/27"));
-    f->cmbcontacttype->setCurrentIndex(2);
-    f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
-    f->List1->addItems({ QStringLiteral("Red roses"), QStringLiteral("Vase"), QStringLiteral("Balloon") });
-    f->List2->addItems({ QStringLiteral("25.00"), QStringLiteral("12.50"), QStringLiteral("3.75") });
-    for (int i = 1; i <= moreItems; ++i) {
-        f->List1->addItem(QStringLiteral("Item %1").arg(i));
-        f->List2->addItem(QStringLiteral("%1.00").arg(i));
-    }
-    f->OptCAR9->setChecked(true);
-    f->txtCARCard->setPlainText(QStringLiteral("Love, Jane"));
-    f->txtCAROther->setPlainText(QStringLiteral("Shop anniversary"));
-    f->txtDELDevliverto->setText(QStringLiteral("Mary Jones"));
-    f->txtDELAddress->setText(QStringLiteral("3 Oak Ave"));
-    f->txtDELSpecial->setText(QStringLiteral("Ring twice"));
-    f->lblADDSubtotalresult->setText(QStringLiteral("41.25"));
-    f->lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
-    f->txtADDTotal->setText(QStringLiteral("43.73"));
-}
-
 forms::frmPicture* openPreview(forms::frmmain* order)
 {
     QTest::mouseClick(order->cmdprint, Qt::LeftButton);

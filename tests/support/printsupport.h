@@ -1,7 +1,7 @@
 // What the preview and printing tests share: a printer that writes a PDF file on a chosen page,
 // a print dialog that chooses without showing itself, a machine without printers, the text, the
-// words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), an order
-// to print, and opening and closing the preview as the clerk does.
+// words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), and opening
+// and closing the preview as the clerk does. The order they print is orderentry::wireOrder().
 #pragma once
 
 #include <QImage>
@@ -55,10 +55,7 @@ struct PdfWord
 };
 QList<PdfWord> pdfWords(const QString& path);
 
-// Fills the order form with a wire order for Jane Smith: every field the printout reads, and
-// three items and then the given number of numbered ones ("Item 1", price "1.00", ...). She pays
-// by the card CardNumber, which paper shows as CardNumberOnPaper.
-void fillOrder(forms::frmmain* order, int moreItems = 0);
+// The card number of orderentry::wireOrder(), and how paper shows it.
 extern const QString CardNumber;
 extern const QString CardNumberOnPaper;
 // The lines of the preview as paper shows them: the sample order's card number masked.
