@@ -1,6 +1,7 @@
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"
+#include "orderforms.h"
 #include "platform/dialogs.h"
 #include "support/clerk.h"
 #include "support/orderdir.h"

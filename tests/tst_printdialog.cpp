@@ -1,22 +1,25 @@
 // The preview's "Print..." with Qt's own print dialog, in a real X window (run under Xvfb): Ctrl+P
 // opens it on the default printer of a CUPS server of the test's own and its paper, Return prints
-// the order there, Escape prints nothing, and printing to a file proposes the order's name in the
-// folder the order files go to, and writes it for its owner only.
+// the order there with what the clerk chose in the printer's properties, Escape prints nothing,
+// and printing to a file proposes the order's name in the folder the order files go to, and
+// writes it for its owner only.
 #include "forms/formrefs.h"
 #include "platform/picturebox.h"
 #include "support/cupsserver.h"
+#include "support/orderdir.h"
 #include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QtTest>
 
-#include <optional>
 #include <sys/stat.h>
 #include <utility>
 
@@ -65,11 +68,7 @@ private slots:
     {
         QVERIFY(m_fixture.start());
         printsupport::restoreSystemPrinter();
-        m_orders.emplace();
-        QVERIFY(m_orders->isValid());
-        m_startDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_orders->path()));
-        m_umask = ::umask(022);
+        QVERIFY(m_orderDir.start());
     }
 
     void cleanup()
@@ -77,10 +76,8 @@ private slots:
         m_dialogPoll.stop();
         m_watchdog.stop();
         const QStringList leftOpen = std::exchange(m_leftOpen, {});
-        ::umask(m_umask);
-        QDir::setCurrent(m_startDir);
         m_fixture.finish();
-        m_orders.reset();
+        m_orderDir.finish();
         QVERIFY2(leftOpen.isEmpty(),
             qPrintable(QStringLiteral("left open: ") + leftOpen.join(QStringLiteral(", "))));
     }
@@ -111,7 +108,7 @@ private slots:
         QVERIFY(!jobs.isEmpty() && jobs.last().id > lastJob);
         QCOMPARE(jobs.last().title, QStringLiteral("6.25Jane Smith.DAT"));
         QVERIFY(jobs.last().completed);
-        const QString pdf = m_orders->filePath(QStringLiteral("job.pdf"));
+        const QString pdf = m_orderDir.path() + QStringLiteral("/job.pdf");
         QFile out(pdf);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(m_server.output(QStringLiteral("shop")));
@@ -123,6 +120,50 @@ private slots:
         QVERIFY(text.contains(QLatin1String("Page 1")));
         QVERIFY(text.contains(QLatin1String("Jane Smith")));
         QVERIFY(text.contains(QLatin1String("Red roses")));
+    }
+
+    // What the clerk chooses on the tabs of the dialog's "Properties" (pages per sheet on the page
+    // tab, a billing text with blanks and quotes on the job tab) reaches the queue with the job.
+    void propertiesReachTheJob()
+    {
+        if (!m_serverUp)
+            QSKIP(qPrintable(QStringLiteral("no CUPS server of the test's own: ") + m_server.why()));
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const int lastJob = lastJobId();
+        const QString billing = QStringLiteral("Wedding \"Rose\" 14\\6");
+        bool chosen = false;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            QTimer::singleShot(0, dialog, [&] {
+                QWidget* properties = QApplication::activeModalWidget();
+                auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+                auto* billed = properties->findChild<QLineEdit*>(QStringLiteral("jobBillingLineEdit"));
+                auto* buttons = properties->findChild<QDialogButtonBox*>();
+                if (properties == dialog || !perSheet || !billed || !buttons)
+                    return;
+                perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
+                billed->setText(billing);
+                chosen = perSheet->currentIndex() >= 0;
+                buttons->button(QDialogButtonBox::Ok)->click();
+            });
+            dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        p->PrintOrder->trigger();
+        QVERIFY(printsupport::waitForPrintJobs());
+        QVERIFY(chosen);
+        QVERIFY2(
+            testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+
+        QVERIFY(m_server.waitForJobs());
+        QVERIFY(lastJobId() > lastJob);
+        const QMap<QString, QString> attributes = m_server.jobAttributes(lastJobId(),
+            { QStringLiteral("number-up"), QStringLiteral("job-billing"), QStringLiteral("media"),
+                QStringLiteral("job-name") });
+        QCOMPARE(attributes.value(QStringLiteral("number-up")), QStringLiteral("2"));
+        QCOMPARE(attributes.value(QStringLiteral("job-billing")), billing);
+        QCOMPARE(attributes.value(QStringLiteral("media")), QStringLiteral("Letter"));
+        QCOMPARE(attributes.value(QStringLiteral("job-name")), QStringLiteral("6.25Jane Smith.DAT"));
     }
 
     void escapePrintsNothing()
@@ -179,7 +220,7 @@ private slots:
             QTest::keyClick(dialog, Qt::Key_Return);
         });
         p->PrintOrder->trigger();
-        const QString pdf = m_orders->filePath(file);
+        const QString pdf = m_orderDir.path() + QLatin1Char('/') + file;
         QCOMPARE(proposed, pdf);
         QCOMPARE(testsupport::prompts(),
             QStringList { QStringLiteral("The order was saved as a PDF file:\n") + pdf });
@@ -205,7 +246,7 @@ private slots:
     {
         QFETCH(QString, what);
         QFETCH(QString, kind);
-        const QString pdf = m_orders->filePath(QStringLiteral("6.25Jane Smith.pdf"));
+        const QString pdf = m_orderDir.path() + QStringLiteral("/6.25Jane Smith.pdf");
         const QString outside = m_home.filePath(QStringLiteral("outside.pdf"));
         QFile::remove(outside);
         if (what == QLatin1String("link")) {
@@ -282,9 +323,7 @@ private:
     QTemporaryDir m_noCups;
     QTemporaryDir m_home;
     printsupport::PreviewFixture m_fixture;
-    std::optional<QTemporaryDir> m_orders;
-    QString m_startDir;
-    mode_t m_umask = 0;
+    testsupport::OrderDirFixture m_orderDir;
 };
 
 QTEST_MAIN(TestPrintDialog)

@@ -8,6 +8,7 @@
 #include "platform/picturebox.h"
 #include "platform/printer.h"
 #include "platform/savefile.h"
+#include "support/orderdir.h"
 #include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
@@ -19,7 +20,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -109,24 +109,17 @@ private slots:
     {
         QVERIFY(m_fixture.start());
         printsupport::restoreSystemPrinter();
-        m_orders.emplace();
-        QVERIFY(m_orders->isValid());
-        m_startDir = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(m_orders->path()));
-        // The usual umask, so that a file left to it would be readable by all.
-        m_umask = ::umask(022);
+        QVERIFY(m_orderDir.start());
     }
 
     void cleanup()
     {
-        ::umask(m_umask);
         platform::setSaveStepHook(nullptr);
-        QDir::setCurrent(m_startDir);
         m_fixture.finish();
         for (const QString& dir : std::as_const(m_mounts))
             ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
         m_mounts.clear();
-        m_orders.reset();
+        m_orderDir.finish();
     }
 
     void ctrlPAsksForAPrinterForTheOrder()
@@ -609,9 +602,7 @@ private:
 
     QTemporaryDir m_noCups;
     printsupport::PreviewFixture m_fixture;
-    std::optional<QTemporaryDir> m_orders;
-    QString m_startDir;
-    mode_t m_umask = 0;
+    testsupport::OrderDirFixture m_orderDir;
     QStringList m_mounts;
     QString m_mountError;
 };
