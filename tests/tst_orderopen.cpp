@@ -19,6 +19,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <optional>
+#include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -196,6 +199,31 @@ class TestOrderOpen final : public QObject
     }
 
     static QByteArray fileOf(const OrderSnapshot& o) { return orderfile::encode(o).bytes; }
+
+    // Root reads a file whatever its mode. While one of these lives, the calling thread reaches
+    // files as the user "nobody" (Linux's file-system user id), which also drops root's right to
+    // override a file's mode; every other thread and the process's own ids stay as they were.
+    class FilesAsNobody
+    {
+    public:
+        FilesAsNobody()
+        {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (!nobody)
+                return;
+            m_previous = uid_t(::setfsuid(nobody->pw_uid));
+            // setfsuid() reports no failure; a second call answers the id now in force.
+            m_active = uid_t(::setfsuid(nobody->pw_uid)) == nobody->pw_uid;
+        }
+        ~FilesAsNobody() { ::setfsuid(m_previous); }
+        FilesAsNobody(const FilesAsNobody&) = delete;
+        FilesAsNobody& operator=(const FilesAsNobody&) = delete;
+        bool active() const { return m_active; }
+
+    private:
+        uid_t m_previous = ::geteuid();
+        bool m_active = false;
+    };
 
     testsupport::OrderDirFixture m_dir;
     int m_questions = 0;
@@ -514,15 +542,26 @@ private slots:
         if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(name.constData(), 0600), 0);
         if (kind == QLatin1String("private")) {
-            if (::geteuid() == 0)
-                QSKIP("root reads a file whatever its mode");
             QVERIFY(writeFile(path, orderfixtures::completeOrderFile()));
             QVERIFY(QFile::setPermissions(path, {}));
         }
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const QStringList before = formState(f);
+        std::optional<FilesAsNobody> asNobody;
+        if (kind == QLatin1String("private") && ::geteuid() == 0) {
+            // The folder lets everyone through, so that only the file's own mode refuses.
+            QCOMPARE(::chmod(QFile::encodeName(m_dir.outerPath()).constData(), 0711), 0);
+            asNobody.emplace();
+            if (!asNobody->active())
+                QSKIP("root reads a file whatever its mode, and cannot read as another user here");
+            struct stat st
+            {
+            };
+            QCOMPARE(::stat(name.constData(), &st), 0);
+        }
         QVERIFY(!f->openOrderFile(path));
+        asNobody.reset();
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(testsupport::messages().constFirst().prompt,
             QStringLiteral(

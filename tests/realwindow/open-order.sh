@@ -17,13 +17,19 @@ cd "$work/orders"
 form() {
     timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1
 }
-# The customer box and "Proccess order" in the client area, below the menu bar.
+# The customer box and "Proccess order" in the client area, below the menu bar. No --sync: it
+# waits for the pointer to move, which it never does when it is already there (a second click on
+# "Proccess order" waited 15 s); the server carries out the move before the click either way.
 click_at() { # window x y
-    xdotool mousemove --sync --window "$1" "$2" $(( bar + $3 )) click 1
+    xdotool mousemove --window "$1" "$2" $(( bar + $3 )) click 1
 }
-saved() {
+# A file's modification time to the nanosecond, inode and size: every save changes it.
+stamp() {
+    stat -c '%.9Y %i %s' "$1"
+}
+saved() { # file [stamp before the save]
     for _ in $(seq 100); do
-        [ -f "$1" ] && [ "$(stat -c %Y%s "$1")" != "${2:-}" ] && return 0
+        [ -f "$1" ] && [ "$(stamp "$1")" != "${2:-}" ] && return 0
         sleep 0.1
     done
     return 1
@@ -60,10 +66,9 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 sleep 0.3
-stamp="$(stat -c %Y%s "$name")"
-sleep 1.1
+before="$(stamp "$name")"
 click_at "$id" 502 432
-saved "$name" "$stamp" || fail "the opened order was not saved again"
+saved "$name" "$before" || fail "the opened order was not saved again"
 cmp "$work/first.DAT" "$name" || fail "the order saved after opening differs from the one opened"
 kill "$app"; wait "$app" 2>/dev/null || true
 
