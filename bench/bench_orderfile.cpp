@@ -171,6 +171,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(prompt));
         std::abort();
     });
+    // Every press after the first replaces the form's own file, which asks nothing.
+    platform::setChoiceSink([](const QString& prompt, const QString&, const QStringList&, int) -> int {
+        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+        std::abort();
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

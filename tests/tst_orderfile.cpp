@@ -197,7 +197,10 @@ private slots:
         }
         forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
         QVERIFY(f);
+        // The older file is another order's: the clerk answers Replace.
+        testsupport::answerChoicesWith(QStringLiteral("Replace"));
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::choices().size(), olderMode >= 0 ? 1 : 0);
         QVERIFY(testsupport::messages().isEmpty());
         struct stat info
         {

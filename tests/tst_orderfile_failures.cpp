@@ -68,6 +68,8 @@ private:
     QStringList m_mounts;
     QString m_mountError;
 
+    // Mounted over the orders folder and entered, so that the current folder, where the earlier
+    // file goes and the order form starts, is the tmpfs and not the folder under it.
     bool mountTmpfs(const QString& dir)
     {
         if (::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k,mode=0755") != 0) {
@@ -75,7 +77,7 @@ private:
             return false;
         }
         m_mounts.append(dir);
-        return true;
+        return QDir::setCurrent(dir);
     }
 
     bool remountReadOnly(const QString& dir)
@@ -108,11 +110,14 @@ private:
         return true;
     }
 
+    // Another order's file at the name of the order to be saved: the clerk answers Replace when
+    // asked about it.
     static void writeEarlierFile()
     {
         QFile file(earlierName);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(earlierBytes), earlierBytes.size());
+        testsupport::answerChoicesWith(QStringLiteral("Replace"));
     }
 
     static QStringList filesUnder(const QString& dir)
@@ -197,6 +202,7 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         pressExpectingMessage(f, failurePrompt(earlierName, reason));
+        QCOMPARE(testsupport::choices().size(), earlier ? 1 : 0);
         QCOMPARE(filesUnder(m_orders), filesBefore);
         if (earlier)
             QCOMPARE(readFile(earlierName), earlierBytes);
@@ -226,6 +232,7 @@ private slots:
             f->List2->addItem(QStringLiteral("1.00"));
         }
         pressExpectingMessage(f, failurePrompt(earlierName, errnoText(ENOSPC)));
+        QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(filesUnder(m_orders), filesBefore);
         QCOMPARE(readFile(earlierName), earlierBytes);
     }
@@ -525,6 +532,7 @@ private slots:
                     "by hand.")
                       .arg(copies.at(0), copies.at(1), denied);
         }
+        QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts(), QStringList { prompt });
         QCOMPARE(testsupport::messages().first().style,
             int(renameFails ? platform::vbCritical : platform::vbExclamation));
@@ -545,6 +553,7 @@ private slots:
         QVERIFY(f);
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
         platform::setSaveStepHook({});
+        QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts(),
             QStringList {
                 QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "

@@ -381,12 +381,19 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const QString path = m_dir.outerPath() + QStringLiteral("/opened.DAT");
+        // Two orders of one customer (an empty one, say) take the same name: the second is saved
+        // over the first, once the clerk answers Replace.
+        testsupport::answerChoicesWith(QStringLiteral("Replace"));
+        qsizetype taken = 0;
         for (const QByteArray& file : files) {
             QVERIFY(writeFile(path, file));
             QVERIFY(f->openOrderFile(path));
             QVERIFY(!f->holdsUnwrittenChanges());
+            taken += QFile::exists(
+                orderfile::fileName(testsupport::fixedNow().date(), f->txtSENCustomer->text()));
             clerk::click(f->cmdproccess);
             QCOMPARE(testsupport::prompts(), QStringList());
+            QCOMPARE(testsupport::choices().size(), taken);
             QCOMPARE(saved(f), file);
         }
     }

@@ -2,7 +2,8 @@
 // Samba share mounted through FUSE (smbnetfs), which has no unnamed files, refuses to rename or
 // remove a file that is still open, and keeps no owner-only mode. Two processes saving the same
 // order into it at once both succeed and leave one whole file and nothing else; the order form
-// saves there and says, once, that the share decides who may read the order.
+// saves there and says, once, that the share decides who may read the order, and asks before it
+// replaces the order that the other counter saved there under the same name.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"
@@ -117,6 +118,18 @@ private slots:
         QCOMPARE(served(), QStringList { orderName });
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
             orderfile::encode(f->takeSnapshot()).bytes);
+
+        // The other counter saves an order of the same name there: the next press asks first, and
+        // Cancel keeps that order.
+        const QByteArray other("the other counter's order\r\n");
+        QCOMPARE(platform::saveFile(m_share.mountedPath(), orderName, other,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                     .outcome,
+            platform::SaveResult::Saved);
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::choices().size(), 1);
+        QCOMPARE(testsupport::prompts().size(), 1);
+        QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), other);
         QVERIFY(QDir::setCurrent(m_startDir));
     }
 };

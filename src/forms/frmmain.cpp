@@ -6,6 +6,7 @@
 #include "modules/sfile.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/version.h"
 #include "platform/window.h"
 
@@ -138,8 +139,16 @@ void frmmain::Show()
 
 void frmmain::cmdproccess_Click()
 {
-    if (Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder))
-        rememberWrittenOrder();
+    const auto mayReplace = [](const QString& prompt, const QString& title) {
+        return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
+            == 0;
+    };
+    if (const std::optional<Sfile::OwnFile> written
+        = Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder, m_ownFile, mayReplace)) {
+        m_ownFile = *written;
+        // The bytes just written are the order on the form.
+        m_writtenOrder = written->bytes();
+    }
 }
 
 void frmmain::cmdprint_Click()

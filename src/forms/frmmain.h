@@ -7,10 +7,12 @@
 // prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
-// table (putOrder).
+// table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
+// so that "Proccess order" replaces that one silently and asks before replacing any other.
 #pragma once
 
 #include "modules/ordersnapshot.h"
+#include "modules/sfile.h"
 #include "platform/folder.h"
 #include "ui_frmmain.h"
 
@@ -109,6 +111,9 @@ private:
     // The order file's bytes of the order on the form when it started, was opened or was last
     // written.
     QByteArray m_writtenOrder;
+    // The file the order on the form was last written to or opened from; none for a new order
+    // (after start-up, "Reset form" and "New order"), whatever file has its name.
+    Sfile::OwnFile m_ownFile;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;

@@ -287,6 +287,8 @@ void frmmain::cmdreset_Click()
     // The boxes Reset leaves as they are start the next order without the last one's edits.
     for (QLineEdit* box : { txtDELDirections, cmbcontacttype->lineEdit(), cmbPAYWire->lineEdit() })
         platform::forgetUndoHistory(box);
+    // The next order has no file yet, whatever file has the name of the last one.
+    m_ownFile = Sfile::OwnFile();
 }
 
 } // namespace forms

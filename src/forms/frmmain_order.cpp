@@ -87,6 +87,7 @@ void frmmain::mnuNewOrder_Click()
     clearOrder();
     putStartValues();
     rememberWrittenOrder();
+    m_ownFile = Sfile::OwnFile();
 }
 
 void frmmain::mnuOpenOrder_Click()
@@ -101,12 +102,13 @@ void frmmain::mnuOpenOrder_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const std::optional<OrderSnapshot> order = Sfile::ReadOrderFile(path);
-    if (!order)
+    const std::optional<Sfile::OpenedOrder> opened = Sfile::ReadOrderFile(path);
+    if (!opened)
         return false;
     clearOrder();
-    putOrder(*order);
+    putOrder(opened->order);
     rememberWrittenOrder();
+    m_ownFile = opened->file;
     return true;
 }
 

@@ -21,7 +21,7 @@ QString formKept()
 
 } // namespace
 
-std::optional<OrderSnapshot> ReadOrderFile(const QString& path)
+std::optional<OpenedOrder> ReadOrderFile(const QString& path)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     const platform::ReadResult read = platform::readFile(path, orderfile::MaxFileSize);
@@ -33,7 +33,7 @@ std::optional<OrderSnapshot> ReadOrderFile(const QString& path)
     }
     orderfile::Decoded decoded = orderfile::decode(read.bytes);
     if (decoded.order)
-        return std::move(decoded.order);
+        return OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) };
     const orderfile::DecodeError& e = decoded.error;
     const QString where
         = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");

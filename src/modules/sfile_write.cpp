@@ -3,6 +3,7 @@
 #include "modules/orderfile.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/readfile.h"
 #include "platform/savefile.h"
 
 #include <QDir>
@@ -159,26 +160,78 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
     }
 }
 
+// What the question says of the file at the name: the order it holds, by what tells one order
+// from another, or why it cannot say.
+QString otherFile(const QString& fileName, const QString& folder, const platform::ReadResult& there)
+{
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    if (!there.ok)
+        return QStringLiteral("The folder \"%1\" already holds a file \"%2\", which could not be read: %3. "
+                              "It may hold another order.")
+            .arg(shownFolder, fileName, there.reason);
+    const orderfile::Decoded decoded = orderfile::decode(there.bytes);
+    if (!decoded.order)
+        return QStringLiteral("The folder \"%1\" already holds a file \"%2\", which is not an order file "
+                              "this program can read.")
+            .arg(shownFolder, fileName);
+    const OrderSnapshot& other = *decoded.order;
+    return QStringLiteral("The folder \"%1\" already holds the order file \"%2\" of another order:\n\n"
+                          "Customer: %3\nAddress: %4\nOrder date and time: %5 %6")
+        .arg(shownFolder, fileName, other.txtSENCustomer, other.txtSENAddress, other.txtSENDate,
+            other.txtSENTime);
+}
+
+// Whether the save may take the name: nothing is there, or the order's own file, or something the
+// save refuses by itself (a link, a folder), or the clerk answers Replace. Looked at just before
+// the save, so that another counter's file put there meanwhile is seen.
+bool mayTakeName(const QString& fileName, const platform::Folder& folder, const OwnFile& own,
+    const ReplaceQuestion& mayReplace)
+{
+    const platform::ReadResult there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
+    switch (there.failure) {
+    case platform::ReadResult::Missing:
+    case platform::ReadResult::NotAPlainFile:
+        return true;
+    case platform::ReadResult::None:
+        if (own.holds(there.bytes))
+            return true;
+        break;
+    case platform::ReadResult::Unreadable:
+        break;
+    }
+    return mayReplace(otherFile(fileName, folder.name(), there)
+            + QStringLiteral(
+                "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the "
+                "form as it is; a customer text that tells the two orders apart (such as "
+                "\"Smith J\") gives this one a file of its own."),
+        messageTitle());
+}
+
 } // namespace
 
-bool WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder)
+std::optional<OwnFile> WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder,
+    const OwnFile& own, const ReplaceQuestion& mayReplace)
 {
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
         refuseCustomer(*c);
-        return false;
+        return std::nullopt;
     }
     const QString fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
     const orderfile::Encoded encoded = orderfile::encode(order);
     if (encoded.unencodable) {
         refuseCharacter(fileName, *encoded.unencodable);
-        return false;
+        return std::nullopt;
     }
+    if (!mayTakeName(fileName, folder, own, mayReplace))
+        return std::nullopt;
     // The file holds card numbers: only the shop's own account may read it.
     const platform::SaveResult result = platform::saveFile(
         folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     reportSave(fileName, folder.name(), result);
-    return result.outcome == platform::SaveResult::Saved
-        || result.outcome == platform::SaveResult::SavedUnconfirmed;
+    if (result.outcome != platform::SaveResult::Saved
+        && result.outcome != platform::SaveResult::SavedUnconfirmed)
+        return std::nullopt;
+    return OwnFile(encoded.bytes);
 }
 
 } // namespace Sfile

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 
 namespace platform {
 namespace {
@@ -16,6 +17,12 @@ MsgBoxSink& sink()
 QuestionSink& questionSink()
 {
     static QuestionSink s;
+    return s;
+}
+
+ChoiceSink& choiceSink()
+{
+    static ChoiceSink s;
     return s;
 }
 
@@ -92,6 +99,32 @@ bool AskYesNo(const QString& prompt, const QString& title)
 void setQuestionSink(QuestionSink s)
 {
     questionSink() = std::move(s);
+}
+
+int AskChoice(const QString& prompt, const QString& title, const QStringList& buttons, int cancel)
+{
+    Q_ASSERT(cancel >= 0 && cancel < buttons.size());
+    const QString shown = title.isEmpty() ? applicationTitle() : title;
+    if (choiceSink())
+        return choiceSink()(prompt, shown, buttons, cancel);
+    QWidget* owner = QApplication::activeWindow();
+    QMessageBox box(QMessageBox::Warning, shown, prompt, QMessageBox::NoButton, owner);
+    QList<QPushButton*> added;
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        added.append(
+            box.addButton(buttons.at(i), i == cancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    box.setDefaultButton(added.at(cancel));
+    box.setEscapeButton(added.at(cancel));
+    box.exec();
+    const qsizetype answer = added.indexOf(box.clickedButton());
+    if (owner)
+        owner->activateWindow();
+    return answer < 0 ? cancel : int(answer);
+}
+
+void setChoiceSink(ChoiceSink s)
+{
+    choiceSink() = std::move(s);
 }
 
 QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& folder, const QString& filters)

@@ -2,11 +2,13 @@
 // A style number chooses the icon (0 none, 16 critical, 48 warning, 64 information); an empty
 // title shows the application title "Stemledger". Tests replace the real box with a sink that
 // records each message and returns at once, so a chain of messages can be checked in order.
-// The one question the program asks (Yes or No) and the file dialog that chooses an order file
-// to open have seams of the same kind, through which tests answer them.
+// The program's questions (Yes or No, or buttons of their own such as "Replace" and "Cancel") and
+// the file dialog that chooses an order file to open have seams of the same kind, through which
+// tests answer them.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -35,6 +37,15 @@ bool AskYesNo(const QString& prompt, const QString& title);
 using QuestionSink = std::function<bool(const QString& prompt, const QString& title)>;
 // Answers the questions in place of the clerk; an empty sink restores the real box.
 void setQuestionSink(QuestionSink sink);
+
+// A modal question, with the warning icon, whose buttons carry the given texts, in that order;
+// the button at `cancel` is the default, and Escape or closing the box answers it. The index of
+// the button the clerk pressed.
+int AskChoice(const QString& prompt, const QString& title, const QStringList& buttons, int cancel);
+using ChoiceSink
+    = std::function<int(const QString& prompt, const QString& title, const QStringList& buttons, int cancel)>;
+// Answers these questions in place of the clerk; an empty sink restores the real box.
+void setChoiceSink(ChoiceSink sink);
 
 // The file dialog for choosing a file to open, starting in folder, with filters such as
 // "Order files (*.DAT);;All files (*)"; the chosen file's path, empty when the clerk cancels.

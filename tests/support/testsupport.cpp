@@ -15,6 +15,8 @@ namespace testsupport {
 namespace {
 QDateTime currentNow;
 QList<Message> recorded;
+QList<Choice> recordedChoices;
+QString choiceAnswer;
 std::function<void(const Message&)> onMessage;
 int ends = 0;
 } // namespace
@@ -29,6 +31,8 @@ void install(const QDateTime& now)
     platform::useProgramFont();
     currentNow = now;
     recorded.clear();
+    recordedChoices.clear();
+    choiceAnswer.clear();
     onMessage = nullptr;
     ends = 0;
     platform::clock::setNowSource([] { return currentNow; });
@@ -40,6 +44,12 @@ void install(const QDateTime& now)
             onMessage(m);
         recorded.append(m);
     });
+    platform::setChoiceSink(
+        [](const QString& prompt, const QString& title, const QStringList& buttons, int cancel) {
+            recordedChoices.append({ prompt, title, buttons, cancel });
+            const qsizetype answer = buttons.indexOf(choiceAnswer);
+            return answer < 0 ? cancel : int(answer);
+        });
     platform::setEndProgramSink([] { ++ends; });
 }
 
@@ -59,6 +69,16 @@ QStringList prompts()
     for (const Message& m : recorded)
         out.append(m.prompt);
     return out;
+}
+
+QList<Choice>& choices()
+{
+    return recordedChoices;
+}
+
+void answerChoicesWith(const QString& button)
+{
+    choiceAnswer = button;
 }
 
 void setOnMessage(std::function<void(const Message&)> hook)

@@ -1,12 +1,14 @@
 // What every test starts from: a fixed clock (25 June 2026, 2:05:09 PM), US English formats, a
-// recorder in place of message boxes and of the program's end, and a fresh order form shown
-// and active. Tests read the recorded messages in order. The project's version is STEMLEDGER_VERSION,
+// recorder in place of message boxes, of the questions with buttons of their own ("Replace",
+// "Cancel") and of the program's end, and a fresh order form shown and active. Tests read the
+// recorded messages and questions in order. The project's version is STEMLEDGER_VERSION,
 // a string literal from CMake.
 #pragma once
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +40,19 @@ QList<Message>& messages();
 QStringList prompts();
 // Called for each message as it comes, before it is recorded (to look at the form meanwhile).
 void setOnMessage(std::function<void(const Message&)> hook);
+// A question with buttons of its own, as the program asked it.
+struct Choice
+{
+    QString prompt;
+    QString title;
+    QStringList buttons;
+    int cancel = -1;
+};
+QList<Choice>& choices();
+// The button, by its text, that the recorder answers such questions with from now on; the
+// question's cancel button when there is none of that text. install() answers with the cancel button.
+void answerChoicesWith(const QString& button);
+
 // How often the program asked to end since install().
 int endRequests();
 
