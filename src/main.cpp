@@ -10,8 +10,6 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 
 #include <cstdio>
 #include <optional>
@@ -92,14 +90,9 @@ CommandLine readCommandLine(int argc, char* argv[])
 // not, so a program that is not installed does without it.
 QIcon windowIcon()
 {
-    // Read as PNG outright: a reader left to guess the format first loads every image-format
-    // plugin (JPEG, GIF, ICO), which costs about 300 KB of the start's peak memory.
     QIcon builtIn;
-    for (const char* size : { "16", "32" }) {
-        QImageReader reader(QStringLiteral(":/icons/stemledger-%1.png").arg(QLatin1String(size)), "png");
-        reader.setAutoDetectImageFormat(false);
-        builtIn.addPixmap(QPixmap::fromImage(reader.read()));
-    }
+    builtIn.addFile(QStringLiteral(":/icons/stemledger-16.png"));
+    builtIn.addFile(QStringLiteral(":/icons/stemledger-32.png"));
     if (!QFileInfo::exists(
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(InstalledIcon)))
         return builtIn;

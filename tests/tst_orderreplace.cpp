@@ -8,6 +8,7 @@
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
 #include "orderfixtures.h"
+#include "orderforms.h"
 #include "platform/dialogs.h"
 #include "platform/savefile.h"
 #include "support/orderdir.h"
