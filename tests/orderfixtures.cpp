@@ -1,6 +1,53 @@
 #include "orderfixtures.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+namespace {
+// Every character Windows-1252 holds that a single-line box can hold: no NUL, no line breaks.
+QString windows1252Characters()
+{
+    QString all;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\r' || b == '\n')
+            continue;
+        const QByteArray byte(1, char(b));
+        QStringDecoder decoder("windows-1252");
+        const QString c = decoder.decode(byte);
+        // The five bytes Windows-1252 leaves undefined.
+        if (b >= 0x80 && b < 0xA0 && c.at(0).unicode() == b)
+            continue;
+        all += c;
+    }
+    return all;
+}
+
+QString randomText(QRandomGenerator& random, int maxLength, bool noSlash = false)
+{
+    static const QString chars = windows1252Characters();
+    QString text;
+    const int length = random.bounded(maxLength + 1);
+    for (int i = 0; i < length; ++i) {
+        QChar c = chars.at(random.bounded(int(chars.size())));
+        if (noSlash && (c == QLatin1Char('/') || c == QLatin1Char('\\')))
+            c = QLatin1Char('_');
+        text += c;
+    }
+    if (random.bounded(5) == 0)
+        text = QStringLiteral("  ") + text + QStringLiteral(" ");
+    return text;
+}
+
+QString randomLines(QRandomGenerator& random)
+{
+    QStringList lines;
+    const int count = 1 + random.bounded(4);
+    for (int i = 0; i < count; ++i)
+        lines.append(random.bounded(3) == 0 ? QString() : randomText(random, 30));
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
 
 namespace orderfixtures {
 
@@ -111,6 +158,37 @@ QByteArray completeOrderFile()
                       "***END SPECIAL***\r\n"
                       "  Past the church\r\n"
                       "***END DIRECTIONS***\r\n");
+}
+
+OrderSnapshot randomOrder(QRandomGenerator& random)
+{
+    OrderSnapshot o;
+    for (QString* text : { &o.txtSENDate, &o.txtSENTime, &o.txtSENAddress, &o.txtSENCity, &o.txtSENState,
+             &o.txtSENZip, &o.txtSENHomePH, &o.txtSENWorkPH, &o.txtPAYccnumber, &o.txtPAYexpdate,
+             &o.txtPAYFloristName, &o.txtPAYFloristCity, &o.txtPAYFloristPH, &o.txtPAYPersonSpoke,
+             &o.txtPAYFloristNumber, &o.txtDELDevliverto, &o.txtDELAddress, &o.txtDELCity, &o.txtDELState,
+             &o.txtDELZip, &o.txtDELHomePH, &o.txtDELWorkPH, &o.txtDELDTime, &o.txtDELDDate, &o.txtDELSpecial,
+             &o.txtDELDirections, &o.txtADDDiscount, &o.txtADDdeliverycharge, &o.txtADDRelaycharge,
+             &o.lblADDTaxresultCaption, &o.txtADDTotal })
+        *text = randomText(random, 20);
+    o.txtSENCustomer = randomText(random, 12, true);
+    o.cmbPAYWireText = random.bounded(2) ? QString::number(1 + random.bounded(4)) : randomText(random, 8);
+    o.cmbcontacttypeListIndex = random.bounded(6) - 1;
+    o.chkADDDiscountValue = random.bounded(2);
+    o.chkADDtaxfreeValue = random.bounded(2);
+    o.occasion = random.bounded(3) == 0 ? QString() : QStringLiteral("OptCAR%1").arg(1 + random.bounded(9));
+    const int items = random.bounded(10) == 0 ? 150 + random.bounded(100) : random.bounded(6);
+    double subtotal = 0;
+    for (int i = 0; i < items; ++i) {
+        o.List1.append(randomText(random, 25));
+        const int cents = random.bounded(100000);
+        o.List2.append(QString::number(cents / 100.0, 'f', 2));
+        subtotal += cents / 100.0;
+    }
+    o.lblADDSubtotalresultCaption = items ? QString::number(subtotal, 'g', 15) : QString();
+    o.txtCARCard = randomLines(random);
+    o.txtCAROther = randomLines(random);
+    return o;
 }
 
 QList<QByteArray> lines(const QByteArray& file)

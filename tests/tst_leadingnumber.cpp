@@ -1,5 +1,5 @@
 // The number a price text stands for, read the way the subtotal reads it.
-#include "platform/controls.h"
+#include "platform/numbers.h"
 
 #include <QtTest>
 

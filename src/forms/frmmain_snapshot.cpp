@@ -6,6 +6,7 @@
 #include "modules/orderfields.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/numbers.h"
 
 #include <QTextDocument>
 

@@ -1,10 +1,9 @@
 // Old-style control semantics on Qt widgets: a combo box showing a text of its own with no
 // entry chosen (position -1), list boxes, single-line text boxes (emptied without an undo
-// history), an option group that can be cleared, the 0/1 value of a check box, the leading-number
-// reading of a price text, and a number's text to 15 significant digits.
+// history), an option group that can be cleared and the 0/1 value of a check box. (Reading and
+// writing the numbers they show: numbers.h.)
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 class QAbstractButton;
@@ -24,15 +23,6 @@ void clearOption(QAbstractButton* option);
 
 // 0 not ticked, 1 ticked (2 for the greyed state).
 int checkValue(const QCheckBox* box);
-
-// The leading number of a text: blanks, tabs and line feeds are skipped anywhere; then a sign,
-// digits with one decimal point (always '.') and an E exponent, or &H / &O with a hexadecimal
-// or octal whole number. No leading number reads as 0; a number beyond the range of a double reads
-// as an infinity of its sign, so that callers can refuse it.
-double leadingNumber(const QString& text);
-
-// 15 significant digits, no trailing zeros, no group separators, the locale's decimal point.
-QString numberText(double value, const QLocale& locale);
 
 // A list box the old way: one line per entry, each as wide as the box, long entries cut off at
 // its edge, no horizontal scroll bar. All entries have the height of the first, so adding one
