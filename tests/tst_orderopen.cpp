@@ -20,8 +20,6 @@
 #include <QtTest>
 
 #include <optional>
-#include <pwd.h>
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,31 +105,6 @@ class TestOrderOpen final : public QObject
     }
 
     static QByteArray fileOf(const OrderSnapshot& o) { return orderfile::encode(o).bytes; }
-
-    // Root reads a file whatever its mode. While one of these lives, the calling thread reaches
-    // files as the user "nobody" (Linux's file-system user id), which also drops root's right to
-    // override a file's mode; every other thread and the process's own ids stay as they were.
-    class FilesAsNobody
-    {
-    public:
-        FilesAsNobody()
-        {
-            const passwd* nobody = ::getpwnam("nobody");
-            if (!nobody)
-                return;
-            m_previous = uid_t(::setfsuid(nobody->pw_uid));
-            // setfsuid() reports no failure; a second call answers the id now in force.
-            m_active = uid_t(::setfsuid(nobody->pw_uid)) == nobody->pw_uid;
-        }
-        ~FilesAsNobody() { ::setfsuid(m_previous); }
-        FilesAsNobody(const FilesAsNobody&) = delete;
-        FilesAsNobody& operator=(const FilesAsNobody&) = delete;
-        bool active() const { return m_active; }
-
-    private:
-        uid_t m_previous = ::geteuid();
-        bool m_active = false;
-    };
 
     testsupport::OrderDirFixture m_dir;
     int m_questions = 0;
@@ -344,7 +317,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const QStringList before = formState(f);
-        std::optional<FilesAsNobody> asNobody;
+        std::optional<testsupport::FilesAsNobody> asNobody;
         if (kind == QLatin1String("private") && ::geteuid() == 0) {
             // The folder lets everyone through, so that only the file's own mode refuses.
             QCOMPARE(::chmod(QFile::encodeName(m_dir.outerPath()).constData(), 0711), 0);

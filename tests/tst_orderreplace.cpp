@@ -23,6 +23,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -87,6 +89,24 @@ class TestOrderReplace final : public QObject
     }
 
     static void press(forms::frmmain* f) { QTest::mouseClick(f->cmdproccess, Qt::LeftButton); }
+
+    // The press of a case; false where the case cannot be pressed here. Root reads a file
+    // whatever its mode, so for the file nobody may read the press runs as a user who may write in
+    // the folder but not read that file.
+    bool pressIn(const QString& situation, forms::frmmain* f)
+    {
+        std::optional<testsupport::FilesAsNobody> asNobody;
+        if (situation == QLatin1String("nobody may read it") && ::geteuid() == 0) {
+            if (::chmod(QFile::encodeName(m_dir.outerPath()).constData(), 0711) != 0
+                || ::chmod(QFile::encodeName(m_dir.path()).constData(), 0777) != 0)
+                return false;
+            asNobody.emplace();
+            if (!asNobody->active())
+                return false;
+        }
+        press(f);
+        return true;
+    }
 
     // Puts the case's file (or whatever it is) at the name and leaves on the form the order to be
     // saved, a Smith order; false when the case cannot be made here.
@@ -212,8 +232,6 @@ private slots:
         QFETCH(QString, situation);
         QFETCH(bool, asks);
         QFETCH(QString, answer);
-        if (situation == QLatin1String("nobody may read it") && ::geteuid() == 0)
-            QSKIP("root reads a file whatever its mode");
         forms::frmmain* f = nullptr;
         QVERIFY(setUp(situation, f));
         const QMap<QString, QByteArray> before = folderContents();
@@ -224,7 +242,8 @@ private slots:
         testsupport::choices().clear();
         testsupport::answerChoicesWith(answer);
 
-        press(f);
+        if (!pressIn(situation, f))
+            QSKIP("root reads a file whatever its mode, and cannot read as another user here");
 
         const bool refused
             = situation == QLatin1String("a symbolic link") || situation == QLatin1String("a folder");
@@ -289,11 +308,10 @@ private slots:
     {
         QFETCH(QString, situation);
         QFETCH(QString, prompt);
-        if (situation == QLatin1String("nobody may read it") && ::geteuid() == 0)
-            QSKIP("root reads a file whatever its mode");
         forms::frmmain* f = nullptr;
         QVERIFY(setUp(situation, f));
-        press(f);
+        if (!pressIn(situation, f))
+            QSKIP("root reads a file whatever its mode, and cannot read as another user here");
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::choices().constFirst().prompt, prompt.arg(m_dir.path()) + tail());
     }

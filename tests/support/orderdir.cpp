@@ -4,7 +4,10 @@
 
 #include <QDir>
 
+#include <pwd.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -28,6 +31,22 @@ void OrderDirFixture::finish()
     m_outer.reset();
     m_orders.clear();
     ::umask(m_umask);
+}
+
+FilesAsNobody::FilesAsNobody()
+    : m_previous(::geteuid())
+{
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody)
+        return;
+    m_previous = uid_t(::setfsuid(nobody->pw_uid));
+    // setfsuid() reports no failure; a second call answers the id now in force.
+    m_active = uid_t(::setfsuid(nobody->pw_uid)) == nobody->pw_uid;
+}
+
+FilesAsNobody::~FilesAsNobody()
+{
+    ::setfsuid(m_previous);
 }
 
 } // namespace testsupport

@@ -31,4 +31,22 @@ private:
     mode_t m_umask = 0;
 };
 
+// Root reads a file whatever its mode. While one of these lives, the calling thread reaches
+// files as the user "nobody" (Linux's file-system user id), which also drops root's right to
+// override a file's mode; every other thread and the process's own ids stay as they were.
+class FilesAsNobody
+{
+public:
+    FilesAsNobody();
+    ~FilesAsNobody();
+    FilesAsNobody(const FilesAsNobody&) = delete;
+    FilesAsNobody& operator=(const FilesAsNobody&) = delete;
+    // False where the switch did not take effect (no user "nobody").
+    bool active() const { return m_active; }
+
+private:
+    uid_t m_previous;
+    bool m_active = false;
+};
+
 } // namespace testsupport
