@@ -20,20 +20,21 @@ order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger V
 sleep 1
 import -window root "$docs/orderform.png"
 
-# Places in the order form's window: the contact type's edit field (Down picks the next entry, so
-# three give "Wire in"), the customer and address boxes, "Print form".
-xdotool mousemove --window "$order" 40 165 click 1
+# Places in the order form's client area, below the menu bar: the contact type's edit field (Down
+# picks the next entry, so three give "Wire in"), the customer and address boxes, "Print form".
+bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
+xdotool mousemove --window "$order" 40 $(( bar + 165 )) click 1
 sleep 0.3
 xdotool key Down Down Down
-xdotool mousemove --window "$order" 40 165 click 1
+xdotool mousemove --window "$order" 40 $(( bar + 165 )) click 1
 sleep 0.5
 import -window root "$docs/orderform-wire.png"
 
-xdotool mousemove --window "$order" 120 33 click 1
+xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool type --delay 30 'Jane Smith'
-xdotool mousemove --window "$order" 120 57 click 1
+xdotool mousemove --window "$order" 120 $(( bar + 57 )) click 1
 xdotool type --delay 30 '12 Elm St'
-xdotool mousemove --window "$order" 502 402 click 1
+xdotool mousemove --window "$order" 502 $(( bar + 402 )) click 1
 picture=$(timeout 20 xdotool search --sync --onlyvisible --name '^Picture$' | head -n1)
 sleep 1
 # "Load PLX", the first command on the preview's menu bar.

@@ -1,7 +1,7 @@
 // The frame with a border of the order form's right-hand column: an etched border with the
-// caption, if any, on its top edge. Qt's own group box frame under the Fusion style is a picture
-// that is read from a file at its first paint, and reading it loads every image-format plugin
-// installed; a plain etched border needs neither.
+// caption, if any, on its top edge. Qt's own group box under the Fusion style shows no border at
+// all on these filled frames (its frame is a picture read from a file at the first paint), so the
+// border is drawn here, plainly.
 #pragma once
 
 #include <QGroupBox>
