@@ -528,6 +528,40 @@ private slots:
             QVERIFY(readAll(inFolder(first)) == firstBytes && readAll(inFolder(second)) == secondBytes);
     }
 
+    // A share may refuse a rename or a removal for a moment as busy: the call is tried again, and
+    // a refusal that lasts is reported.
+    void busyIsTriedAgain_data()
+    {
+        QTest::addColumn<SaveStep>("step");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("rename busy twice") << SaveStep::Rename << 2 << true;
+        QTest::newRow("rename busy for good") << SaveStep::Rename << 100 << false;
+        QTest::newRow("removal of a leftover busy twice") << SaveStep::RemoveLeftover << 2 << true;
+    }
+    void busyIsTriedAgain()
+    {
+        QFETCH(SaveStep, step);
+        QFETCH(int, refusals);
+        QFETCH(bool, saved);
+        QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        const QString leftover = inFolder(temporaryNamed("abcdefghijklmnop"));
+        QVERIFY(writeFile(leftover, newBytes));
+        QVERIFY(ageByADay(leftover));
+        auto left = std::make_shared<int>(refusals);
+        platform::setSaveStepHook([=](SaveStep at) { return at == step && (*left)-- > 0 ? EBUSY : 0; });
+        const SaveResult result = save();
+        if (saved) {
+            QCOMPARE(result.outcome, SaveResult::Saved);
+            QCOMPARE(readAll(inFolder(orderName)), newBytes);
+            QCOMPARE(entries(), QStringList { orderName });
+        } else {
+            QCOMPARE(result.outcome, SaveResult::NotSaved);
+            QCOMPARE(result.reason, reasonFor(EBUSY));
+            QCOMPARE(readAll(inFolder(orderName)), earlierBytes);
+        }
+    }
+
     // What the save was told to expect at the name, and what another save has put there since: the
     // name is taken only while it is free, a file replaced only while it holds the bytes expected.
     // Otherwise nothing is written, whatever is there stays, and the outcome says so. On a file
