@@ -2,6 +2,7 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "platform/clock.h"
@@ -12,6 +13,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QShortcut>
 
 namespace forms {
@@ -43,6 +46,7 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
         [this] { menubar->setActiveAction(mnuFile->menuAction()); });
@@ -156,10 +160,30 @@ void frmmain::cmdprint_Click()
     Print::ShowPreview();
 }
 
+// Closing the window throws the order on it away, as "New order" does: the same question first.
 void frmmain::closeEvent(QCloseEvent* event)
 {
+    const bool agreed = m_discardAgreed && *m_discardAgreed == orderfile::encode(takeSnapshot()).bytes;
+    if (!agreed && !mayDiscardOrder()) {
+        event->ignore();
+        return;
+    }
     Unload();
     event->accept();
+}
+
+// Where the session manager does not let the program ask (a forced logout), the order on the
+// form goes with the program, as at a power cut.
+void frmmain::commitData(QSessionManager& manager)
+{
+    if (!holdsUnwrittenChanges() || !manager.allowsInteraction())
+        return;
+    const bool discard = mayDiscardOrder();
+    manager.release();
+    if (discard)
+        m_discardAgreed = orderfile::encode(takeSnapshot()).bytes;
+    else
+        manager.cancel();
 }
 
 } // namespace forms
