@@ -12,7 +12,10 @@ void useProgramFont()
     QFont font(QStringLiteral("Liberation Sans"));
     // What Qt draws in when the family is missing.
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(10);
+    // 10 pixels, given in points: at Qt's 96 logical dots per inch (which Qt keeps under its
+    // high-DPI scaling) that is 7.5 points. Qt's own dialogs derive sizes from the point size
+    // (the print dialog's page picture takes a quarter of it), which a font set in pixels lacks.
+    font.setPointSizeF(10 * 72.0 / 96);
     QApplication::setFont(font);
 
     // Asking at once whether the font is there would wait for the font list that EarlyStart is

@@ -3,8 +3,9 @@
 // 50 of the form's 79 captions, options, buttons, clock and combo box texts were cut. Measured
 // with each control's own font metrics (tests/tst_captionfit.cpp), Liberation Sans
 // (metric-compatible with Arial, Debian's fonts-liberation2) cuts 13 of them at 8 points and none
-// at 10 pixels. It is set by pixel size, like the controls' geometry, so that both grow together
-// under Qt's high-DPI scaling.
+// at 10 pixels. It is given as 7.5 points, which is 10 pixels at the 96 logical dots per inch that
+// Qt keeps under its high-DPI scaling, so that it grows with the controls' geometry; Qt's own
+// dialogs need a point size to derive theirs from.
 #pragma once
 
 namespace platform {
