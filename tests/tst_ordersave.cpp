@@ -751,6 +751,22 @@ private slots:
             QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "notes.txt" });
     }
 
+    // A start folder removed before the program starts is named by the path it was started in
+    // (the shell's PWD), not ".".
+    void removedStartFolderNamedByItsPath()
+    {
+        const QString start = QDir::currentPath();
+        const QByteArray pwd = qgetenv("PWD");
+        QVERIFY(QDir::setCurrent(m_folder));
+        QVERIFY(QDir().rmdir(m_folder));
+        qputenv("PWD", QFile::encodeName(m_folder));
+        const platform::Folder folder = platform::Folder::current();
+        QVERIFY(QDir::setCurrent(start));
+        qputenv("PWD", pwd);
+        QCOMPARE(folder.name(), m_folder);
+        QCOMPARE(platform::saveFile(folder, orderName, newBytes, ownerOnly).outcome, SaveResult::NoFolder);
+    }
+
     void folderGone()
     {
         QVERIFY(QDir(m_folder).removeRecursively());

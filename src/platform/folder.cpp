@@ -1,5 +1,7 @@
 #include "platform/folder.h"
 
+#include <QtGlobal>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,12 +39,18 @@ public:
 
 Folder Folder::current()
 {
-    QByteArray path(".");
     if (char* cwd = ::getcwd(nullptr, 0)) {
-        path = cwd;
+        const QByteArray path(cwd);
         std::free(cwd);
+        return open(path);
     }
-    return open(path);
+    // A current folder removed before the start has no path any more; the shell that started the
+    // program still knows the one it was started in.
+    Folder folder = open(".");
+    const QByteArray started = qgetenv("PWD");
+    if (started.startsWith('/'))
+        folder.m_name = displayName(started);
+    return folder;
 }
 
 Folder Folder::open(const QByteArray& path)
