@@ -3,7 +3,7 @@
 // owner-only permissions. Files are written into a fresh directory that is the current one while
 // a test runs. (The bytes of the file on their own: tst_orderbytes.)
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
 #include "support/orderdir.h"

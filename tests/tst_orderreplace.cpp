@@ -6,11 +6,11 @@
 // form as it was. The order's own file (the one the form last wrote or opened) is replaced with
 // no question, as is a name with no file; a link or a folder at the name is refused without one.
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"

@@ -3,7 +3,7 @@
 // processes saving at once, and a folder that is gone. Afterwards the earlier file is as it was or
 // the new one is complete, an abandoned temporary file does not outlive the next save once it is
 // old, nothing else is ever removed, and the outcome says what happened.
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,11 +5,11 @@
 // saves there and says, once, that the share decides who may read the order, and asks before it
 // replaces the order that the other counter saved there under the same name.
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 #include "support/sambashare.h"
 #include "support/testsupport.h"
 

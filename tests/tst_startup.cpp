@@ -1,6 +1,6 @@
 #include "forms/formrefs.h"
-#include "platform/clock.h"
-#include "platform/screen.h"
+#include "platform/core/clock.h"
+#include "platform/session/screen.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 #include "forms/print.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/version.h"
-#include "platform/window.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/window.h"
+#include "platform/core/clock.h"
+#include "platform/core/version.h"
+#include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -11,9 +11,9 @@
 // so that "Proccess order" replaces that one silently and asks before replacing any other.
 #pragma once
 
-#include "modules/ordersnapshot.h"
 #include "modules/sfile.h"
-#include "platform/folder.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/folder.h"
 #include "ui_frmmain.h"
 
 #include <QByteArray>

@@ -4,12 +4,12 @@
 #include "forms/frmmain.h"
 
 #include "forms/mod1.h"
-#include "modules/orderfields.h"
 #include "modules/sfile.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/numbers.h"
+#include "orderfile/orderfields.h"
+#include "platform/controls/controls.h"
+#include "platform/core/clock.h"
+#include "platform/core/numbers.h"
+#include "platform/session/dialogs.h"
 
 #include <QFocusEvent>
 

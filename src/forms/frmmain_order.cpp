@@ -2,12 +2,12 @@
 // opened onto the form. Neither drops an order the form holds and has not written without asking.
 #include "forms/frmmain.h"
 
-#include "modules/orderfields.h"
-#include "modules/orderfile.h"
 #include "modules/sfile.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/version.h"
+#include "orderfile/orderfields.h"
+#include "orderfile/orderfile.h"
+#include "platform/controls/controls.h"
+#include "platform/core/version.h"
+#include "platform/session/dialogs.h"
 
 namespace forms {
 

@@ -1,14 +1,14 @@
 #include "forms/frmpicture.h"
 
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
 #include "modules/orderprintout.h"
-#include "modules/ordersnapshot.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
-#include "platform/printertarget.h"
-#include "platform/window.h"
+#include "orderfile/orderfile.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/controls/window.h"
+#include "platform/core/clock.h"
+#include "platform/print/printer.h"
+#include "platform/print/printertarget.h"
+#include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
 #include <QLayout>

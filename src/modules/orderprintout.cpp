@@ -1,7 +1,7 @@
 #include "modules/orderprintout.h"
 
-#include "modules/ordersnapshot.h"
-#include "platform/printtarget.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/surface/printtarget.h"
 
 using platform::blanks;
 using platform::column;

@@ -1,8 +1,8 @@
 #include "modules/screenres.h"
 
-#include "platform/dialogs.h"
-#include "platform/programend.h"
-#include "platform/screen.h"
+#include "platform/session/dialogs.h"
+#include "platform/session/programend.h"
+#include "platform/session/screen.h"
 
 namespace screenres {
 

@@ -7,9 +7,9 @@
 // clerk before it replaces any other.
 #pragma once
 
-#include "modules/ordersnapshot.h"
-#include "platform/dialogs.h"
-#include "platform/folder.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/folder.h"
+#include "platform/session/dialogs.h"
 
 #include <QByteArray>
 #include <QList>

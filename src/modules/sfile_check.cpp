@@ -1,6 +1,6 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfields.h"
+#include "orderfile/orderfields.h"
 
 namespace Sfile {
 namespace {

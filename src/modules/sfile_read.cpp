@@ -1,8 +1,8 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfile.h"
-#include "platform/dialogs.h"
-#include "platform/readfile.h"
+#include "orderfile/orderfile.h"
+#include "platform/core/readfile.h"
+#include "platform/session/dialogs.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfile.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/readfile.h"
-#include "platform/savefile.h"
+#include "orderfile/orderfile.h"
+#include "platform/core/clock.h"
+#include "platform/core/readfile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 
 #include <QDir>
 

@@ -1,0 +1,396 @@
+#include "platform/core/savefile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace platform {
+namespace {
+
+SaveStepHook& stepHook()
+{
+    static SaveStepHook hook;
+    return hook;
+}
+
+// One step's system call, unless the hook fails it first.
+template <class Call> auto runStep(SaveStep step, Call call) -> decltype(call())
+{
+    if (stepHook()) {
+        if (const int error = stepHook()(step)) {
+            errno = error;
+            return -1;
+        }
+    }
+    return call();
+}
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1)
+        : m_fd(fd)
+    { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    // Closes it now: 0, or -1 with errno (the descriptor is gone either way).
+    int close()
+    {
+        if (m_fd < 0)
+            return 0;
+        return ::close(std::exchange(m_fd, -1));
+    }
+
+private:
+    int m_fd;
+};
+
+mode_t toMode(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    const std::pair<QFileDevice::Permission, mode_t> bits[] = {
+        { QFileDevice::ReadOwner, S_IRUSR },
+        { QFileDevice::WriteOwner, S_IWUSR },
+        { QFileDevice::ExeOwner, S_IXUSR },
+        { QFileDevice::ReadGroup, S_IRGRP },
+        { QFileDevice::WriteGroup, S_IWGRP },
+        { QFileDevice::ExeGroup, S_IXGRP },
+        { QFileDevice::ReadOther, S_IROTH },
+        { QFileDevice::WriteOther, S_IWOTH },
+        { QFileDevice::ExeOther, S_IXOTH },
+    };
+    for (const auto& [permission, bit] : bits) {
+        if (permissions & permission)
+            mode |= bit;
+    }
+    return mode;
+}
+
+// What a name that is not a plain file is, in words.
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
+// Temporary names: the mark and random letters or digits, nothing else. Sixteen of 62 letters
+// make a name that no two saves ever draw alike.
+const QByteArray TemporaryMark = QByteArrayLiteral(".stemledger-save-");
+constexpr int TemporaryLetters = 16;
+const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// A temporary whose file is this much older than a save's new one is no save's any more.
+constexpr time_t AbandonedAfter = 10 * 60;
+// A save whose temporary vanishes before its rename starts again; so many times in all.
+constexpr int Attempts = 3;
+
+QByteArray temporaryName()
+{
+    QByteArray temporary = TemporaryMark;
+    for (int i = 0; i < TemporaryLetters; ++i)
+        temporary += Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)];
+    return temporary;
+}
+
+bool isTemporaryName(const char* entry)
+{
+    if (std::strlen(entry) != size_t(TemporaryMark.size() + TemporaryLetters)
+        || std::strncmp(entry, TemporaryMark.constData(), size_t(TemporaryMark.size())) != 0)
+        return false;
+    for (const char* c = entry + TemporaryMark.size(); *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            return false;
+    }
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void keepLeftover(SaveResult& result, const char* name, int error)
+{
+    result.leftovers.append(QString::fromLatin1(name));
+    if (result.leftoverReason.isEmpty())
+        result.leftoverReason = systemReason(error);
+}
+
+// Removes one temporary if it is provably abandoned: a plain file of this user, old by the folder's
+// own clock (now), and held by no save.
+void removeIfAbandoned(int folder, const char* name, time_t now, SaveResult& result)
+{
+    struct stat seen;
+    if (::fstatat(folder, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode)
+        || seen.st_uid != ::geteuid() || now - seen.st_mtime < AbandonedAfter)
+        return;
+    {
+        // The lock is let go before the removal, which a share refuses for an open file; nothing
+        // opens an existing temporary name again, so the file stays abandoned meanwhile.
+        const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.get() < 0) {
+            if (errno != ENOENT)
+                keepLeftover(result, name, errno);
+            return;
+        }
+        struct stat opened;
+        if (::fstat(file.get(), &opened) != 0 || !sameFile(opened, seen))
+            return;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            return;
+    }
+    struct stat again;
+    if (::fstatat(folder, name, &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, seen))
+        return;
+    if (runStep(SaveStep::RemoveLeftover, [&] { return ::unlinkat(folder, name, 0); }) != 0
+        && errno != ENOENT)
+        keepLeftover(result, name, errno);
+}
+
+// Removes what saves left that were killed between naming their file and the rename.
+void removeAbandoned(int folder, time_t now, SaveResult& result)
+{
+    const int listing = runStep(
+        SaveStep::ListFolder, [&] { return ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        const int error = errno;
+        if (listing >= 0)
+            ::close(listing);
+        result.leftoversUnknown = true;
+        result.leftoverReason = systemReason(error);
+        return;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryName(entry->d_name))
+            removeIfAbandoned(folder, entry->d_name, now, result);
+        errno = 0;
+    }
+    if (errno != 0) {
+        result.leftoversUnknown = true;
+        result.leftoverReason = systemReason(errno);
+    }
+    ::closedir(dir);
+    result.leftovers.sort();
+}
+
+int writeAll(int fd, const QByteArray& bytes)
+{
+    const char* next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = runStep(SaveStep::Write, [&] { return ::write(fd, next, size_t(left)); });
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        next += written;
+        left -= written;
+    }
+    return 0;
+}
+
+SaveResult outcome(SaveResult::Outcome outcome, const QString& reason = QString())
+{
+    SaveResult result;
+    result.outcome = outcome;
+    result.reason = reason;
+    return result;
+}
+
+SaveResult notSaved(int error)
+{
+    return outcome(SaveResult::NotSaved, systemReason(error));
+}
+
+// The folder was removed while it was held open (a renamed one is followed).
+bool folderGone(int folder)
+{
+    struct stat st;
+    if (::fstat(folder, &st) != 0)
+        return errno == ENOENT || errno == ESTALE;
+    return st.st_nlink == 0;
+}
+
+// One save from a new temporary file; nothing when the temporary vanished before its rename.
+std::optional<SaveResult> saveOnce(
+    int folder, const QByteArray& name, bool replacing, const QByteArray& bytes, mode_t mode)
+{
+    // An unnamed file where the file system has them, so that nothing shows in the folder before
+    // the contents are complete; on others a named one from the start.
+    QByteArray temporary;
+    bool named = false;
+    int fd = runStep(SaveStep::Open,
+        [&] { return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR); });
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        named = true;
+        do {
+            temporary = temporaryName();
+            fd = runStep(SaveStep::Open, [&] {
+                return ::openat(folder, temporary.constData(),
+                    O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+            });
+        } while (fd < 0 && errno == EEXIST);
+    }
+    if (fd < 0)
+        return notSaved(errno);
+    Descriptor file(fd);
+    // A file system without locks still has the age to protect the file.
+    ::flock(file.get(), LOCK_EX | LOCK_NB);
+
+    SaveResult result;
+    // Closed before its name goes, which a share refuses for an open file.
+    const auto discard = [&](int error) {
+        result.outcome = SaveResult::NotSaved;
+        result.reason = systemReason(error);
+        file.close();
+        if (named
+            && runStep(
+                   SaveStep::RemoveTemporary, [&] { return ::unlinkat(folder, temporary.constData(), 0); })
+                != 0
+            && errno != ENOENT)
+            keepLeftover(result, temporary.constData(), errno);
+        return result;
+    };
+
+    // Exactly these permissions, whatever the umask, before the first byte is written; a file
+    // system that has no say in them (a share) may refuse, and then the file's mode below tells.
+    if (runStep(SaveStep::Permissions, [&] { return ::fchmod(file.get(), mode); }) != 0 && errno != EPERM
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        return discard(errno);
+    if (const int error = writeAll(file.get(), bytes))
+        return discard(error);
+    // A file system may report a full disk only here.
+    if (runStep(SaveStep::SyncFile, [&] { return ::fdatasync(file.get()); }) != 0)
+        return discard(errno);
+    struct stat written;
+    if (::fstat(file.get(), &written) != 0)
+        return discard(errno);
+    // What matters is who else may read it: a share that adds its own bits for the owner alone
+    // still keeps the file to the owner.
+    result.permissionsKept = (written.st_mode & ~mode & (S_IRWXG | S_IRWXO)) == 0;
+
+    if (named) {
+        const int closed = runStep(SaveStep::Close, [&] { return file.close(); });
+        const int error = errno;
+        if (closed != 0)
+            return discard(error);
+    } else {
+        // A new file is linked under its own name at once, so that no temporary name ever shows; an
+        // existing one is replaced by a rename, from a temporary name.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
+        const auto linkAs = [&](const QByteArray& as) {
+            return runStep(SaveStep::Link, [&] {
+                return ::linkat(AT_FDCWD, self.constData(), folder, as.constData(), AT_SYMLINK_FOLLOW);
+            });
+        };
+        bool linked = false;
+        if (!replacing) {
+            linked = linkAs(name) == 0;
+            // Someone else's file took the name meanwhile: replace it like any other.
+            if (!linked && errno != EEXIST)
+                return notSaved(errno);
+        }
+        if (!linked) {
+            int made;
+            do {
+                temporary = temporaryName();
+                made = linkAs(temporary);
+            } while (made != 0 && errno == EEXIST);
+            if (made != 0)
+                return notSaved(errno);
+            named = true;
+        }
+    }
+    if (named && runStep(SaveStep::Rename, [&] {
+            return ::renameat(folder, temporary.constData(), folder, name.constData());
+        }) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        return discard(errno);
+    }
+
+    removeAbandoned(folder, written.st_mtime, result);
+    // The new name is only safe from a power cut once the folder that holds it is synced.
+    if (runStep(SaveStep::SyncFolder, [&] { return ::fsync(folder); }) != 0) {
+        result.outcome = SaveResult::SavedUnconfirmed;
+        result.reason = systemReason(errno);
+    } else {
+        result.outcome = SaveResult::Saved;
+    }
+    return result;
+}
+
+} // namespace
+
+SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteArray& bytes,
+    QFileDevice::Permissions permissions)
+{
+    if (!folder.isOpen()) {
+        if (folder.error() == ENOENT || folder.error() == ENOTDIR)
+            return outcome(SaveResult::NoFolder);
+        return notSaved(folder.error());
+    }
+    const int dir = folder.descriptor();
+    if (folderGone(dir))
+        return outcome(SaveResult::NoFolder);
+    const QByteArray name = QFile::encodeName(fileName);
+    // Checked again by the rename itself, which replaces a link put there meanwhile rather than
+    // writing through it.
+    struct stat existing;
+    const bool replacing = ::fstatat(dir, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (replacing && !S_ISREG(existing.st_mode))
+        return outcome(SaveResult::NotAPlainFile, kindOf(existing.st_mode));
+
+    for (int attempt = 1;; ++attempt) {
+        if (std::optional<SaveResult> result = saveOnce(dir, name, replacing, bytes, toMode(permissions)))
+            return *result;
+        if (folderGone(dir))
+            return outcome(SaveResult::NoFolder);
+        if (attempt == Attempts)
+            return notSaved(ENOENT);
+    }
+}
+
+SaveResult saveFile(
+    const QString& folder, const QString& name, const QByteArray& bytes, QFileDevice::Permissions permissions)
+{
+    return saveFile(Folder::open(QFile::encodeName(folder)), name, bytes, permissions);
+}
+
+void setSaveStepHook(SaveStepHook hook)
+{
+    stepHook() = std::move(hook);
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+// Saving a whole file so that it survives a crash or a power cut, and never through anything but
+// a plain file. The new contents go into an owner-only file in the target's folder and are
+// synced; an unnamed file (where the file system has them) is then linked into place, or linked
+// under a temporary name and renamed over an existing file; a named temporary (a USB stick's FAT,
+// a network share) is closed and then renamed, since a share refuses to rename or remove a file
+// that is still open. Then the folder is synced. The target holds the old contents or the new
+// ones whole, never a mix, and once the save is confirmed both the contents and the name are on
+// the disk. A name that is a symbolic link, a folder or anything else but a plain file is refused:
+// a link is never followed, so a save cannot reach outside the folder.
+//
+// Temporary files are hidden and named ".stemledger-save-" and 16 random letters or digits, the
+// same form whatever is saved: no name a clerk gives a file, and not made from the saved name, so
+// that the saves of two names never take each other's temporaries for their own. A failed save
+// removes its temporary file. Each save also removes from the folder the temporaries of saves
+// that were killed before their rename, and only what is provably one: a plain file of this user
+// under that exact form, unlocked, and at least ten minutes older than the save's own new file
+// (the file system's clock, so a share's clock is compared with itself). A save holds its
+// temporary locked (flock) while it has it open, from before the file has a name where it is
+// unnamed; the cleanup takes that lock before it removes a file, and checks that the name is still
+// the file it locked. The lock cannot cover a named temporary just after its creation, nor between
+// its close and its rename, nor a save on another computer sharing the folder (its lock does not
+// reach here); the age covers those, since no save takes minutes between its last write and its
+// rename. A save that still finds its temporary gone at the rename starts again with a new one.
+// Whatever temporary the save could not remove, or could not look for, it reports by name.
+#pragma once
+
+#include "platform/core/folder.h"
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+struct SaveResult
+{
+    enum Outcome {
+        // The file and its name are on the disk.
+        Saved,
+        // The file replaced the old one, but the folder could not be synced: a power cut may still
+        // lose the new name.
+        SavedUnconfirmed,
+        // The old file, if any, is as it was.
+        NotSaved,
+        // Not saved: the folder does not exist (any more).
+        NoFolder,
+        // Not saved: the name is a symbolic link, a folder or another thing that is not a plain file.
+        NotAPlainFile,
+    };
+    Outcome outcome = NotSaved;
+    // The system's reason in words, for NotSaved and SavedUnconfirmed; for NotAPlainFile, what the
+    // name is ("a symbolic link", "a folder", ...).
+    QString reason;
+
+    // Temporary files that stay in the folder, each holding a whole file: for NotSaved, this save's
+    // own, which could not be removed; otherwise those of earlier saves that the cleanup could not
+    // remove. Their names in the folder.
+    QStringList leftovers;
+    // The folder could not be searched for the temporary files of earlier saves.
+    bool leftoversUnknown = false;
+    // The system's reason for the leftovers or for the failed search.
+    QString leftoverReason;
+    // False when the file system gave others than the owner more permissions than asked for (a
+    // network share whose own settings decide who may read its files).
+    bool permissionsKept = true;
+};
+
+// Saves bytes as the file name in folder with exactly the given permissions, where the folder's
+// file system keeps them.
+SaveResult saveFile(
+    const Folder& folder, const QString& name, const QByteArray& bytes, QFileDevice::Permissions permissions);
+// The same, into the folder at a path.
+SaveResult saveFile(const QString& folder, const QString& name, const QByteArray& bytes,
+    QFileDevice::Permissions permissions);
+
+// The steps of a save, in the order they run. Close is a named temporary's close before its
+// rename; RemoveTemporary removes a failed save's own temporary; ListFolder and RemoveLeftover are
+// the cleanup's listing of the folder and its removal of one abandoned temporary.
+enum class SaveStep {
+    Open,
+    Permissions,
+    Write,
+    SyncFile,
+    Close,
+    Link,
+    Rename,
+    RemoveTemporary,
+    ListFolder,
+    RemoveLeftover,
+    SyncFolder
+};
+
+// Called at each step, just before its system call; a non-zero return is taken as that call's
+// error number and the call is not made. For tests, to fail or stop a save at any step; an
+// empty hook restores the plain save.
+using SaveStepHook = std::function<int(SaveStep)>;
+void setSaveStepHook(SaveStepHook hook);
+
+} // namespace platform
