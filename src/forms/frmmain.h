@@ -14,6 +14,7 @@
 #include "modules/sfile.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
+#include "platform/core/notice.h"
 #include "ui_frmmain.h"
 
 #include <QByteArray>
@@ -97,6 +98,10 @@ private:
     bool mayDiscardOrder() const;
     void rememberWrittenOrder();
     void refuseStart();
+    // The screen guard: false when it refused the screen and ended the program.
+    bool screenWillDo();
+    // Shows what the clerk must be told, then moves the focus to the control it names.
+    void tell(const platform::Notice& notice);
     static QString versionNumbers();
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;

@@ -242,13 +242,8 @@ void frmmain::cmdRecalculate_Click()
 
 void frmmain::cmdcheckinfo_Click()
 {
-    for (const Sfile::CheckProblem& problem : Sfile::CheckOrderInfo(takeSnapshot())) {
-        QWidget* focus = findChild<QWidget*>(problem.focus);
-        if (problem.reveal)
-            focus->show();
-        platform::MsgBox(problem.message, problem.style, problem.title);
-        platform::setFocusIfVisible(focus);
-    }
+    for (const platform::Notice& problem : Sfile::CheckOrderInfo(takeSnapshot()))
+        tell(problem);
 }
 
 void frmmain::cmdreset_Click()

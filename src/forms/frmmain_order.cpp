@@ -102,9 +102,12 @@ void frmmain::mnuOpenOrder_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const std::optional<Sfile::OpenedOrder> opened = Sfile::ReadOrderFile(path);
-    if (!opened)
+    const Sfile::ReadResult read = Sfile::ReadOrderFile(path);
+    if (read.notice)
+        tell(*read.notice);
+    if (!read.opened)
         return false;
+    const Sfile::OpenedOrder* opened = &*read.opened;
     clearOrder();
     putOrder(opened->order);
     rememberWrittenOrder();

@@ -7,6 +7,8 @@
 // tests answer them.
 #pragma once
 
+#include "platform/core/notice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,17 +18,15 @@ class QWidget;
 
 namespace platform {
 
-enum MsgBoxStyle : int {
-    vbOKOnly = 0,
-    vbCritical = 16,
-    vbExclamation = 48,
-    vbInformation = 64,
-};
-
 // The title an empty title stands for.
 QString applicationTitle();
 
 void MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// A notice's text in its box, with its style and title; the focus is the caller's to move.
+inline void MsgBox(const Notice& notice)
+{
+    MsgBox(notice.text, notice.style, notice.title);
+}
 
 using MsgBoxSink = std::function<void(const QString& prompt, int style, const QString& title)>;
 // Replaces the real message box; an empty sink restores it. The sink gets the title as shown.
