@@ -26,21 +26,6 @@ const QString& blankRun(int n)
 }
 } // namespace
 
-PrintItem blanks(int n)
-{
-    return PrintItem(PrintItem::Kind::Blanks, n);
-}
-
-PrintItem column(int n)
-{
-    return PrintItem(PrintItem::Kind::Column, n);
-}
-
-PrintItem zone()
-{
-    return PrintItem(PrintItem::Kind::Zone, 0);
-}
-
 PrintTarget::PrintTarget()
     // A page starts in the desktop's own font: the program's font is chosen to fit the controls of
     // its windows, not for paper.

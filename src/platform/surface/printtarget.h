@@ -1,92 +1,44 @@
-// The line-oriented print surface the preview window prints on, in place of the old Print
-// statement with its picture box and printer objects. A print statement prints its items (text,
-// a run of blanks, a move to a column, the zone separator) at the print position and then ends
-// the line or leaves it open. Places are in twips (1/1440 inch) from the top left corner of the
-// surface; columns and print zones are measured in the current font: a column is the font's
-// average character width, a zone 14 columns. Two targets implement it: the picture box of the
-// preview (PictureBox) and the system printer (PrinterTarget).
+// The line-oriented print surface measured in its font, in place of the old Print statement with
+// its picture box and printer objects: the print statements of PrintSurface placed on the
+// surface. Places are in twips (1/1440 inch) from the top left corner of the surface; columns and
+// print zones are measured in the current font: a column is the font's average character width,
+// a zone 14 columns. Two targets implement it: the picture box of the preview (PictureBox) and the
+// system printer (PrinterTarget).
 #pragma once
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
 
+#include "platform/surface/printsurface.h"
+
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 class QPaintDevice;
 
 namespace platform {
 
-// One item of a print statement. A text item refers to its text rather than copying it (an
-// order printout prints thousands of them), so items live only within the statement that
-// names them, and cannot be copied.
-class PrintItem
-{
-public:
-    enum class Kind { Text, Blanks, Column, Zone };
-
-    // Text converts implicitly, so a statement reads {date, blanks(6), time}.
-    PrintItem(const QString& text)
-        : m_kind(Kind::Text)
-        , m_text(&text)
-    { }
-    PrintItem(const PrintItem&) = delete;
-    PrintItem& operator=(const PrintItem&) = delete;
-
-    Kind kind() const { return m_kind; }
-    const QString& text() const { return *m_text; }
-    int count() const { return m_count; }
-
-    friend PrintItem blanks(int n);
-    friend PrintItem column(int n);
-    friend PrintItem zone();
-
-private:
-    PrintItem(Kind kind, int count)
-        : m_kind(kind)
-        , m_count(count)
-    { }
-
-    Kind m_kind;
-    int m_count = 0;
-    const QString* m_text = nullptr;
-};
-
-// A run of n blanks.
-PrintItem blanks(int n);
-// A move to column n (column 1 is the left edge): on the current line, or on the next one when
-// the position already stands past the start of column n.
-PrintItem column(int n);
-// A move on to the start of the next print zone.
-PrintItem zone();
-
-enum class LineEnd { End, Open };
-
-class PrintTarget
+class PrintTarget : public PrintSurface
 {
 public:
     static constexpr int ZoneColumns = 14;
 
     PrintTarget();
-    PrintTarget(const PrintTarget&) = delete;
-    PrintTarget& operator=(const PrintTarget&) = delete;
-    virtual ~PrintTarget();
+    ~PrintTarget() override;
 
     // One print statement; an empty one is a line end alone. A line break inside a text (CR LF,
     // LF or CR, as a multi-line box holds them) ends the line there.
-    void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::End);
+    void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::End) override;
 
     QString Font() const { return m_font.family(); }
-    void setFont(const QString& face);
+    void setFont(const QString& face) override;
     double FontSize() const { return m_font.pointSizeF(); }
-    void setFontSize(double points);
+    void setFontSize(double points) override;
 
     double CurrentY() const { return m_y; }
     // The surface's height in twips.
     virtual double Height() const = 0;
-    virtual bool isPrinter() const = 0;
 
     // Cls belongs to the picture, NewPage and EndDoc to the printer; on the other kind of target
     // they do nothing.
