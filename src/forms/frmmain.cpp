@@ -112,7 +112,7 @@ void frmmain::Load()
     if (::frmmain.peek() != this)
         return;
 
-    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     m_orderFolder = platform::Folder::current();
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));

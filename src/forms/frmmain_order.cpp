@@ -25,8 +25,7 @@ bool frmmain::holdsUnwrittenChanges() const
 bool frmmain::mayDiscardOrder() const
 {
     return !holdsUnwrittenChanges()
-        || platform::AskYesNo(
-            QStringLiteral("Discard the order on the form?"), QStringLiteral("PLX Stemledger"));
+        || platform::AskYesNo(QStringLiteral("Discard the order on the form?"), platform::programTitle());
 }
 
 void frmmain::clearOrder()
@@ -72,7 +71,7 @@ void frmmain::clearOrder()
     setWireFieldsVisible(false);
     txtCAROther->hide();
     lblCAROtherhelp->hide();
-    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
 
     // The focus goes where a fresh start puts it, and no box keeps the highlight of its focus.
     platform::setFocusIfVisible(txtSENDate);
@@ -94,15 +93,15 @@ void frmmain::mnuOpenOrder_Click()
 {
     if (!mayDiscardOrder())
         return;
-    const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"), m_orderFolder.name(),
-        QStringLiteral("Order files (*.DAT);;All files (*)"));
+    const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
+        m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
 }
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const Sfile::ReadResult read = Sfile::ReadOrderFile(path);
+    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path));
     if (read.notice)
         tell(*read.notice);
     if (!read.opened)

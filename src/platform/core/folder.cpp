@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -48,6 +49,7 @@ Folder Folder::current()
 Folder Folder::open(const QByteArray& path)
 {
     Folder folder;
+    folder.m_path = path;
     folder.m_name = displayName(path);
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -62,6 +64,30 @@ Folder Folder::open(const QByteArray& path)
 int Folder::descriptor() const
 {
     return m_handle ? m_handle->fd : -1;
+}
+
+QString Folder::dialogPath() const
+{
+    if (!m_handle)
+        return m_name;
+    const QString asText = QString::fromUtf8(m_path);
+    struct stat held;
+    struct stat named;
+    if (asText.toUtf8() == m_path && ::fstat(m_handle->fd, &held) == 0
+        && ::stat(m_path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino)
+        return asText;
+    return QStringLiteral("/proc/self/fd/%1").arg(m_handle->fd);
+}
+
+QString Folder::shownPath(const QString& path) const
+{
+    if (!m_handle)
+        return path;
+    const QString reach = QStringLiteral("/proc/self/fd/%1").arg(m_handle->fd);
+    if (path == reach || path.startsWith(reach + QLatin1Char('/')))
+        return m_name + path.mid(reach.size());
+    return path;
 }
 
 QString Folder::displayName(const QByteArray& path)

@@ -32,8 +32,16 @@ public:
     // The open descriptor, for the *at() calls; -1 when not open. It is closed when the last
     // copy of the Folder goes.
     int descriptor() const;
-    // The folder's path for messages.
+    // The folder's path for messages; never a path to open.
     const QString& name() const { return m_name; }
+    // A path that reaches the folder, for Qt's dialogs, which take paths as strings: the path it
+    // was opened at while that is valid UTF-8 and still leads to this folder, else the open
+    // descriptor under /proc/self/fd, which reaches it whatever bytes name it and wherever it
+    // has moved.
+    QString dialogPath() const;
+    // A path as a message shows it: one that reaches the folder through its descriptor is named
+    // by the folder's name.
+    QString shownPath(const QString& path) const;
 
     // A path's bytes as text: UTF-8 where they are valid UTF-8, every other byte as \xNN.
     static QString displayName(const QByteArray& path);
@@ -41,6 +49,7 @@ public:
 private:
     class Handle;
     std::shared_ptr<const Handle> m_handle;
+    QByteArray m_path;
     QString m_name;
     int m_error = ENOENT;
 };

@@ -32,7 +32,7 @@ std::function<bool(QPrinter&)>& dialogReplacement()
 
 QString inFolder(const Folder& folder, const QString& fileName)
 {
-    return QDir(folder.name()).filePath(fileName);
+    return QDir(folder.dialogPath()).filePath(fileName);
 }
 
 QString proposedPdfPath(const Folder& folder, const QString& docName)

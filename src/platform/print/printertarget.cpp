@@ -54,7 +54,8 @@ bool PrinterTarget::pageWanted() const
 QString PrinterTarget::fileFailure(const QString& reason) const
 {
     return QStringLiteral("%1: the file %2 could not be written (%3).")
-        .arg(m_wording.notPrinted, QDir::toNativeSeparators(m_printer->outputFileName()), reason);
+        .arg(m_wording.notPrinted, QDir::toNativeSeparators(m_folder.shownPath(m_printer->outputFileName())),
+            reason);
 }
 
 QString PrinterTarget::printerFailure(const QString& reason) const
@@ -148,11 +149,11 @@ void PrinterTarget::NewPage()
 void PrinterTarget::saveToFile(const QByteArray& pdf)
 {
     const QFileInfo file(m_printer->outputFileName());
-    const QString shown = QDir::toNativeSeparators(m_printer->outputFileName());
+    const QString shown = QDir::toNativeSeparators(m_folder.shownPath(m_printer->outputFileName()));
     // The pages carry the customer's details: readable by their owner only. A file in the orders
     // folder goes there through the folder held open, whatever bytes name it.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const SaveResult saved = file.absolutePath() == QDir(m_folder.name()).absolutePath()
+    const SaveResult saved = file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
         ? saveFile(m_folder, file.fileName(), pdf, ownerOnly)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
     switch (saved.outcome) {
