@@ -1,10 +1,13 @@
 // The order's fields in one table, in the order of the order file: each field's control on the
 // order form, its member of the snapshot, what the clerk knows it by, its part in the order
 // check, whether the form highlights it while it has the focus and whether "Reset form" clears
-// it. The snapshot, the order file, the order check, "Reset form" and the focus highlight all
-// read this table, so that a new field is one row here and one member of OrderSnapshot (and one
-// line of the printout, if it is printed: the printout groups several fields on one line and has
-// an order of its own).
+// it. The snapshot, the writer of the order file, the order check, "Reset form" and the focus
+// highlight read this table; a new field is one row here, one member of OrderSnapshot and one
+// line of the printout, if it is printed (the printout groups several fields on one line and has
+// an order of its own). The strict reader (orderfile_read.cpp) still counts the file's lines by
+// itself (35 single-line entries, the card occasion at line 19, the sections from line 36 or 37):
+// a row that adds a line to the file needs those numbers changed with it, and the stored files'
+// readers rely on the layout as it is.
 #pragma once
 
 #include "orderfile/ordersnapshot.h"
