@@ -3,10 +3,10 @@
 // owner-only permissions. Files are written into a fresh directory that is the current one while
 // a test runs. (The bytes of the file on their own: tst_orderbytes.)
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
+#include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
 

@@ -4,7 +4,7 @@
 // and printing to a file proposes the order's name in the folder the order files go to, and
 // writes it for its owner only.
 #include "forms/formrefs.h"
-#include "platform/picturebox.h"
+#include "platform/print/picturebox.h"
 #include "support/cupsserver.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"

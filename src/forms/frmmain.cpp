@@ -2,14 +2,16 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/version.h"
-#include "platform/window.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/window.h"
+#include "platform/core/clock.h"
+#include "platform/core/version.h"
+#include "platform/session/dialogs.h"
+#include "platform/session/programend.h"
+#include "platform/session/screen.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -80,20 +82,41 @@ QString frmmain::versionNumbers()
         .arg(platform::version::Revision);
 }
 
+bool frmmain::screenWillDo()
+{
+    const std::optional<platform::Notice> refusal
+        = screenres::CheckScreenResolution(platform::screen::heightTwips());
+    if (!refusal)
+        return true;
+    tell(*refusal);
+    platform::EndProgram();
+    return false;
+}
+
+void frmmain::tell(const platform::Notice& notice)
+{
+    QWidget* focus = notice.focus.isEmpty() ? nullptr : findChild<QWidget*>(notice.focus);
+    if (focus && notice.reveal)
+        focus->show();
+    platform::MsgBox(notice);
+    if (focus)
+        platform::setFocusIfVisible(focus);
+}
+
 void frmmain::Initialize()
 {
-    if (!screenres::CheckScreenResolution())
+    if (!screenWillDo())
         refuseStart();
 }
 
 void frmmain::Load()
 {
-    if (!screenres::CheckScreenResolution())
+    if (!screenWillDo())
         refuseStart();
     if (::frmmain.peek() != this)
         return;
 
-    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     m_orderFolder = platform::Folder::current();
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
@@ -147,11 +170,20 @@ void frmmain::cmdproccess_Click()
         return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
             == 0;
     };
-    if (const std::optional<Sfile::OwnFile> written
-        = Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder, m_ownFile, mayReplace)) {
-        m_ownFile = *written;
+    const Sfile::WriteResult result
+        = Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder, m_ownFile, mayReplace);
+    // A folder that does not keep files owner-only is named once while the program runs.
+    static bool toldOfSharedFolder = false;
+    if (result.sharedFolder && !toldOfSharedFolder) {
+        toldOfSharedFolder = true;
+        tell(*result.sharedFolder);
+    }
+    if (result.notice)
+        tell(*result.notice);
+    if (result.written) {
+        m_ownFile = *result.written;
         // The bytes just written are the order on the form.
-        m_writtenOrder = written->bytes();
+        m_writtenOrder = result.written->bytes();
     }
 }
 

@@ -11,9 +11,10 @@
 // so that "Proccess order" replaces that one silently and asks before replacing any other.
 #pragma once
 
-#include "modules/ordersnapshot.h"
 #include "modules/sfile.h"
-#include "platform/folder.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/folder.h"
+#include "platform/core/notice.h"
 #include "ui_frmmain.h"
 
 #include <QByteArray>
@@ -104,6 +105,10 @@ private:
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
     void refuseStart();
+    // The screen guard: false when it refused the screen and ended the program.
+    bool screenWillDo();
+    // Shows what the clerk must be told, then moves the focus to the control it names.
+    void tell(const platform::Notice& notice);
     static QString versionNumbers();
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;
