@@ -118,7 +118,7 @@ private slots:
                                                     << "S" << QStringList {};
         QTest::newRow("phone, punctuation ignored")
             << "phone"
-            << "(304) 555-01" << QStringList { smith, smithers, renee };
+            << "(304) 555-01" << QStringList { smith, renee, smithers };
         QTest::newRow("phone, digits only") << "phone"
                                             << "30475" << QStringList { pat };
         QTest::newRow("phone, two digits: nothing yet") << "phone"
