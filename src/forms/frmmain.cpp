@@ -2,9 +2,9 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "orderfile/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
@@ -45,6 +45,7 @@ frmmain::frmmain(QWidget* parent)
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
     setUpFieldBehaviour();
+    setUpEarlierParties();
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);

@@ -11,6 +11,7 @@
 // so that "Proccess order" replaces that one silently and asks before replacing any other.
 #pragma once
 
+#include "modules/earlierparties.h"
 #include "modules/sfile.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
@@ -29,6 +30,8 @@ struct Field;
 class QSessionManager;
 
 namespace forms {
+
+class PartyList;
 
 class frmmain final : public QMainWindow, public Ui::frmmain
 {
@@ -57,6 +60,9 @@ public:
     // Whether the order on the form differs from the one it held when it started, was opened or
     // was last written.
     bool holdsUnwrittenChanges() const;
+    // The earlier orders of the orders folder, whose senders and recipients the form offers as
+    // the clerk types; none offers nothing, as on a form without earlier orders.
+    void setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders);
 
     // The menu commands.
     void mnuNewOrder_Click();
@@ -118,8 +124,22 @@ private:
     // nine options.
     QWidget* fieldControl(const orderfields::Field& field) const;
     void setWireFieldsVisible(bool visible);
+    void setUpEarlierParties();
+    PartyList* partyListOf(QObject* box) const;
+    void offerEarlierParties(QLineEdit* box);
+    // Down in a box with earlier senders or recipients to offer opens their list: true then.
+    bool openPartyList(QObject* box, QEvent* event);
+    // The box is left with its list closed: nothing more is offered there.
+    void closePartyOffers(QObject* box);
+    void fillSender(const EarlierParties::Party& sender);
+    void fillRecipient(const EarlierParties::Party& recipient);
 
     bool m_centred = false;
+    EarlierParties::Lookup m_earlierParties;
+    PartyList* m_senderByName = nullptr;
+    PartyList* m_senderByHomePhone = nullptr;
+    PartyList* m_senderByWorkPhone = nullptr;
+    PartyList* m_recipientByName = nullptr;
     // The order file's bytes of the order on the form when it started, was opened or was last
     // written.
     QByteArray m_writtenOrder;

@@ -67,6 +67,8 @@ QList<QRadioButton*> frmmain::occasionOptions() const
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    if (openPartyList(watched, event))
+        return true;
     if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return QWidget::eventFilter(watched, event);
     // A box's context menu borrows the focus only while it is open; the box keeps its highlight.
@@ -80,10 +82,12 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::FocusOut)
             chkADDtaxfree_LostFocus();
     } else if (auto* box = qobject_cast<QWidget*>(watched)) {
-        if (type == QEvent::FocusIn)
+        if (type == QEvent::FocusIn) {
             highlightedBox_GotFocus(box);
-        else
+        } else {
             highlightedBox_LostFocus(box);
+            closePartyOffers(box);
+        }
     }
     return false;
 }

@@ -1,0 +1,202 @@
+// The lists of earlier senders and recipients on the order form: typed letters or digits are
+// looked up and counted in the status bar, Down opens the list with its first entry chosen,
+// Return fills the sender or recipient block and nothing else, Escape and a click elsewhere keep
+// what was typed, and a form with no earlier orders behaves as if there were no lists.
+#include "forms/formrefs.h"
+#include "support/clerk.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QtTest>
+
+using EarlierParties::EarlierOrder;
+using EarlierParties::Party;
+
+namespace {
+
+Party person(const QString& name, const QString& address, const QString& phone)
+{
+    Party p;
+    p.name = name;
+    p.address = address;
+    p.city = QStringLiteral("Charleston");
+    p.state = QStringLiteral("WV");
+    p.zip = QStringLiteral("25301");
+    p.homePhone = phone;
+    p.workPhone = QStringLiteral("304-555-0900");
+    return p;
+}
+
+EarlierOrder order(int day, const Party& sender, const Party& recipient)
+{
+    EarlierOrder o;
+    o.sender = sender;
+    o.recipient = recipient;
+    o.taken = QDateTime(QDate(2026, 6, day), QTime(9, 0));
+    o.orderDate = QStringLiteral("6/%1/2026").arg(day);
+    return o;
+}
+
+QList<EarlierOrder> earlierOrders()
+{
+    Party mother
+        = person(QStringLiteral("Mary Smith"), QStringLiteral("9 Elm St"), QStringLiteral("304-636-1234"));
+    mother.directions = QStringLiteral("Blue door, ring twice");
+    const Party office = person(QStringLiteral("Mary Jones"), QStringLiteral("1 Capitol St"), QString());
+    return {
+        order(20,
+            person(QStringLiteral("John Smith"), QStringLiteral("12 Oak St"), QStringLiteral("304-555-0100")),
+            mother),
+        order(24,
+            person(
+                QStringLiteral("Ann Smithers"), QStringLiteral("3 Pine Rd"), QStringLiteral("304-555-0177")),
+            office),
+    };
+}
+
+QString statusText(forms::frmmain* f)
+{
+    return f->statusBar()->currentMessage();
+}
+
+} // namespace
+
+class TestPartyLists final : public QObject
+{
+    Q_OBJECT
+
+    forms::frmmain* m_form = nullptr;
+
+    // The form's fields that a chosen entry must leave alone, as they stand.
+    static QStringList untouched(forms::frmmain* f)
+    {
+        return { f->txtPAYccnumber->text(), f->txtPAYexpdate->text(),
+            QString::number(f->cmbcontacttype->currentIndex()), QString::number(f->List1->count()),
+            f->txtCARCard->toPlainText(), f->txtDELDDate->text(), f->txtDELDTime->text(),
+            f->txtDELSpecial->text(), f->txtSENDate->text(), f->txtSENTime->text() };
+    }
+
+private slots:
+    void init()
+    {
+        testsupport::install();
+        m_form = testsupport::freshOrderForm();
+        QVERIFY(m_form);
+        m_form->setEarlierOrders(earlierOrders());
+    }
+
+    // "Smi", Down, Return: the newest matching sender's block, and the focus on the card number.
+    void senderChosenFillsTheSenderBlock()
+    {
+        forms::frmmain* f = m_form;
+        f->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
+        f->txtDELDDate->setText(QStringLiteral("6/26/2026"));
+        f->txtDELSpecial->setText(QStringLiteral("Leave at the back"));
+        const QStringList kept = untouched(f);
+        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
+        QVERIFY(!QApplication::activePopupWidget());
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->model()->rowCount(), 2);
+        QCOMPARE(popup->currentIndex().row(), 0);
+        QCOMPARE(popup->currentIndex().data().toString(),
+            QStringLiteral("Ann Smithers, 3 Pine Rd, Charleston, 304-555-0177 (6/24/2026)"));
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("John Smith"));
+        QCOMPARE(f->txtSENAddress->text(), QStringLiteral("12 Oak St"));
+        QCOMPARE(f->txtSENCity->text(), QStringLiteral("Charleston"));
+        QCOMPARE(f->txtSENState->text(), QStringLiteral("WV"));
+        QCOMPARE(f->txtSENZip->text(), QStringLiteral("25301"));
+        QCOMPARE(f->txtSENHomePH->text(), QStringLiteral("304-555-0100"));
+        QCOMPARE(f->txtSENWorkPH->text(), QStringLiteral("304-555-0900"));
+        QCOMPARE(untouched(f), kept);
+        QCOMPARE(QApplication::focusWidget(), f->txtPAYccnumber);
+        QVERIFY(f->holdsUnwrittenChanges());
+    }
+
+    // Three digits of a phone look the sender up by its phones.
+    void senderByPhone()
+    {
+        forms::frmmain* f = m_form;
+        clerk::type(f->txtSENHomePH, QStringLiteral("(304) 555-01"));
+        QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
+        clerk::type(f->txtSENWorkPH, QStringLiteral("304 555 09"));
+        QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
+        clerk::type(f->txtSENHomePH, QStringLiteral("304 555 017"));
+        QCOMPARE(statusText(f), QStringLiteral("Down: 1 earlier sender"));
+        QTest::keyClick(f->txtSENHomePH, Qt::Key_Down);
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Ann Smithers"));
+    }
+
+    // The list opens only on Down: typing and clicking into the next box, or Escape, keeps what
+    // was typed; typing on narrows an open list.
+    void nothingChosenByAccident()
+    {
+        forms::frmmain* f = m_form;
+        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        QTest::mouseClick(f->txtSENAddress, Qt::LeftButton);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smi"));
+        QVERIFY(f->txtSENAddress->text().isEmpty());
+        QVERIFY(statusText(f).isEmpty());
+
+        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QWidget* popup = QApplication::activePopupWidget();
+        QVERIFY(popup);
+        QTest::keyClicks(popup, QStringLiteral("the"));
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smithe"));
+        QCOMPARE(qobject_cast<QAbstractItemView*>(popup)->model()->rowCount(), 1);
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smithe"));
+        QVERIFY(f->txtSENAddress->text().isEmpty());
+    }
+
+    // "Deliver to": the recipients of the sender on the form first; choosing fills the recipient
+    // block with its directions, and the focus goes to the delivery time.
+    void recipientChosenFillsTheRecipientBlock()
+    {
+        forms::frmmain* f = m_form;
+        f->txtSENCustomer->setText(QStringLiteral("John Smith"));
+        f->txtDELDDate->setText(QStringLiteral("6/26/2026"));
+        const QStringList kept = untouched(f);
+        clerk::type(f->txtDELDevliverto, QStringLiteral("mar"));
+        QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier recipients"));
+        QTest::keyClick(f->txtDELDevliverto, Qt::Key_Down);
+        auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
+        QVERIFY(popup);
+        QCOMPARE(popup->currentIndex().data().toString(),
+            QStringLiteral("Mary Smith, 9 Elm St, Charleston, 304-636-1234 (6/20/2026)"));
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(f->txtDELDevliverto->text(), QStringLiteral("Mary Smith"));
+        QCOMPARE(f->txtDELAddress->text(), QStringLiteral("9 Elm St"));
+        QCOMPARE(f->txtDELHomePH->text(), QStringLiteral("304-636-1234"));
+        QCOMPARE(f->txtDELWorkPH->text(), QStringLiteral("304-555-0900"));
+        QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Blue door, ring twice"));
+        QCOMPARE(untouched(f), kept);
+        QCOMPARE(QApplication::focusWidget(), f->txtDELDTime);
+    }
+
+    // With no earlier orders the boxes are as they always were: nothing counted, Down does nothing.
+    void noEarlierOrders()
+    {
+        forms::frmmain* f = m_form;
+        f->setEarlierOrders({});
+        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        QVERIFY(statusText(f).isEmpty());
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smi"));
+    }
+};
+
+QTEST_MAIN(TestPartyLists)
+#include "tst_partylists.moc"
