@@ -423,8 +423,9 @@ private slots:
         QCOMPARE(m_questions, 1);
     }
 
-    // The menu bar stands above the client area, which keeps its size, and every control its
-    // place in it; the keyboard reaches the menu.
+    // The menu bar stands above the client area and the status bar, as high as the menu bar,
+    // below it; the client area keeps its size, and every control its place in it; the keyboard
+    // reaches the menu.
     void menuBarAboveTheClientArea()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
@@ -432,7 +433,10 @@ private slots:
         QCOMPARE(f->menuBar(), f->menubar);
         QCOMPARE(f->menubar->geometry().top(), 0);
         QCOMPARE(f->clientArea->geometry(), QRect(0, f->menubar->height(), 568, 705));
-        QCOMPARE(f->size(), QSize(568, 705 + f->menubar->height()));
+        QCOMPARE(f->statusBar(), f->statusbar);
+        QCOMPARE(f->statusbar->height(), f->menubar->height());
+        QCOMPARE(f->statusbar->geometry(), QRect(0, f->menubar->height() + 705, 568, f->menubar->height()));
+        QCOMPARE(f->size(), QSize(568, 705 + 2 * f->menubar->height()));
         QCOMPARE(f->frmSEN->mapTo(f->clientArea, QPoint(0, 0)), QPoint(1, 0));
         QCOMPARE(f->cmdreset->mapTo(f->clientArea, QPoint(0, 0)), QPoint(456, 450));
         QCOMPARE(f->mnuFile->title(), QStringLiteral("&File"));

@@ -2,6 +2,7 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "platform/clock.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QLabel>
 #include <QShortcut>
 
 namespace forms {
@@ -24,8 +26,10 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     create();
     setupUi(this);
-    // The menu bar stands above the client area, which keeps its 8520 x 10575 twips.
-    setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height()));
+    setUpStatusBar();
+    // The menu bar stands above the client area, which keeps its 8520 x 10575 twips, and the
+    // status bar below it.
+    setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height() + statusbar->height()));
     setAttribute(Qt::WA_DeleteOnClose);
     applySystemColours();
     m_taxAlignment = lblADDTaxresult->alignment();
@@ -91,6 +95,11 @@ void frmmain::Load()
 
     setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
     m_orderFolder = platform::Folder::current();
+    const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
+    m_folderStatus->setToolTip(folder);
+    // A long path gives up its middle; the tool tip holds it whole.
+    m_folderStatus->setText(QStringLiteral("Orders folder: ")
+        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 3 / 5));
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
@@ -137,18 +146,61 @@ void frmmain::Show()
     platform::showWindow(this, m_centred);
 }
 
+// The status bar is as high as the menu bar, so that the client area stands midway between the
+// window's top and bottom edges (the real-window checks find it so from the window's height).
+// Its texts are labels, not QStatusBar's message, which a menu's status tips would clear.
+void frmmain::setUpStatusBar()
+{
+    statusbar->setFixedHeight(menubar->sizeHint().height());
+    m_saveStatus = new QLabel(statusbar);
+    m_saveStatus->setObjectName(QStringLiteral("lblStatusSave"));
+    m_folderStatus = new QLabel(statusbar);
+    m_folderStatus->setObjectName(QStringLiteral("lblStatusFolder"));
+    statusbar->addWidget(m_saveStatus, 1);
+    statusbar->addPermanentWidget(m_folderStatus);
+}
+
+QString frmmain::saveStatus() const
+{
+    return m_saveStatus->text();
+}
+
+QString frmmain::folderStatus() const
+{
+    return m_folderStatus->text();
+}
+
+void frmmain::showSaveStatus(const QString& fileName, bool saved)
+{
+    const QString time
+        = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    if (saved)
+        m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
+    else if (fileName.isEmpty())
+        m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
+    else
+        m_saveStatus->setText(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+}
+
 void frmmain::cmdproccess_Click()
 {
     const auto mayReplace = [](const QString& prompt, const QString& title) {
         return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
             == 0;
     };
-    if (const std::optional<Sfile::OwnFile> written
-        = Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder, m_ownFile, mayReplace)) {
+    const OrderSnapshot order = takeSnapshot();
+    // The name the writer gives the file (the day of the press, the customer).
+    const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
+        ? QString()
+        : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+    const std::optional<Sfile::OwnFile> written
+        = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
+    if (written) {
         m_ownFile = *written;
         // The bytes just written are the order on the form.
         m_writtenOrder = written->bytes();
     }
+    showSaveStatus(fileName, written.has_value());
 }
 
 void frmmain::cmdprint_Click()

@@ -8,7 +8,8 @@
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
 // table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
-// so that "Proccess order" replaces that one silently and asks before replacing any other.
+// so that "Proccess order" replaces that one silently and asks before replacing any other. Its
+// status bar, below the client area, names the orders folder and what became of the last save.
 #pragma once
 
 #include "modules/ordersnapshot.h"
@@ -53,6 +54,11 @@ public:
     // was last written.
     bool holdsUnwrittenChanges() const;
 
+    // The status bar's two texts: the last save's ("6.25Smith.DAT saved at 2:05 PM"), empty
+    // before the first, and the orders folder's.
+    QString saveStatus() const;
+    QString folderStatus() const;
+
     // The menu commands.
     void mnuNewOrder_Click();
     void mnuOpenOrder_Click();
@@ -96,6 +102,10 @@ private:
     // The clerk's answer when the form holds changes not yet written; true to go on.
     bool mayDiscardOrder() const;
     void rememberWrittenOrder();
+    void setUpStatusBar();
+    // What became of a press of "Proccess order" for the file fileName (empty when the customer
+    // gives the order no file name).
+    void showSaveStatus(const QString& fileName, bool saved);
     void refuseStart();
     static QString versionNumbers();
     void setUpFieldBehaviour();
@@ -117,6 +127,8 @@ private:
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;
+    QLabel* m_saveStatus = nullptr;
+    QLabel* m_folderStatus = nullptr;
     // The running sum of the prices added to the item list; only "add to list" changes it.
     double Subtotal = 0.0;
 };

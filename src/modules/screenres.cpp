@@ -23,7 +23,8 @@ void RefuseScreenResolution()
             "PLX Stemledger needs your screen resolution to be at 1024x768 or higher. You must change "
             "your screen resolution to  be able to use PLX Stemledger. PLX Stemlegder will now shutdown."),
         platform::vbCritical);
-    platform::EndProgram();
+    // A start refused: status 1, as for a display that cannot be reached.
+    platform::EndProgram(1);
 }
 
 } // namespace screenres

@@ -34,7 +34,8 @@ order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 sleep 0.5
 # The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
 # "Print form" (456,390, 92 x 25), in the client area below the menu bar.
-bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool type --delay 30 'Jane Smith'
 xdotool mousemove --window "$order" 120 $(( bar + 57 )) click 1
