@@ -16,7 +16,7 @@ set -euo pipefail
 run=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev cups-client
-    libxcb1-dev fonts-liberation2
+    libxcb1-dev fonts-liberation2 fonts-dejavu-core
 )
 test=(
     "${run[@]}"
@@ -24,7 +24,7 @@ test=(
     libbenchmark-dev
     libx11-dev xvfb x11-utils xdotool openbox imagemagick
     poppler-utils
-    fonts-dejavu-core dbus at-spi2-core
+    dbus at-spi2-core
     weston xwayland qt6-wayland
     samba smbnetfs
 )

@@ -215,7 +215,7 @@ private slots:
         const double initialLine = p->Picture1->CurrentY();
         p->LoadPLX->trigger();
         p->PrintNewPage->trigger();
-        QFont verdana(QStringLiteral("Verdana"));
+        QFont verdana(platform::printFamily(QStringLiteral("Verdana")));
         verdana.setPointSizeF(10);
         verdana.setKerning(false);
         verdana.setStyleStrategy(QFont::PreferNoShaping);

@@ -41,6 +41,13 @@ PrintItem zone()
     return PrintItem(PrintItem::Kind::Zone, 0);
 }
 
+QString printFamily(const QString& face)
+{
+    if (face.compare(QLatin1String("Verdana"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans");
+    return face;
+}
+
 PrintTarget::PrintTarget()
     // A page starts in the desktop's own font: the program's font is chosen to fit the controls of
     // its windows, not for paper.
@@ -49,6 +56,7 @@ PrintTarget::PrintTarget()
     // Runs are placed by the sum of their characters' advances: no kerning, no ligatures.
     m_font.setKerning(false);
     m_font.setStyleStrategy(QFont::PreferNoShaping);
+    m_face = m_font.family();
 }
 
 PrintTarget::~PrintTarget() = default;
@@ -78,9 +86,10 @@ void PrintTarget::print(std::initializer_list<PrintItem> items, LineEnd end)
 
 void PrintTarget::setFont(const QString& face)
 {
-    if (face == m_font.family())
+    if (face == m_face)
         return;
-    m_font.setFamily(face);
+    m_face = face;
+    m_font.setFamily(printFamily(face));
     m_metrics.reset();
 }
 

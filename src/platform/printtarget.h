@@ -64,6 +64,15 @@ PrintItem zone();
 
 enum class LineEnd { End, Open };
 
+// The family a printout's face is drawn in. "Verdana", the printouts' face, is not on Debian, and
+// what fontconfig puts in its place depends on what else is installed (Liberation Mono on a fresh
+// machine, Nimbus Sans once cups-pdf is): it is drawn in DejaVu Sans (fonts-dejavu-core, which the
+// package depends on) on every machine, whether a Verdana is installed or not. Of the sans serif
+// fonts Debian has, its advance widths come closest to Verdana's (in units of a 2048-unit em,
+// digits 1303 against Verdana's 1302, "A" 1401 and "m" 1995 alike); Liberation Sans and Nimbus
+// Sans, Arial's widths, set digits at 1139, 13 % narrower. Any other face is drawn as named.
+QString printFamily(const QString& face);
+
 class PrintTarget
 {
 public:
@@ -78,7 +87,8 @@ public:
     // LF or CR, as a multi-line box holds them) ends the line there.
     void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::End);
 
-    QString Font() const { return m_font.family(); }
+    // The face as the printout names it; drawn in platform::printFamily(face).
+    QString Font() const { return m_face; }
     void setFont(const QString& face);
     double FontSize() const { return m_font.pointSizeF(); }
     void setFontSize(double points);
@@ -164,6 +174,7 @@ private:
     void moveToNextZone();
 
     QFont m_font;
+    QString m_face;
     std::optional<Metrics> m_metrics;
     double m_x = 0.0;
     double m_y = 0.0;
