@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTreeView>
 #include <QtTest>
 
 #include <optional>
@@ -129,6 +132,49 @@ private slots:
         m_dir.finish();
         platform::setQuestionSink({});
         platform::setOpenFileSink({});
+    }
+
+    // Qt's own file dialog opens wide enough that no column of its detail view is cut, the size
+    // ("518 bytes") and the type included.
+    void openDialogShowsItsColumnsWhole()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QFile file(QStringLiteral("6.25Smith.DAT"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(518, 'x'));
+        file.close();
+        QStringList cut;
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* view = dialog ? dialog->findChild<QTreeView*>() : nullptr;
+            if (!view || !view->isVisible() || view->model()->rowCount(view->rootIndex()) == 0)
+                return;
+            QTest::qWait(200);
+            seen = true;
+            const QFontMetrics metrics(view->font());
+            for (int column = 0; column < view->header()->count(); ++column) {
+                if (view->header()->isSectionHidden(column))
+                    continue;
+                const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
+                int needed = metrics.horizontalAdvance(cell.data().toString());
+                if (column == 0)
+                    needed += view->iconSize().width();
+                if (view->visualRect(cell).width() < needed)
+                    cut << cell.data().toString();
+            }
+            if (view->header()->length() > view->viewport()->width())
+                cut << QStringLiteral("(wider than the view)");
+            dialog->reject();
+        });
+        poll.start(50);
+        QCOMPARE(platform::chooseFileToOpen(f, QStringLiteral("Open order"), m_dir.path(),
+                     QStringLiteral("Order files (*.DAT);;All files (*)")),
+            QString());
+        QVERIFY(seen);
+        QCOMPARE(cut, QStringList());
     }
 
     // Opening an order file and pressing "Proccess order" on the same day writes the same bytes;
