@@ -140,30 +140,37 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QFile file(QStringLiteral("6.25Smith.DAT"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(518, 'x'));
-        file.close();
+        for (const QString& name :
+            { QStringLiteral("6.25Smith.DAT"), QStringLiteral("6.25Hernandez-Worthington.DAT") }) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(518, 'x'));
+        }
         QStringList cut;
         bool seen = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             auto* view = dialog ? dialog->findChild<QTreeView*>() : nullptr;
-            if (!view || !view->isVisible() || view->model()->rowCount(view->rootIndex()) == 0)
+            if (!view || !view->isVisible() || view->model()->rowCount(view->rootIndex()) < 2)
                 return;
             QTest::qWait(200);
             seen = true;
             const QFontMetrics metrics(view->font());
+            // A cell's text stands between margins of the style's own.
+            const int margins
+                = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
             for (int column = 0; column < view->header()->count(); ++column) {
                 if (view->header()->isSectionHidden(column))
                     continue;
-                const QModelIndex cell = view->model()->index(0, column, view->rootIndex());
-                int needed = metrics.horizontalAdvance(cell.data().toString());
-                if (column == 0)
-                    needed += view->iconSize().width();
-                if (view->visualRect(cell).width() < needed)
-                    cut << cell.data().toString();
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex cell = view->model()->index(row, column, view->rootIndex());
+                    int needed = metrics.horizontalAdvance(cell.data().toString()) + margins;
+                    if (column == 0)
+                        needed += view->iconSize().width() + margins;
+                    if (view->visualRect(cell).width() < needed)
+                        cut << cell.data().toString();
+                }
             }
             if (view->header()->length() > view->viewport()->width())
                 cut << QStringLiteral("(wider than the view)");
