@@ -189,6 +189,48 @@ private slots:
         }
     }
 
+    // A queue added while the program runs, and made the default, is offered at the dialog's next
+    // opening, and chosen; so are the queues of a server that was not running when the dialog
+    // first opened.
+    void printersAddedMeanwhileAreOffered()
+    {
+        if (!m_serverUp)
+            QSKIP(qPrintable(QStringLiteral("no CUPS server of the test's own: ") + m_server.why()));
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        QStringList offered;
+        QString chosen;
+        const auto lookAndClose = [&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            offered.clear();
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+            chosen = printers->currentText();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        m_server.stop();
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        QVERIFY(!offered.contains(QStringLiteral("shop")));
+        QVERIFY(m_server.start());
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        QVERIFY2(offered.contains(QStringLiteral("shop")), qPrintable(offered.join(QStringLiteral(", "))));
+        QVERIFY(!offered.contains(QStringLiteral("counter")));
+
+        QVERIFY(m_server.addPrinter(QStringLiteral("counter")));
+        QVERIFY(m_server.setDefault(QStringLiteral("counter")));
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        const bool counterOffered = offered.contains(QStringLiteral("counter"));
+        const QString counterChosen = chosen;
+        QVERIFY(m_server.setDefault(QStringLiteral("shop")));
+        QVERIFY(m_server.removePrinter(QStringLiteral("counter")));
+        QVERIFY2(counterOffered, qPrintable(offered.join(QStringLiteral(", "))));
+        QCOMPARE(counterChosen, QStringLiteral("counter"));
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
     void printToFileProposesTheOrdersName_data()
     {
         QTest::addColumn<QString>("customer");
