@@ -66,7 +66,11 @@ CommandLine readCommandLine(int argc, char* argv[])
         return { 2, {}, {}, {} };
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(parser.helpText()
+                       + QStringLiteral("\nQt's own options are accepted too, among them -platform NAME, "
+                                        "-display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry "
+                                        "GEOMETRY and -reverse.\n")),
+            stdout);
         return { 0, {}, {}, {} };
     }
     if (parser.isSet(version)) {

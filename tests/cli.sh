@@ -20,7 +20,7 @@ hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
 unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
-help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n$'
+help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n\nQt\x27s own options are accepted too, among them -platform NAME, -display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry GEOMETRY and -reverse\.\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
 cases=(

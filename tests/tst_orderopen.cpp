@@ -386,8 +386,8 @@ private slots:
         asNobody.reset();
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(testsupport::messages().constFirst().prompt,
-            QStringLiteral(
-                "The order file \"%1\" could not be opened: %2.\n\nThe form keeps the order it holds.")
+            QStringLiteral("The order file \"%1\" could not be opened: %2.\n\nThe form holds no order: it is "
+                           "as a fresh start leaves it.")
                 .arg(path, reason));
         QCOMPARE(testsupport::messages().constFirst().style, int(platform::vbCritical));
         QCOMPARE(formState(f), before);

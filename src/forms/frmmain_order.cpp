@@ -102,7 +102,9 @@ void frmmain::mnuOpenOrder_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const std::optional<Sfile::OpenedOrder> opened = Sfile::ReadOrderFile(path);
+    // An order written or opened, or changed since the start or "New order".
+    const bool holdsAnOrder = holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
+    const std::optional<Sfile::OpenedOrder> opened = Sfile::ReadOrderFile(path, holdsAnOrder);
     if (!opened)
         return false;
     clearOrder();

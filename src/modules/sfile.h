@@ -77,7 +77,8 @@ struct OpenedOrder
 };
 
 // Reads the order file at path; when it cannot be read or is not a whole order file, the clerk
-// is told why (the file, the line, what belongs there) and there is no order.
-std::optional<OpenedOrder> ReadOrderFile(const QString& path);
+// is told why (the file, the line, what belongs there) and what stays on the form (the order it
+// holds, or none), and there is no order.
+std::optional<OpenedOrder> ReadOrderFile(const QString& path, bool formHoldsAnOrder);
 
 } // namespace Sfile

@@ -14,20 +14,22 @@ QString messageTitle()
     return QStringLiteral("PLX Stemledger");
 }
 
-QString formKept()
+// What is on the form after a refusal, which changes nothing there.
+QString formKept(bool formHoldsAnOrder)
 {
-    return QStringLiteral("The form keeps the order it holds.");
+    return formHoldsAnOrder ? QStringLiteral("The form keeps the order it holds.")
+                            : QStringLiteral("The form holds no order: it is as a fresh start leaves it.");
 }
 
 } // namespace
 
-std::optional<OpenedOrder> ReadOrderFile(const QString& path)
+std::optional<OpenedOrder> ReadOrderFile(const QString& path, bool formHoldsAnOrder)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     const platform::ReadResult read = platform::readFile(path, orderfile::MaxFileSize);
     if (!read.ok) {
         platform::MsgBox(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
-                             .arg(shownPath, read.reason, formKept()),
+                             .arg(shownPath, read.reason, formKept(formHoldsAnOrder)),
             platform::vbCritical, messageTitle());
         return std::nullopt;
     }
@@ -39,7 +41,7 @@ std::optional<OpenedOrder> ReadOrderFile(const QString& path)
         = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");
     platform::MsgBox(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
                                     "this program writes it.\n\n%2%3; found %4.\n\n%5")
-                         .arg(shownPath, where, e.expected, e.found, formKept()),
+                         .arg(shownPath, where, e.expected, e.found, formKept(formHoldsAnOrder)),
         platform::vbCritical, messageTitle());
     return std::nullopt;
 }
