@@ -18,10 +18,10 @@ find_window() {
     timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }
 
-# The page (below the menu bar, left of the scroll bar): how many pixel rows hold ink, and the
-# lowest of them.
+# The page (below the menu bar, left of the vertical scroll bar and above the horizontal one): how
+# many pixel rows hold ink, and the lowest of them.
 ink() {
-    convert "$1" -crop "408x682+0+$2" +repage -colorspace Gray -scale '1x682!' -depth 8 txt:- \
+    convert "$1" -crop "408x665+0+$2" +repage -colorspace Gray -scale '1x665!' -depth 8 txt:- \
         | awk -F'[(,:)]' 'NR > 1 && $4 + 0 < 250 { n++; last = $2 } END { print n + 0, last + 0 }'
 }
 
