@@ -136,8 +136,10 @@ deb="$(tail -n1 "$work/package.log")"
     || fail "scripts/package.sh made no stemledger_${version}_*.deb: $deb"
 echo "package: $deb"
 depends="$(dpkg-deb -f "$deb" Depends)"
+# The package names alone, one a line, without their versions.
+depended="$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")"
 for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6 libstdc++6; do
-    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || fail "the package does not depend on $library: $depends"
+    grep -qxF "$library" <<<"$depended" || fail "the package does not depend on $library: $depends"
 done
 
 echo "$ lintian --fail-on error,warning --display-info $(basename "$deb")"
