@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTreeView>
@@ -431,7 +432,7 @@ private slots:
     }
 
     // The question before an order not yet written is dropped, both answers; none where the
-    // order was written or is as it started; closing the window asks nothing.
+    // order was written or is as it started.
     void questionBeforeDiscarding_data()
     {
         QTest::addColumn<QString>("command");
@@ -471,9 +472,39 @@ private slots:
         // As it started or was opened: no question either.
         run();
         QCOMPARE(m_questions, 1);
-        clerk::type(f->txtDELCity, QStringLiteral("Elkins"));
-        f->close();
+    }
+
+    // Closing the order form with an order not yet written asks the same question: No keeps the
+    // window open with the order, Yes closes it, also while the preview stays open. A form whose
+    // order was written, or that is as it started, closes without a word.
+    void closingAsksBeforeDiscarding()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
+        f->cmdprint->click();
+        const QPointer<QWidget> preview = ::frmPicture.peek();
+        QVERIFY(preview && preview->isVisible());
+        m_answer = false;
+        QVERIFY(!f->close());
         QCOMPARE(m_questions, 1);
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Jones"));
+        m_answer = true;
+        QVERIFY(f->close());
+        QCOMPARE(m_questions, 2);
+        QVERIFY(preview && preview->isVisible());
+        preview->close();
+
+        f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
+        clerk::click(f->cmdproccess);
+        QVERIFY(f->close());
+        f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QVERIFY(f->close());
+        QCOMPARE(m_questions, 2);
     }
 
     // The menu bar stands above the client area and the status bar, as high as the menu bar,

@@ -7,6 +7,10 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using orderfixtures::randomOrder;
 
 class TestOrderRead final : public QObject
@@ -123,6 +127,47 @@ private slots:
         if (!readable)
             QVERIFY2(
                 d.error.found.contains(QLatin1String("two different orders")), qPrintable(d.error.found));
+    }
+
+    // Files of marker lines, as large as the reader takes: each is decided (read, or refused as two
+    // orders) within memory of the order of its own size, where counting every way of reading
+    // them once took gigabytes and ended the program. Decoded in a child held to 1 GiB of memory.
+    void markerFilesAreDecidedInBoundedMemory_data()
+    {
+        QTest::addColumn<int>("items");
+        QTest::addColumn<int>("cardLines");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("items and prices all list ends, one card line") << 400000 << 1 << false;
+        QTest::newRow("list ends and card ends, 1.6 MB") << 20000 << 60000 << false;
+        QTest::newRow("card ends only, 16 MB") << 0 << 1000000 << false;
+        QTest::newRow("one item and one card line equal to their markers") << 1 << 1 << true;
+    }
+    void markerFilesAreDecidedInBoundedMemory()
+    {
+        QFETCH(int, items);
+        QFETCH(int, cardLines);
+        QFETCH(bool, readable);
+        OrderSnapshot o = orderfixtures::completeOrder();
+        o.List1 = QStringList(items, QStringLiteral("***END LIST1***"));
+        o.List2 = QStringList(items, QStringLiteral("***END LIST2***"));
+        o.txtCARCard = QStringList(cardLines, QStringLiteral("***END CARD***")).join(QLatin1Char('\n'));
+        const QByteArray bytes = fileOf(o);
+        QVERIFY(bytes.size() <= orderfile::MaxFileSize);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const rlimit limit { 1L << 30, 1L << 30 };
+            ::setrlimit(RLIMIT_AS, &limit);
+            const orderfile::Decoded d = orderfile::decode(bytes);
+            ::_exit(d.order.has_value() == readable
+                        && (readable || d.error.found.contains(QLatin1String("two different orders")))
+                    ? 0
+                    : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status), "the reader was killed");
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     // Both layouts at once: a total equal to the sections' start after a card occasion at line 19.

@@ -7,6 +7,7 @@
 // no question, as is a name with no file; a link or a folder at the name is refused without one.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
+#include "modules/sfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
 #include "platform/dialogs.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -364,6 +366,95 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 4);
         QCOMPARE(testsupport::prompts().size(), 2);
         QCOMPARE(orderfixtures::readFile(orderName), fileOf(f->takeSnapshot()));
+    }
+
+    // Counter A is asked about the file at the name; meanwhile counter B saves its order there;
+    // A answers Replace. A is asked again, now about B's order, and Cancel keeps that order.
+    void anotherCounterSavesDuringTheQuestion()
+    {
+        QVERIFY(writeFile(orderName, fileOf(otherSmith("6/24/2025"))));
+        OrderSnapshot other = otherSmith("6/25/2026");
+        other.txtSENAddress = QStringLiteral("2 Pine St");
+        OrderSnapshot mine = orderfixtures::completeOrder();
+        mine.txtSENCustomer = QStringLiteral("Smith");
+        QStringList asked;
+        const auto question = [&](const QString& prompt, const QString&) {
+            asked.append(prompt);
+            if (asked.size() == 1) {
+                return platform::saveFile(m_dir.path(), orderName, fileOf(other),
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                           .outcome
+                    == platform::SaveResult::Saved;
+            }
+            return false;
+        };
+        QVERIFY(!Sfile::WriteOrderFile(mine, platform::Folder::current(), Sfile::OwnFile(), question));
+        QCOMPARE(asked.size(), 2);
+        QVERIFY2(asked.at(0).contains(QLatin1String("9 Oak Lane")), qPrintable(asked.at(0)));
+        QVERIFY2(asked.at(1).contains(QLatin1String("2 Pine St")), qPrintable(asked.at(1)));
+        QCOMPARE(orderfixtures::readFile(orderName), fileOf(other));
+        QCOMPARE(testsupport::prompts(), QStringList());
+    }
+
+    // Two counters pressing "Proccess order" for the same name at the same moment, many times:
+    // a new name, or a name with an older order that each counter agrees to replace (and no
+    // other). One of them saves; the other is asked about that one's order, answers Cancel, and
+    // the file is the order of the counter that was told it saved.
+    void twoCountersPressAtOnce_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a new name") << false;
+        QTest::newRow("a name with an older order") << true;
+    }
+    void twoCountersPressAtOnce()
+    {
+        QFETCH(bool, existing);
+        constexpr int trials = 100;
+        OrderSnapshot orders[2] = { orderfixtures::completeOrder(), orderfixtures::completeOrder() };
+        orders[0].txtSENAddress = QStringLiteral("1 Elm St");
+        orders[1].txtSENAddress = QStringLiteral("2 Pine St");
+        orders[0].txtSENCustomer = orders[1].txtSENCustomer = QStringLiteral("Smith");
+        for (int trial = 0; trial < trials; ++trial) {
+            for (const QString& entry : folderContents().keys())
+                QVERIFY(QFile::remove(entry));
+            if (existing)
+                QVERIFY(writeFile(orderName, fileOf(otherSmith("6/25/2025"))));
+            int start[2];
+            QCOMPARE(::pipe(start), 0);
+            const auto counter = [&](const OrderSnapshot& order) {
+                const pid_t child = ::fork();
+                if (child != 0)
+                    return child;
+                char go;
+                if (::read(start[0], &go, 1) != 1)
+                    ::_exit(3);
+                // Replace only the older order.
+                const auto question = [](const QString& prompt, const QString&) {
+                    return prompt.contains(QLatin1String("9 Oak Lane"));
+                };
+                const bool saved
+                    = Sfile::WriteOrderFile(order, platform::Folder::current(), Sfile::OwnFile(), question)
+                          .has_value();
+                ::_exit(!testsupport::prompts().isEmpty() ? 2 : saved ? 0 : 1);
+            };
+            const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
+            QCOMPARE(::write(start[1], "gg", 2), 2);
+            ::close(start[0]);
+            ::close(start[1]);
+            QList<int> saved;
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(children[i] > 0);
+                int status = 0;
+                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
+                QVERIFY(WIFEXITED(status));
+                QVERIFY2(WEXITSTATUS(status) < 2, "a message came");
+                if (WEXITSTATUS(status) == 0)
+                    saved.append(i);
+            }
+            QCOMPARE(saved.size(), 1);
+            QCOMPARE(
+                folderContents(), (QMap<QString, QByteArray> { { orderName, fileOf(orders[saved.at(0)]) } }));
+        }
     }
 
     void realQuestionBox_data()

@@ -29,7 +29,9 @@ Q_DECLARE_METATYPE(platform::SaveStep)
 
 // The calls that make a save durable, as the save makes them: this program's own fdatasync, fsync,
 // linkat and renameat stand in front of the C library's and note each call before making it.
+// renameat2 refuses its flags, as a network share does, while renamingAsAShare is set.
 namespace {
+bool renamingAsAShare = false;
 struct SystemCall
 {
     const char* name;
@@ -77,6 +79,16 @@ extern "C" int renameat(int fromFolder, const char* from, int toFolder, const ch
     note("renameat", toFolder);
     static const auto call = real<int (*)(int, const char*, int, const char*)>("renameat");
     return call(fromFolder, from, toFolder, to);
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)
+{
+    if (renamingAsAShare && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const auto call = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    return call(fromFolder, from, toFolder, to, flags);
 }
 
 namespace {
@@ -224,6 +236,7 @@ private slots:
     }
     void cleanup()
     {
+        renamingAsAShare = false;
         platform::setSaveStepHook({});
         m_dir.reset();
     }
@@ -513,6 +526,174 @@ private slots:
             QVERIFY(readAll(inFolder(first)) == firstBytes || readAll(inFolder(first)) == secondBytes);
         else
             QVERIFY(readAll(inFolder(first)) == firstBytes && readAll(inFolder(second)) == secondBytes);
+    }
+
+    // A share may refuse a rename or a removal for a moment as busy: the call is tried again, and
+    // a refusal that lasts is reported.
+    void busyIsTriedAgain_data()
+    {
+        QTest::addColumn<SaveStep>("step");
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("rename busy twice") << SaveStep::Rename << 2 << true;
+        QTest::newRow("rename busy for good") << SaveStep::Rename << 100 << false;
+        QTest::newRow("removal of a leftover busy twice") << SaveStep::RemoveLeftover << 2 << true;
+    }
+    void busyIsTriedAgain()
+    {
+        QFETCH(SaveStep, step);
+        QFETCH(int, refusals);
+        QFETCH(bool, saved);
+        QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+        const QString leftover = inFolder(temporaryNamed("abcdefghijklmnop"));
+        QVERIFY(writeFile(leftover, newBytes));
+        QVERIFY(ageByADay(leftover));
+        auto left = std::make_shared<int>(refusals);
+        platform::setSaveStepHook([=](SaveStep at) { return at == step && (*left)-- > 0 ? EBUSY : 0; });
+        const SaveResult result = save();
+        if (saved) {
+            QCOMPARE(result.outcome, SaveResult::Saved);
+            QCOMPARE(readAll(inFolder(orderName)), newBytes);
+            QCOMPARE(entries(), QStringList { orderName });
+        } else {
+            QCOMPARE(result.outcome, SaveResult::NotSaved);
+            QCOMPARE(result.reason, reasonFor(EBUSY));
+            QCOMPARE(readAll(inFolder(orderName)), earlierBytes);
+        }
+    }
+
+    // What the save was told to expect at the name, and what another save has put there since: the
+    // name is taken only while it is free, a file replaced only while it holds the bytes expected.
+    // Otherwise nothing is written, whatever is there stays, and the outcome says so. On a file
+    // system with and without unnamed files, and with and without the renames that take a free
+    // name or exchange two files (a share has neither).
+    void replacesOnlyWhatWasExpected_data()
+    {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<bool>("asAShare");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QByteArray>("there");
+        QTest::addColumn<bool>("saved");
+        const QByteArray none("(missing)");
+        const QByteArray other("another counter's order\r\n");
+        for (const bool unnamedFiles : { true, false }) {
+            for (const bool asAShare : { false, true }) {
+                const auto row
+                    = [&](const char* name, const QByteArray& expected, const QByteArray& there, bool saved) {
+                          QTest::addRow("%s%s%s", name, unnamedFiles ? "" : ", no unnamed files",
+                              asAShare ? ", renamed as on a share" : "")
+                              << unnamedFiles << asAShare << expected << there << saved;
+                      };
+                row("free name, still free", none, none, true);
+                row("free name, taken meanwhile", none, other, false);
+                row("free name, taken by an empty file", none, QByteArray(), false);
+                row("the file expected, still there", earlierBytes, earlierBytes, true);
+                row("the file expected, replaced meanwhile", earlierBytes, other, false);
+                row("the file expected, removed meanwhile", earlierBytes, none, false);
+            }
+        }
+    }
+    void replacesOnlyWhatWasExpected()
+    {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(bool, asAShare);
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, there);
+        QFETCH(bool, saved);
+        const QByteArray none("(missing)");
+        if (there != none)
+            QVERIFY(writeFile(inFolder(orderName), there));
+        if (!unnamedFiles)
+            platform::setSaveStepHook(withoutUnnamedFiles());
+        renamingAsAShare = asAShare;
+        platform::ReadResult seen { true, expected, QString(), platform::ReadResult::None };
+        if (expected == none)
+            seen = platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing };
+        const SaveResult result = platform::saveFile(
+            m_folder, orderName, newBytes, ownerOnly, platform::SaveExpectation::seen(seen, 1 << 20));
+        QCOMPARE(result.outcome, saved ? SaveResult::Saved : SaveResult::Changed);
+        QCOMPARE(readAll(inFolder(orderName)), saved ? newBytes : there);
+        QCOMPARE(entries(), saved || there != none ? QStringList { orderName } : QStringList());
+        QVERIFY(result.leftovers.isEmpty());
+    }
+
+    // Two processes saving the same name at once, each told what it found there before: a free
+    // name, or the same earlier file. One save takes it; the other writes nothing and is told that
+    // the name changed. Never are both told they saved, and the file is the one that says it saved.
+    void expectingSavesAtOnce_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<bool>("asAShare");
+        for (const bool existing : { false, true }) {
+            for (const bool unnamedFiles : { true, false }) {
+                for (const bool asAShare : { false, true }) {
+                    // Without an exchange, two saves replacing the same file at the same moment can
+                    // both pass the look just before their renames: that is not promised.
+                    if (existing && asAShare)
+                        continue;
+                    QTest::addRow("%s%s%s", existing ? "an earlier file" : "a new name",
+                        unnamedFiles ? "" : ", no unnamed files", asAShare ? ", renamed as on a share" : "")
+                        << existing << unnamedFiles << asAShare;
+                }
+            }
+        }
+    }
+    void expectingSavesAtOnce()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, unnamedFiles);
+        QFETCH(bool, asAShare);
+        constexpr int trials = 100;
+        const QByteArray bytes[] = { newBytes + "first\r\n", newBytes + "second counter\r\n" };
+        platform::ReadResult seen { false, QByteArray(), QString(), platform::ReadResult::Missing };
+        if (existing)
+            seen = platform::ReadResult { true, earlierBytes, QString(), platform::ReadResult::None };
+        for (int trial = 0; trial < trials; ++trial) {
+            for (const QString& entry : entries())
+                QFile::remove(inFolder(entry));
+            if (existing)
+                QVERIFY(writeFile(inFolder(orderName), earlierBytes));
+            // Both start together, once the pipe gives them a byte each.
+            int start[2];
+            QCOMPARE(::pipe(start), 0);
+            const auto saver = [&](const QByteArray& mine) {
+                const pid_t child = ::fork();
+                if (child != 0)
+                    return child;
+                if (!unnamedFiles)
+                    platform::setSaveStepHook(withoutUnnamedFiles());
+                renamingAsAShare = asAShare;
+                char go;
+                if (::read(start[0], &go, 1) != 1)
+                    ::_exit(3);
+                const SaveResult result = platform::saveFile(
+                    m_folder, orderName, mine, ownerOnly, platform::SaveExpectation::seen(seen, 1 << 20));
+                ::_exit(result.outcome == SaveResult::Saved     ? 0
+                        : result.outcome == SaveResult::Changed ? 1
+                                                                : 2);
+            };
+            const pid_t children[] = { saver(bytes[0]), saver(bytes[1]) };
+            QCOMPARE(::write(start[1], "gg", 2), 2);
+            ::close(start[0]);
+            ::close(start[1]);
+            int savedBy = -1;
+            int savers = 0;
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(children[i] > 0);
+                int status = 0;
+                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
+                QVERIFY(WIFEXITED(status));
+                QVERIFY2(WEXITSTATUS(status) < 2, "a save failed");
+                if (WEXITSTATUS(status) == 0) {
+                    savedBy = i;
+                    ++savers;
+                }
+            }
+            QCOMPARE(savers, 1);
+            QCOMPARE(readAll(inFolder(orderName)), bytes[savedBy]);
+            QCOMPARE(entries(), QStringList { orderName });
+        }
     }
 
     // A name that is not a plain file is never written through or replaced: a link to a file

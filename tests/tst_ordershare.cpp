@@ -6,6 +6,7 @@
 // replaces the order that the other counter saved there under the same name.
 #include "forms/formrefs.h"
 #include "modules/orderfile.h"
+#include "modules/sfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
 #include "platform/dialogs.h"
@@ -91,6 +92,62 @@ private slots:
         QCOMPARE(served(), QStringList { orderName });
         const QByteArray left = readFile(m_share.servedPath() + QLatin1Char('/') + orderName);
         QVERIFY(left == bytes + "first counter\r\n" || left == bytes + "second counter\r\n");
+    }
+
+    // Two counters pressing "Proccess order" for the same new name at the same moment, 40 times,
+    // Cancel answered to any question: one saves, the other is asked about that order and keeps
+    // it, and the file on the server is the order of the counter told it saved.
+    void twoCountersPressForANewName()
+    {
+        constexpr int trials = 40;
+        OrderSnapshot orders[2] = { orderfixtures::completeOrder(), orderfixtures::completeOrder() };
+        orders[0].txtSENAddress = QStringLiteral("1 Elm St");
+        orders[1].txtSENAddress = QStringLiteral("2 Pine St");
+        orders[0].txtSENCustomer = orders[1].txtSENCustomer = QStringLiteral("Smith");
+        for (int trial = 0; trial < trials; ++trial) {
+            for (const QString& entry : served())
+                QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + entry));
+            int start[2];
+            QCOMPARE(::pipe(start), 0);
+            const auto counter = [&](const OrderSnapshot& order) {
+                const pid_t child = ::fork();
+                if (child != 0)
+                    return child;
+                char go;
+                if (::read(start[0], &go, 1) != 1)
+                    ::_exit(3);
+                const platform::Folder folder
+                    = platform::Folder::open(QFile::encodeName(m_share.mountedPath()));
+                const bool saved = Sfile::WriteOrderFile(
+                    order, folder, Sfile::OwnFile(), [](const QString&, const QString&) {
+                        return false;
+                    }).has_value();
+                // The one message a save may give on a share: who may read its files.
+                for (const QString& prompt : testsupport::prompts()) {
+                    if (!prompt.contains(QLatin1String("is the share's own setting")))
+                        ::_exit(2);
+                }
+                ::_exit(saved ? 0 : 1);
+            };
+            const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
+            QCOMPARE(::write(start[1], "gg", 2), 2);
+            ::close(start[0]);
+            ::close(start[1]);
+            QList<int> saved;
+            for (int i = 0; i < 2; ++i) {
+                QVERIFY(children[i] > 0);
+                int status = 0;
+                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
+                QVERIFY(WIFEXITED(status));
+                QVERIFY2(WEXITSTATUS(status) < 2, "a message came");
+                if (WEXITSTATUS(status) == 0)
+                    saved.append(i);
+            }
+            QCOMPARE(saved.size(), 1);
+            QCOMPARE(served(), QStringList { orderName });
+            QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
+                orderfile::encode(orders[saved.at(0)]).bytes);
+        }
     }
 
     // The order form started in the shared folder saves there; the first save tells the clerk that

@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(QFile::exists(pdf), there);
     }
 
-    // Paper shows a payment card number with all but its last four digits as "*", the separators
+    // Paper shows every run of 13 or more digits with all but its last four as "*", the separators
     // and blanks where they stood; anything else in the field as typed. The preview and the order
     // file keep the field exactly.
     void cardNumberIsMaskedOnPaperOnly_data()
@@ -457,13 +457,24 @@ private slots:
         row("card with a no-break space and an en dash", QStringLiteral("4111\u00a01111\u20131111 1111"),
             QStringLiteral("****\u00a0****\u2013**** 1111"));
         row("12 digits: a check number", "411111111111", "411111111111");
-        row("20 digits: no card", "41111111111111111111", "41111111111111111111");
+        row("20 digits", "41111111111111111111", "****************1111");
         row("check number", "1042", "1042");
         row("check number with a word", "Check 1042", "Check 1042");
         row("house account", "House 2231", "House 2231");
-        row("house account of digits and letters", "4111111111111111A", "4111111111111111A");
-        row("digits with a slash", "4111/1111/1111/1111", "4111/1111/1111/1111");
-        row("a dash in front", "-4111111111111111", "-4111111111111111");
+        row("card followed by a letter", "4111111111111111A", "************1111A");
+        row("card after a word", "Visa 4111 1111 1111 1111", "Visa **** **** **** 1111");
+        row("card in groups with dots", "4111.1111.1111.1111", "****.****.****.1111");
+        row("card in groups with slashes", "4111/1111/1111/1111", "****/****/****/1111");
+        row("card with underscores", "4111_1111_1111_1111", "****_****_****_1111");
+        row("card and its expiry date", "4111 1111 1111 1111 exp 09/27", "**** **** **** 1111 exp 09/27");
+        row("card after a number sign", "#4111111111111111", "#************1111");
+        row("card with its first group in parentheses", "(4111) 1111 1111 1111", "(****) **** **** 1111");
+        row("card with a comma after it", "4111 1111 1111 1111,", "**** **** **** 1111,");
+        row("a dash in front", "-4111111111111111", "-************1111");
+        row("groups three blanks apart", "4111   1111 1111 1111", "****   **** **** 1111");
+        row("after a word, groups three blanks apart: two numbers", "Visa 4111   1111 1111 1111 1111",
+            "Visa 4111   **** **** **** 1111");
+        row("two cards", "4111111111111111 or 5500000000000004", "************1111 or ************0004");
         row("empty", "", "");
     }
     void cardNumberIsMaskedOnPaperOnly()

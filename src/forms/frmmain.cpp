@@ -13,7 +13,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QSessionManager>
 #include <QShortcut>
 
 namespace forms {
@@ -47,6 +49,7 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
         [this] { menubar->setActiveAction(mnuFile->menuAction()); });
@@ -208,10 +211,30 @@ void frmmain::cmdprint_Click()
     Print::ShowPreview();
 }
 
+// Closing the window throws the order on it away, as "New order" does: the same question first.
 void frmmain::closeEvent(QCloseEvent* event)
 {
+    const bool agreed = m_discardAgreed && *m_discardAgreed == orderfile::encode(takeSnapshot()).bytes;
+    if (!agreed && !mayDiscardOrder()) {
+        event->ignore();
+        return;
+    }
     Unload();
     event->accept();
+}
+
+// Where the session manager does not let the program ask (a forced logout), the order on the
+// form goes with the program, as at a power cut.
+void frmmain::commitData(QSessionManager& manager)
+{
+    if (!holdsUnwrittenChanges() || !manager.allowsInteraction())
+        return;
+    const bool discard = mayDiscardOrder();
+    manager.release();
+    if (discard)
+        m_discardAgreed = orderfile::encode(takeSnapshot()).bytes;
+    else
+        manager.cancel();
 }
 
 } // namespace forms

@@ -20,9 +20,13 @@
 #include <QByteArray>
 #include <QMainWindow>
 
+#include <optional>
+
 namespace orderfields {
 struct Field;
 }
+
+class QSessionManager;
 
 namespace forms {
 
@@ -101,6 +105,9 @@ private:
     void clearOrder();
     // The clerk's answer when the form holds changes not yet written; true to go on.
     bool mayDiscardOrder() const;
+    // At the desktop's logout: the same question, where the session manager lets the program
+    // ask; No cancels the logout.
+    void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
     void setUpStatusBar();
     // What became of a press of "Proccess order" for the file fileName (empty when the customer
@@ -121,6 +128,9 @@ private:
     // The order file's bytes of the order on the form when it started, was opened or was last
     // written.
     QByteArray m_writtenOrder;
+    // The order the clerk agreed to discard at the logout, so that closing the window then does
+    // not ask again.
+    std::optional<QByteArray> m_discardAgreed;
     // The file the order on the form was last written to or opened from; none for a new order
     // (after start-up, "Reset form" and "New order"), whatever file has its name.
     Sfile::OwnFile m_ownFile;

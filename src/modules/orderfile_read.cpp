@@ -103,7 +103,6 @@ public:
         // The layouts the start of the sections allows; each is read whole.
         QList<OrderSnapshot> orders;
         QList<DecodeError> errors;
-        QList<QString> ambiguities;
         for (const bool withOccasion : { true, false }) {
             if (!layoutPossible(withOccasion))
                 continue;
@@ -329,7 +328,9 @@ private:
     // The sections from the line after their start (index first) to the end of the file. The two
     // lists, the two multi-line texts and the two single-line sections come in that order; the
     // single-line ones fix the last four lines, the lists' equal length fixes where they end, and
-    // the card text ends at one of the card markers between them.
+    // the card text ends at one of the card markers between them. A reading is a list end with a
+    // card end after it; the readings are counted, not listed, and only as far as a second one, so
+    // that a file of marker lines takes no more time or memory than any other file of its size.
     bool readSections(qsizetype first, OrderSnapshot& o)
     {
         const QList<const orderfields::Field*> s = sectionFields();
@@ -338,49 +339,59 @@ private:
             && s[5]->kind == Kind::Section);
         const qsizetype last = m_lines.size() - 1;
         const qsizetype otherEnd = last - 4;
-        struct Reading
-        {
-            qsizetype items, cardEnd;
-        };
-        QList<Reading> readings;
-        QList<qsizetype> listEnds, cardEnds;
+        // The list ends with a card end after them, the first two, and how many (up to two) card
+        // ends follow the first of them.
+        QList<qsizetype> listEnds;
+        qsizetype cardEnds[2] = { -1, -1 };
+        int cardsAfterFirst = 0;
+        int readings = 0;
         if (otherEnd >= first + 4 && lineIs(last, s[5]->endMarker) && lineIs(last - 2, s[4]->endMarker)
             && lineIs(otherEnd, s[3]->endMarker)) {
-            for (qsizetype k = 0; first + 2 * k + 1 <= otherEnd - 4; ++k) {
-                if (lineIs(first + k, s[0]->endMarker) && lineIs(first + 2 * k + 1, s[1]->endMarker))
-                    listEnds.append(k);
+            // The card ends from the back, so that the last one after any list end is known at once.
+            qsizetype lastCardEnd = -1;
+            for (qsizetype c = otherEnd - 2; c > first + 2 && lastCardEnd < 0; --c) {
+                if (lineIs(c, s[2]->endMarker))
+                    lastCardEnd = c;
             }
-            for (const qsizetype k : listEnds) {
+            for (qsizetype k = 0; first + 2 * k + 1 <= otherEnd - 4 && readings < 2; ++k) {
                 const qsizetype pricesEnd = first + 2 * k + 1;
-                for (qsizetype c = pricesEnd + 2; c <= otherEnd - 2; ++c) {
-                    if (lineIs(c, s[2]->endMarker)) {
-                        readings.append({ k, c });
-                        cardEnds.append(c);
-                    }
+                if (pricesEnd + 2 > lastCardEnd)
+                    break;
+                if (!lineIs(first + k, s[0]->endMarker) || !lineIs(pricesEnd, s[1]->endMarker))
+                    continue;
+                listEnds.append(k);
+                if (listEnds.size() > 1) {
+                    ++readings;
+                    continue;
                 }
+                for (qsizetype c = pricesEnd + 2; c <= otherEnd - 2 && cardsAfterFirst < 2; ++c) {
+                    if (lineIs(c, s[2]->endMarker))
+                        cardEnds[cardsAfterFirst++] = c;
+                }
+                readings += cardsAfterFirst;
             }
         }
         // No reading at all: the reading up to each first marker says where the file goes wrong.
-        if (readings.isEmpty()) {
+        if (readings == 0) {
             if (readInOrder(first))
                 setError(0, QStringLiteral("an order file"), QStringLiteral("a file that is not one"));
             return false;
         }
-        if (readings.size() > 1)
+        if (readings > 1)
             return ambiguous(listEnds, cardEnds, first);
 
-        const Reading r = readings.constFirst();
-        const qsizetype pricesEnd = first + 2 * r.items + 1;
-        o.*s[0]->member.list = entries(first, first + r.items);
-        o.*s[1]->member.list = entries(first + r.items + 1, pricesEnd);
-        o.*s[2]->member.text = section(pricesEnd + 1, r.cardEnd);
-        o.*s[3]->member.text = section(r.cardEnd + 1, otherEnd);
+        const qsizetype items = listEnds.constFirst();
+        const qsizetype pricesEnd = first + 2 * items + 1;
+        o.*s[0]->member.list = entries(first, first + items);
+        o.*s[1]->member.list = entries(first + items + 1, pricesEnd);
+        o.*s[2]->member.text = section(pricesEnd + 1, cardEnds[0]);
+        o.*s[3]->member.text = section(cardEnds[0] + 1, otherEnd);
         return boxText(last - 3, *s[4], o.*s[4]->member.text)
             && boxText(last - 1, *s[5], o.*s[5]->member.text);
     }
 
     // More than one way: where the markers stand that could each close the same section.
-    bool ambiguous(const QList<qsizetype>& listEnds, QList<qsizetype> cardEnds, qsizetype first)
+    bool ambiguous(const QList<qsizetype>& listEnds, const qsizetype (&cardEnds)[2], qsizetype first)
     {
         const QList<const orderfields::Field*> s = sectionFields();
         if (listEnds.size() > 1) {
@@ -394,13 +405,12 @@ private:
                     .arg(a + 1)
                     .arg(b + 1));
         }
-        std::sort(cardEnds.begin(), cardEnds.end());
-        return setError(cardEnds.at(0) + 1,
+        return setError(cardEnds[0] + 1,
             QStringLiteral("the one line %1 that closes the card text").arg(quoted(s[2]->endMarker)),
             QStringLiteral("it at lines %1 and %2: a line of the card text or of the other description "
                            "equal to that marker makes the file readable as two different orders")
-                .arg(cardEnds.at(0) + 1)
-                .arg(cardEnds.at(1) + 1));
+                .arg(cardEnds[0] + 1)
+                .arg(cardEnds[1] + 1));
     }
 
     // The sections read as a reader reading up to each first marker would, stricter still (a

@@ -3,42 +3,58 @@
 #include "modules/ordersnapshot.h"
 #include "platform/printtarget.h"
 
+#include <QList>
+
+#include <algorithm>
+
 using platform::blanks;
 using platform::column;
 
 namespace {
+// What stands between the digit groups of a card number as clerks type it: blanks, dashes, dots,
+// slashes, underscores, parentheses.
 bool isCardSeparator(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QChar::Nbsp
-        || c.category() == QChar::Punctuation_Dash;
+    return c.isSpace() || c.category() == QChar::Punctuation_Dash || c == QLatin1Char('.')
+        || c == QLatin1Char('/') || c == QLatin1Char('_') || c == QLatin1Char('(') || c == QLatin1Char(')');
 }
+
+// A card number is this many digits or more; the last ones show.
+constexpr int CardDigits = 13;
+constexpr int ShownDigits = 4;
+// Separators in a row that still join two digit groups into one number.
+constexpr int JoiningSeparators = 2;
 } // namespace
 
 QString cardNumberOnPaper(const QString& text)
 {
-    // Blanks before and after the number are as typed, and mask nothing.
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && text.at(first).isSpace())
-        ++first;
-    while (end > first && text.at(end - 1).isSpace())
-        --end;
-    if (first == end || !text.at(first).isDigit() || !text.at(end - 1).isDigit())
-        return text;
-    int digits = 0;
-    for (qsizetype i = first; i < end; ++i) {
-        if (text.at(i).isDigit())
-            ++digits;
-        else if (!isCardSeparator(text.at(i)))
-            return text;
-    }
-    if (digits < 13 || digits > 19)
-        return text;
+    // A field of nothing but digits and separators is one number, however far apart its groups.
+    const bool numberOnly
+        = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit() || isCardSeparator(c); });
+    const qsizetype joining = numberOnly ? text.size() : JoiningSeparators;
     QString masked = text;
-    int shown = 0;
-    for (qsizetype i = end - 1; i >= first; --i) {
-        if (masked.at(i).isDigit() && ++shown > 4)
-            masked[i] = QLatin1Char('*');
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (!text.at(i).isDigit()) {
+            ++i;
+            continue;
+        }
+        // One run of digit groups: the positions of its digits.
+        QList<qsizetype> digits;
+        qsizetype next = i;
+        while (next < text.size() && text.at(next).isDigit()) {
+            digits.append(next++);
+            qsizetype after = next;
+            while (after < text.size() && after - next < joining && isCardSeparator(text.at(after)))
+                ++after;
+            if (after > next && after < text.size() && text.at(after).isDigit())
+                next = after;
+        }
+        if (digits.size() >= CardDigits) {
+            for (qsizetype d = 0; d < digits.size() - ShownDigits; ++d)
+                masked[digits.at(d)] = QLatin1Char('*');
+        }
+        i = next;
     }
     return masked;
 }

@@ -15,8 +15,10 @@ class PrintTarget;
 
 void printOrder(platform::PrintTarget& target, const OrderSnapshot& order);
 
-// The card number field as paper shows it. A payment card number (13 to 19 digits, with spaces
-// and dashes between them, blanks around it) keeps its last four digits; every other digit is a
-// "*", and the separators and blanks stay, so that nothing after it moves. A house account, a
-// check number or anything else is as typed.
+// The card number field as paper shows it. Every run of 13 digits or more, counted across what
+// stands between its groups (one or two blanks, tabs, dashes, dots, slashes, underscores or
+// parentheses at a time), keeps its last four digits; every other digit of it is a "*", and the
+// separators stay, so that nothing after it moves (a field of digits and separators alone is one
+// number, however far apart its groups). Words and other text in the field, and a house
+// account or a check number of fewer digits, are as typed: "Visa ****.****.****.1111 exp 09/27".
 QString cardNumberOnPaper(const QString& text);

@@ -16,6 +16,9 @@ QString messageTitle()
     return QStringLiteral("PLX Stemledger");
 }
 
+// How many times the name is looked at when other saves keep changing it.
+constexpr int Looks = 5;
+
 QString stillOnForm()
 {
     return QStringLiteral(
@@ -148,6 +151,13 @@ void reportSave(const QString& fileName, const QString& folder, const platform::
                 .arg(fileName, shownFolder, result.reason, stillOnForm()),
             platform::vbCritical, messageTitle());
         return;
+    case platform::SaveResult::Changed:
+        platform::MsgBox(QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" the "
+                                        "file of that name kept changing while it was being saved (another "
+                                        "counter saving it).\n\n%3")
+                             .arg(fileName, shownFolder, stillOnForm()),
+            platform::vbCritical, messageTitle());
+        return;
     case platform::SaveResult::SavedUnconfirmed:
         platform::MsgBox(
             withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
@@ -181,30 +191,49 @@ QString otherFile(const QString& fileName, const QString& folder, const platform
             other.txtSENTime);
 }
 
-// Whether the save may take the name: nothing is there, or the order's own file, or something the
-// save refuses by itself (a link, a folder), or the clerk answers Replace. Looked at just before
-// the save, so that another counter's file put there meanwhile is seen.
-bool mayTakeName(const QString& fileName, const platform::Folder& folder, const OwnFile& own,
-    const ReplaceQuestion& mayReplace)
+// What the save may find at the name: nothing, the order's own file, something the save refuses
+// by itself (a link, a folder), or the file the clerk answered Replace for; none when the clerk
+// keeps that file. Looked at just before the save, so that another counter's file put there
+// meanwhile is seen.
+std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, const platform::Folder& folder,
+    const OwnFile& own, const ReplaceQuestion& mayReplace)
 {
     const platform::ReadResult there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
+    const platform::SaveExpectation seen = platform::SaveExpectation::seen(there, orderfile::MaxFileSize);
     switch (there.failure) {
     case platform::ReadResult::Missing:
     case platform::ReadResult::NotAPlainFile:
-        return true;
+        return seen;
     case platform::ReadResult::None:
         if (own.holds(there.bytes))
-            return true;
+            return seen;
         break;
     case platform::ReadResult::Unreadable:
         break;
     }
-    return mayReplace(otherFile(fileName, folder.name(), there)
-            + QStringLiteral(
-                "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the "
-                "form as it is; a customer text that tells the two orders apart (such as "
-                "\"Smith J\") gives this one a file of its own."),
-        messageTitle());
+    if (!mayReplace(otherFile(fileName, folder.name(), there)
+                + QStringLiteral(
+                    "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the "
+                    "form as it is; a customer text that tells the two orders apart (such as "
+                    "\"Smith J\") gives this one a file of its own."),
+            messageTitle()))
+        return std::nullopt;
+    return seen;
+}
+
+// A file that the save wrote but that the reader will not take back (a card line that reads
+// exactly as a marker line): the clerk is told why, in the one message of that save.
+QString notReopenable(const QString& fileName, const QString& folder, const orderfile::DecodeError& e)
+{
+    const QString where
+        = e.line > 0 ? QStringLiteral("line %1: expected ").arg(e.line) : QStringLiteral("expected ");
+    return QStringLiteral("The order file \"%1\" was saved in the folder \"%2\", but \"Open order...\" "
+                          "cannot open it again: at %3%4; found %5.\n\nThe order file keeps every line as "
+                          "it is typed, and a line of the order that reads exactly like one of the file's "
+                          "marker lines (such as \"***END CARD***\") makes the file readable in more than "
+                          "one way. The order is still on the form: to keep a file that opens again, "
+                          "change that line and press \"Proccess order\" again.")
+        .arg(fileName, QDir::toNativeSeparators(folder), where, e.expected, e.found);
 }
 
 } // namespace
@@ -222,12 +251,26 @@ std::optional<OwnFile> WriteOrderFile(const OrderSnapshot& order, const platform
         refuseCharacter(fileName, *encoded.unencodable);
         return std::nullopt;
     }
-    if (!mayTakeName(fileName, folder, own, mayReplace))
-        return std::nullopt;
-    // The file holds card numbers: only the shop's own account may read it.
-    const platform::SaveResult result = platform::saveFile(
-        folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    reportSave(fileName, folder.name(), result);
+    // Another counter may take the name or replace its file between the look and the save; the
+    // save then writes nothing, and the name is looked at (and the clerk asked) again.
+    platform::SaveResult result;
+    for (int look = 1;; ++look) {
+        const std::optional<platform::SaveExpectation> expected
+            = mayTakeName(fileName, folder, own, mayReplace);
+        if (!expected)
+            return std::nullopt;
+        // The file holds card numbers: only the shop's own account may read it.
+        result = platform::saveFile(
+            folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
+        if (result.outcome != platform::SaveResult::Changed || look == Looks)
+            break;
+    }
+    const orderfile::Decoded reread = orderfile::decode(encoded.bytes);
+    if (result.outcome == platform::SaveResult::Saved && !reread.order && leftoverNote(result).isEmpty())
+        platform::MsgBox(
+            notReopenable(fileName, folder.name(), reread.error), platform::vbExclamation, messageTitle());
+    else
+        reportSave(fileName, folder.name(), result);
     if (result.outcome != platform::SaveResult::Saved
         && result.outcome != platform::SaveResult::SavedUnconfirmed)
         return std::nullopt;

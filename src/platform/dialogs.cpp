@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -102,9 +104,9 @@ bool AskYesNo(const QString& prompt, const QString& title)
     return yes;
 }
 
-void setQuestionSink(QuestionSink s)
+QuestionSink setQuestionSink(QuestionSink s)
 {
-    questionSink() = std::move(s);
+    return std::exchange(questionSink(), std::move(s));
 }
 
 int AskChoice(const QString& prompt, const QString& title, const QStringList& buttons, int cancel)

@@ -35,8 +35,9 @@ void setMsgBoxSink(MsgBoxSink sink);
 // A modal question with Yes and No, No the default (Escape answers No); true for Yes.
 bool AskYesNo(const QString& prompt, const QString& title);
 using QuestionSink = std::function<bool(const QString& prompt, const QString& title)>;
-// Answers the questions in place of the clerk; an empty sink restores the real box.
-void setQuestionSink(QuestionSink sink);
+// Answers the questions in place of the clerk; an empty sink restores the real box. Gives the
+// sink it replaces.
+QuestionSink setQuestionSink(QuestionSink sink);
 
 // A modal question, with the warning icon, whose buttons carry the given texts, in that order;
 // the button at `cancel` is the default, and Escape or closing the box answers it. The index of

@@ -165,6 +165,8 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
                       .arg(saved.reason),
             vbExclamation, m_wording.title);
         return;
+    case SaveResult::Changed:
+        // Only a save told what to expect at the name finds it changed; a PDF replaces what is there.
     case SaveResult::NotSaved:
         fail(fileFailure(saved.reason));
         return;

@@ -104,12 +104,16 @@ ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSi
 {
     if (!folder.isOpen())
         return failedWith(ENOENT);
-    const QByteArray at = QFile::encodeName(name);
+    return readFileAt(folder.descriptor(), QFile::encodeName(name), maxSize);
+}
+
+ReadResult readFileAt(int folder, const QByteArray& at, qsizetype maxSize)
+{
     // Looked at before it is opened, so that a device at the name is never opened at all.
     struct stat st
     {
     };
-    if (::fstatat(folder.descriptor(), at.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(folder, at.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failedWith(errno);
     const auto link
         = [] { return failed(ReadResult::NotAPlainFile, QStringLiteral("it is a symbolic link")); };
@@ -120,11 +124,18 @@ ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSi
     if (!S_ISREG(st.st_mode))
         return failed(ReadResult::NotAPlainFile,
             QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)"));
-    const int fd = ::openat(folder.descriptor(), at.constData(), OpenFlags | O_NOFOLLOW);
+    const int fd = ::openat(folder, at.constData(), OpenFlags | O_NOFOLLOW);
     // A link put at the name since it was looked at.
     if (fd < 0 && errno == ELOOP)
         return link();
     return readOpened(fd, maxSize);
+}
+
+bool sameReading(const ReadResult& a, const ReadResult& b)
+{
+    if (a.ok || b.ok)
+        return a.ok == b.ok && a.bytes == b.bytes;
+    return a.failure == b.failure;
 }
 
 } // namespace platform

@@ -27,5 +27,10 @@ struct ReadResult
 ReadResult readFile(const QString& path, qsizetype maxSize);
 // The file name in folder. A folder that is not open has nothing in it: Missing.
 ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSize);
+// The same, in the folder open at the descriptor, by the name's bytes.
+ReadResult readFileAt(int folder, const QByteArray& name, qsizetype maxSize);
+
+// Whether two readings of a name found the same: the same bytes, or the same failure.
+bool sameReading(const ReadResult& a, const ReadResult& b);
 
 } // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -34,6 +35,21 @@ template <class Call> auto runStep(SaveStep step, Call call) -> decltype(call())
         }
     }
     return call();
+}
+
+// A share may refuse a rename or a removal for a moment while it still holds the file (another
+// computer's save, its own cache); such a call is tried again, for up to a second in all.
+constexpr int BusyTries = 5;
+constexpr useconds_t BusyPause = 200 * 1000;
+
+template <class Call> int unlessBusy(Call call)
+{
+    for (int tries = 1;; ++tries) {
+        const int done = call();
+        if (done == 0 || errno != EBUSY || tries == BusyTries)
+            return done;
+        ::usleep(BusyPause);
+    }
 }
 
 QString systemReason(int error)
@@ -170,7 +186,9 @@ void removeIfAbandoned(int folder, const char* name, time_t now, SaveResult& res
     struct stat again;
     if (::fstatat(folder, name, &again, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(again, seen))
         return;
-    if (runStep(SaveStep::RemoveLeftover, [&] { return ::unlinkat(folder, name, 0); }) != 0
+    if (unlessBusy([&] {
+            return runStep(SaveStep::RemoveLeftover, [&] { return ::unlinkat(folder, name, 0); });
+        }) != 0
         && errno != ENOENT)
         keepLeftover(result, name, errno);
 }
@@ -242,9 +260,149 @@ bool folderGone(int folder)
     return st.st_nlink == 0;
 }
 
+int renameIn(int folder, const QByteArray& from, const QByteArray& to, unsigned flags)
+{
+    return unlessBusy([&] {
+        return runStep(SaveStep::Rename, [&] {
+            return flags == 0 ? ::renameat(folder, from.constData(), folder, to.constData())
+                              : ::renameat2(folder, from.constData(), folder, to.constData(), flags);
+        });
+    });
+}
+
+int removeIn(int folder, const QByteArray& name)
+{
+    return unlessBusy([&] {
+        return runStep(SaveStep::RemoveTemporary, [&] { return ::unlinkat(folder, name.constData(), 0); });
+    });
+}
+
+// The file system has no such rename.
+bool unsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+enum class Placed {
+    // The temporary has the name.
+    Done,
+    // The name does not hold what was expected; nothing was replaced, the temporary is as it was.
+    Changed,
+    // The temporary is gone (removed by another's cleanup): start again.
+    Vanished,
+    // A system call failed, with errno.
+    Failed,
+    // Another save's file could not be put back and stays under the temporary name, reported.
+    Stranded,
+};
+
+// Where a file system cannot take a free name by a rename, the name is taken by creating a file
+// there exclusively: an owner-only placeholder holding a random text of its own (so that no
+// check takes it for an order, and no other save's placeholder for this one's), replaced by the
+// temporary once it is read back as this save's own. Its text, or none when the name is taken.
+std::optional<QByteArray> takeWithPlaceholder(int folder, const QByteArray& name)
+{
+    const Descriptor placeholder(runStep(SaveStep::Rename, [&] {
+        return ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC,
+            S_IRUSR | S_IWUSR);
+    }));
+    if (placeholder.get() < 0)
+        return std::nullopt;
+    const QByteArray text = temporaryName() + '\n';
+    if (writeAll(placeholder.get(), text) != 0)
+        return std::nullopt;
+    return text;
+}
+
+ReadResult placeholderReading(const QByteArray& text)
+{
+    return ReadResult { true, text, QString(), ReadResult::None };
+}
+
+// The temporary onto the name, while the name holds the placeholder of this save: read once more
+// just before the rename. A placeholder that stays because the rename failed is removed.
+Placed replacePlaceholder(
+    int folder, const QByteArray& temporary, const QByteArray& name, const QByteArray& text)
+{
+    const SaveExpectation own = SaveExpectation::seen(placeholderReading(text), text.size());
+    if (!own.matches(readFileAt(folder, name, text.size())))
+        return Placed::Changed;
+    if (renameIn(folder, temporary, name, 0) == 0)
+        return Placed::Done;
+    const int error = errno;
+    if (own.matches(readFileAt(folder, name, text.size())))
+        removeIn(folder, name);
+    errno = error;
+    return error == ENOENT ? Placed::Vanished : Placed::Failed;
+}
+
+// Replacing a file without exchanging it (a share): the file at the name is read once more just
+// before the rename. Another computer's save can still come between the two calls.
+Placed renameIfExpected(
+    int folder, const QByteArray& temporary, const QByteArray& name, const SaveExpectation& expected)
+{
+    if (!expected.matches(readFileAt(folder, name, expected.maxSize())))
+        return Placed::Changed;
+    if (renameIn(folder, temporary, name, 0) == 0)
+        return Placed::Done;
+    return errno == ENOENT ? Placed::Vanished : Placed::Failed;
+}
+
+// Puts the temporary at the name, replacing only what is expected there.
+Placed placeTemporary(int folder, const QByteArray& temporary, const QByteArray& name,
+    const SaveExpectation& expected, SaveResult& result)
+{
+    if (expected.isAnything()) {
+        if (renameIn(folder, temporary, name, 0) == 0)
+            return Placed::Done;
+        return errno == ENOENT ? Placed::Vanished : Placed::Failed;
+    }
+
+    if (expected.isFree()) {
+        if (renameIn(folder, temporary, name, RENAME_NOREPLACE) == 0)
+            return Placed::Done;
+        if (errno == EEXIST)
+            return Placed::Changed;
+        if (errno == ENOENT)
+            return Placed::Vanished;
+        if (!unsupported(errno))
+            return Placed::Failed;
+        const std::optional<QByteArray> placeholder = takeWithPlaceholder(folder, name);
+        if (!placeholder)
+            return errno == EEXIST ? Placed::Changed : Placed::Failed;
+        return replacePlaceholder(folder, temporary, name, *placeholder);
+    }
+
+    // The file at the name is exchanged with the new one, and then looked at where the new one
+    // was: kept when it is the one expected, put back when it is not.
+    if (renameIn(folder, temporary, name, RENAME_EXCHANGE) != 0) {
+        if (errno == ENOENT) {
+            struct stat st;
+            return ::fstatat(folder, temporary.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? Placed::Changed
+                                                                                           : Placed::Vanished;
+        }
+        if (!unsupported(errno))
+            return Placed::Failed;
+        return renameIfExpected(folder, temporary, name, expected);
+    }
+    if (expected.matches(readFileAt(folder, temporary, expected.maxSize()))) {
+        if (removeIn(folder, temporary) != 0 && errno != ENOENT)
+            keepLeftover(result, temporary.constData(), errno);
+        return Placed::Done;
+    }
+    // Another save's file: back to its name. Should its name have gone meanwhile, it takes the
+    // name again; should even that fail, it stays under the temporary name and is reported.
+    if (renameIn(folder, temporary, name, RENAME_EXCHANGE) != 0
+        && renameIn(folder, temporary, name, RENAME_NOREPLACE) != 0) {
+        keepLeftover(result, temporary.constData(), errno);
+        return Placed::Stranded;
+    }
+    return Placed::Changed;
+}
+
 // One save from a new temporary file; nothing when the temporary vanished before its rename.
-std::optional<SaveResult> saveOnce(
-    int folder, const QByteArray& name, bool replacing, const QByteArray& bytes, mode_t mode)
+std::optional<SaveResult> saveOnce(int folder, const QByteArray& name, bool replacing,
+    const SaveExpectation& expected, const QByteArray& bytes, mode_t mode)
 {
     // An unnamed file where the file system has them, so that nothing shows in the folder before
     // the contents are complete; on others a named one from the start.
@@ -272,13 +430,10 @@ std::optional<SaveResult> saveOnce(
     // Closed before its name goes, which a share refuses for an open file.
     const auto discard = [&](int error) {
         result.outcome = SaveResult::NotSaved;
-        result.reason = systemReason(error);
+        if (error != 0)
+            result.reason = systemReason(error);
         file.close();
-        if (named
-            && runStep(
-                   SaveStep::RemoveTemporary, [&] { return ::unlinkat(folder, temporary.constData(), 0); })
-                != 0
-            && errno != ENOENT)
+        if (named && removeIn(folder, temporary) != 0 && errno != ENOENT)
             keepLeftover(result, temporary.constData(), errno);
         return result;
     };
@@ -300,6 +455,12 @@ std::optional<SaveResult> saveOnce(
     // still keeps the file to the owner.
     result.permissionsKept = (written.st_mode & ~mode & (S_IRWXG | S_IRWXO)) == 0;
 
+    const auto changed = [&] {
+        discard(0);
+        result.outcome = SaveResult::Changed;
+        result.reason.clear();
+        return result;
+    };
     if (named) {
         const int closed = runStep(SaveStep::Close, [&] { return file.close(); });
         const int error = errno;
@@ -307,7 +468,7 @@ std::optional<SaveResult> saveOnce(
             return discard(error);
     } else {
         // A new file is linked under its own name at once, so that no temporary name ever shows; an
-        // existing one is replaced by a rename, from a temporary name.
+        // existing one is replaced from a temporary name.
         const QByteArray self = "/proc/self/fd/" + QByteArray::number(file.get());
         const auto linkAs = [&](const QByteArray& as) {
             return runStep(SaveStep::Link, [&] {
@@ -315,11 +476,13 @@ std::optional<SaveResult> saveOnce(
             });
         };
         bool linked = false;
-        if (!replacing) {
+        if (expected.isFree() || (expected.isAnything() && !replacing)) {
             linked = linkAs(name) == 0;
-            // Someone else's file took the name meanwhile: replace it like any other.
             if (!linked && errno != EEXIST)
                 return notSaved(errno);
+            // Another save took the name meanwhile.
+            if (!linked && expected.isFree())
+                return changed();
         }
         if (!linked) {
             int made;
@@ -332,12 +495,21 @@ std::optional<SaveResult> saveOnce(
             named = true;
         }
     }
-    if (named && runStep(SaveStep::Rename, [&] {
-            return ::renameat(folder, temporary.constData(), folder, name.constData());
-        }) != 0) {
-        if (errno == ENOENT)
+    if (named) {
+        switch (placeTemporary(folder, temporary, name, expected, result)) {
+        case Placed::Done:
+            break;
+        case Placed::Changed:
+            return changed();
+        case Placed::Vanished:
             return std::nullopt;
-        return discard(errno);
+        case Placed::Failed:
+            return discard(errno);
+        case Placed::Stranded:
+            result.outcome = SaveResult::NotSaved;
+            result.reason = systemReason(errno);
+            return result;
+        }
     }
 
     removeAbandoned(folder, written.st_mtime, result);
@@ -354,7 +526,7 @@ std::optional<SaveResult> saveOnce(
 } // namespace
 
 SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteArray& bytes,
-    QFileDevice::Permissions permissions)
+    QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
     if (!folder.isOpen()) {
         if (folder.error() == ENOENT || folder.error() == ENOTDIR)
@@ -373,7 +545,8 @@ SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteAr
         return outcome(SaveResult::NotAPlainFile, kindOf(existing.st_mode));
 
     for (int attempt = 1;; ++attempt) {
-        if (std::optional<SaveResult> result = saveOnce(dir, name, replacing, bytes, toMode(permissions)))
+        if (std::optional<SaveResult> result
+            = saveOnce(dir, name, replacing, expected, bytes, toMode(permissions)))
             return *result;
         if (folderGone(dir))
             return outcome(SaveResult::NoFolder);
@@ -382,10 +555,10 @@ SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteAr
     }
 }
 
-SaveResult saveFile(
-    const QString& folder, const QString& name, const QByteArray& bytes, QFileDevice::Permissions permissions)
+SaveResult saveFile(const QString& folder, const QString& name, const QByteArray& bytes,
+    QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
-    return saveFile(Folder::open(QFile::encodeName(folder)), name, bytes, permissions);
+    return saveFile(Folder::open(QFile::encodeName(folder)), name, bytes, permissions, expected);
 }
 
 void setSaveStepHook(SaveStepHook hook)

@@ -22,9 +22,23 @@
 // reach here); the age covers those, since no save takes minutes between its last write and its
 // rename. A save that still finds its temporary gone at the rename starts again with a new one.
 // Whatever temporary the save could not remove, or could not look for, it reports by name.
+//
+// A save may be told what it expects at the name, as a check before it saw it (the name free, or
+// a file of certain bytes); it then replaces only that. A free name is taken only while it is
+// free: the unnamed file is linked there, or the temporary renamed there without replacing
+// (RENAME_NOREPLACE); where the file system cannot rename that way (a share), the name is first
+// taken by an exclusively created empty file, which the rename then replaces, and which any other
+// save's check sees as a file that is not the one it expected. A file is replaced by exchanging
+// it with the new one (RENAME_EXCHANGE) and looking at what was exchanged: the file expected is
+// removed, any other put back. Where the file system cannot exchange (a share), the file at the
+// name is read again just before the rename, which narrows the time in which another computer's
+// save can come between to that of one call. A save that finds something else than it expected
+// writes nothing and says so, and the caller looks again. A rename or removal that a share
+// refuses as busy is tried again for up to a second.
 #pragma once
 
 #include "platform/folder.h"
+#include "platform/readfile.h"
 
 #include <QByteArray>
 #include <QFileDevice>
@@ -32,6 +46,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -49,6 +64,9 @@ struct SaveResult
         NoFolder,
         // Not saved: the name is a symbolic link, a folder or another thing that is not a plain file.
         NotAPlainFile,
+        // Not saved: the name no longer holds what the save was told to expect there (another save
+        // took it or replaced its file meanwhile). Whatever is there is as that save left it.
+        Changed,
     };
     Outcome outcome = NotSaved;
     // The system's reason in words, for NotSaved and SavedUnconfirmed; for NotAPlainFile, what the
@@ -68,17 +86,47 @@ struct SaveResult
     bool permissionsKept = true;
 };
 
+// What a save may replace at its name.
+class SaveExpectation
+{
+public:
+    // Whatever is there (a PDF that the clerk named in the print dialog, which asked first).
+    static SaveExpectation anything() { return SaveExpectation(); }
+    // What a reading of the name (of files up to maxSize) found: nothing (the name is free), a file
+    // of those bytes, or a file that could not be read.
+    static SaveExpectation seen(const ReadResult& reading, qsizetype maxSize)
+    {
+        return SaveExpectation(reading, maxSize);
+    }
+
+    // Whether the name holds what is expected, as a reading of it now finds it.
+    bool matches(const ReadResult& now) const { return !m_seen || sameReading(*m_seen, now); }
+    bool isAnything() const { return !m_seen.has_value(); }
+    bool isFree() const { return m_seen && m_seen->failure == ReadResult::Missing; }
+    qsizetype maxSize() const { return m_maxSize; }
+
+private:
+    SaveExpectation() = default;
+    SaveExpectation(const ReadResult& reading, qsizetype maxSize)
+        : m_seen(reading)
+        , m_maxSize(maxSize)
+    { }
+    std::optional<ReadResult> m_seen;
+    qsizetype m_maxSize = 0;
+};
+
 // Saves bytes as the file name in folder with exactly the given permissions, where the folder's
-// file system keeps them.
-SaveResult saveFile(
-    const Folder& folder, const QString& name, const QByteArray& bytes, QFileDevice::Permissions permissions);
+// file system keeps them, replacing only what is expected at the name.
+SaveResult saveFile(const Folder& folder, const QString& name, const QByteArray& bytes,
+    QFileDevice::Permissions permissions, const SaveExpectation& expected = SaveExpectation::anything());
 // The same, into the folder at a path.
 SaveResult saveFile(const QString& folder, const QString& name, const QByteArray& bytes,
-    QFileDevice::Permissions permissions);
+    QFileDevice::Permissions permissions, const SaveExpectation& expected = SaveExpectation::anything());
 
 // The steps of a save, in the order they run. Close is a named temporary's close before its
-// rename; RemoveTemporary removes a failed save's own temporary; ListFolder and RemoveLeftover are
-// the cleanup's listing of the folder and its removal of one abandoned temporary.
+// rename; Rename also stands for the exchange and for the placeholder's creation;
+// RemoveTemporary removes a failed save's own temporary (or the file a save replaced); ListFolder and
+// RemoveLeftover are the cleanup's listing of the folder and its removal of one abandoned temporary.
 enum class SaveStep {
     Open,
     Permissions,

@@ -93,11 +93,15 @@ int endRequests()
 
 void closeAllWindows()
 {
+    // An order form left with an order on it asks before it closes: this throws it away.
+    platform::QuestionSink asked
+        = platform::setQuestionSink([](const QString&, const QString&) { return true; });
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows) {
         if (w->isWindow() && w->isVisible())
             w->close();
     }
+    platform::setQuestionSink(std::move(asked));
     frmmain.clear();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
