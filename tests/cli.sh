@@ -20,6 +20,7 @@ hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
 unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
+no_plugin='~^stemledger: there is no Qt platform plugin "nonsense" to show the order form with \(the platforms here: [a-z, -]*offscreen[a-z, -]*\)\n$'
 help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n\nQt\x27s own options are accepted too, among them -platform NAME, -display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry GEOMETRY and -reverse\.\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
@@ -45,6 +46,8 @@ cases=(
     "neither display answers||DISPLAY=:739 WAYLAND_DISPLAY=stemledger-none|1||stemledger: cannot reach the X display \":739\" or the Wayland display \"stemledger-none\" to show the order form on"
     "Wayland's default display that does not answer, -platform wayland|-platform wayland||1||stemledger: cannot reach the Wayland display \"wayland-0\" to show the order form on"
     "Qt's -platform|-platform offscreen --version||0|stemledger $version|"
+    "a platform that Qt does not have||QT_QPA_PLATFORM=nonsense|1||$no_plugin"
+    "a platform that Qt does not have, given by -platform|-platform nonsense||1||$no_plugin"
     "Qt's -session|-session x --version||0|stemledger $version|"
     "Qt's options with two dashes and with =|--reverse --style fusion -stylesheet=shop.qss -qwindowgeometry 568x705+0+0 -plugin evdevtablet --version||0|stemledger $version|"
     "Qt's xcb options|-display :0 -name shop -title Shop -nograb -visual 0x21 -v||0|stemledger $version|"

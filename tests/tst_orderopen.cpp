@@ -398,7 +398,6 @@ private slots:
     // an open preview stays as it was.
     void newOrderIsAFreshStart()
     {
-        testsupport::install();
         const QStringList fresh = formState(testsupport::freshOrderForm());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);

@@ -1,6 +1,7 @@
 #include "forms/formrefs.h"
 #include "platform/clock.h"
 #include "platform/screen.h"
+#include "platform/dialogs.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>
@@ -558,9 +559,14 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        // The order typed is thrown away once the clerk agrees.
+        int asked = 0;
+        platform::setQuestionSink([&](const QString&, const QString&) { return ++asked; });
         QTimer::singleShot(0, f, [f] { f->close(); });
         QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
+        platform::setQuestionSink({});
+        QCOMPARE(asked, 1);
         QVERIFY(frmmain.isEmpty());
         QVERIFY(testsupport::messages().isEmpty());
         // The reference, used again, gives a fresh order form with the start-up defaults.

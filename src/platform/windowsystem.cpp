@@ -55,9 +55,9 @@ bool compositorAnswers(const QByteArray& display)
     return answers;
 }
 
-// Looked for where Qt looks: the platform plugin path first, then "platforms" under every library
-// path. Only the plugins' metadata is read; none is loaded.
-bool hasPlatformPlugin(const QString& key, const QString& pluginPathOption)
+// The keys of the platform plugins, looked for where Qt looks: the platform plugin path first,
+// then "platforms" under every library path. Only the plugins' metadata is read; none is loaded.
+QStringList platformPluginKeys(const QString& pluginPathOption)
 {
     QStringList folders;
     const QString pluginPath
@@ -66,6 +66,7 @@ bool hasPlatformPlugin(const QString& key, const QString& pluginPathOption)
         folders << pluginPath;
     for (const QString& path : QCoreApplication::libraryPaths())
         folders << path + QLatin1String("/platforms");
+    QStringList out;
     for (const QString& folder : std::as_const(folders)) {
         const QDir dir(folder);
         for (const QString& file : dir.entryList(QDir::Files)) {
@@ -75,13 +76,18 @@ bool hasPlatformPlugin(const QString& key, const QString& pluginPathOption)
                                         .toObject()
                                         .value(QLatin1String("Keys"))
                                         .toArray();
-            for (const QJsonValue& k : keys) {
-                if (k.toString().compare(key, Qt::CaseInsensitive) == 0)
-                    return true;
-            }
+            for (const QJsonValue& k : keys)
+                out.append(k.toString());
         }
     }
-    return false;
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+bool hasPlatformPlugin(const QString& key, const QString& pluginPath)
+{
+    return platformPluginKeys(pluginPath).contains(key, Qt::CaseInsensitive);
 }
 
 QString unreachable(const char* kind, const QByteArray& display)
@@ -97,8 +103,9 @@ QString pluginMissing(const QByteArray& display)
         .arg(QString::fromLocal8Bit(display));
 }
 
-// The platforms the user named, which Qt tries in turn: usable when one of them is. Those that
-// are neither X11 nor Wayland (offscreen, vnc ...) are Qt's to judge.
+// The platforms the user named, which Qt tries in turn: usable when one of them is. Of those
+// that are neither X11 nor Wayland (offscreen, vnc ...) only the plugin is looked for; the rest
+// is Qt's to judge.
 QString requestedProblem(const QString& requested, const QByteArray& xDisplay, const QString& pluginPath)
 {
     // As in libwayland, an unset WAYLAND_DISPLAY stands for "wayland-0".
@@ -118,6 +125,10 @@ QString requestedProblem(const QString& requested, const QByteArray& xDisplay, c
                 problem = unreachable("Wayland", waylandDisplay);
             else if (!hasPlatformPlugin(name, pluginPath))
                 problem = pluginMissing(waylandDisplay);
+        } else if (!hasPlatformPlugin(name, pluginPath)) {
+            problem = QStringLiteral("there is no Qt platform plugin \"%1\" to show the order form with "
+                                     "(the platforms here: %2)")
+                          .arg(name, platformPluginKeys(pluginPath).join(QStringLiteral(", ")));
         }
         if (problem.isEmpty())
             return {};

@@ -51,6 +51,8 @@ void install(const QDateTime& now)
             return answer < 0 ? cancel : int(answer);
         });
     platform::setEndProgramSink([] { ++ends; });
+    // "Discard the order on the form?": an order a test leaves on a form it closes is thrown away.
+    platform::setQuestionSink([](const QString&, const QString&) { return true; });
 }
 
 void setNow(const QDateTime& now)
