@@ -100,9 +100,9 @@ void frmmain::Load()
     m_orderFolder = platform::Folder::current();
     const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
     m_folderStatus->setToolTip(folder);
-    // A long path gives up its middle; the tool tip holds it whole.
+    // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
     m_folderStatus->setText(QStringLiteral("Orders folder: ")
-        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 3 / 5));
+        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
