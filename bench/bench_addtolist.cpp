@@ -9,7 +9,7 @@
 // list's layout costs. Only the clicks (and the event loop passes) are timed; typing the item
 // and the price into their boxes comes before each click, untimed.
 #include "forms/formrefs.h"
-#include "platform/dialogs.h"
+#include "platform/session/dialogs.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -15,7 +15,7 @@
 //
 //   build/bench/bench_longday [--benchmark_counters_tabular=true]
 #include "forms/formrefs.h"
-#include "platform/font.h"
+#include "platform/controls/font.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

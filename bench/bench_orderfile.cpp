@@ -9,10 +9,10 @@
 //                          directory (without it the new name may be lost in a power cut)
 //   BM_ProccessOrderClick  the whole button press: reading the form, encoding, saving
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "orderfile/orderfile.h"
+#include "platform/core/clock.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 
 #include <QApplication>
 #include <QDir>

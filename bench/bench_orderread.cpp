@@ -7,8 +7,8 @@
 //                   file would take quadratic time and memory on; it is refused as two orders
 //
 // The bytes per second of the two should stay within a small factor of each other.
-#include "modules/orderfile.h"
-#include "modules/ordersnapshot.h"
+#include "orderfile/orderfile.h"
+#include "orderfile/ordersnapshot.h"
 
 #include <benchmark/benchmark.h>
 

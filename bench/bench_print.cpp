@@ -3,7 +3,7 @@
 // Each iteration starts from a fresh page ("NewPage", not timed).
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "platform/dialogs.h"
+#include "platform/session/dialogs.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #include "appid.h"
 #include "forms/formrefs.h"
-#include "platform/earlystart.h"
-#include "platform/font.h"
-#include "platform/qtoptions.h"
-#include "platform/version.h"
-#include "platform/windowsystem.h"
+#include "platform/controls/font.h"
+#include "platform/core/version.h"
+#include "platform/session/earlystart.h"
+#include "platform/session/qtoptions.h"
+#include "platform/session/windowsystem.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

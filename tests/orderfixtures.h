@@ -4,7 +4,7 @@
 // orderforms.h).
 #pragma once
 
-#include "modules/ordersnapshot.h"
+#include "orderfile/ordersnapshot.h"
 
 #include <QByteArray>
 #include <QList>

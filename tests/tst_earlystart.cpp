@@ -1,5 +1,5 @@
 #include "forms/frmmain.h"
-#include "platform/earlystart.h"
+#include "platform/session/earlystart.h"
 #include "support/testsupport.h"
 
 #include <QFontDatabase>

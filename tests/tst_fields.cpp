@@ -1,14 +1,17 @@
 // How the order form's fields react to the clerk: the wire fields, the "Other" description, the
 // discount and tax free boxes, the focus highlight and the item list with its subtotal.
 #include "forms/formrefs.h"
-#include "platform/clock.h"
+#include "platform/core/clock.h"
 #include "support/clerk.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {

@@ -1,5 +1,5 @@
 // The number a price text stands for, read the way the subtotal reads it.
-#include "platform/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QtTest>
 

@@ -2,7 +2,7 @@
 // whole files byte for byte, the line layout with and without a card occasion, marker-like and
 // empty values, and Windows-1252 bytes (every BMP character checked against Qt's own encoder, and
 // a character the file cannot hold named with its field).
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 
 #include <QStringEncoder>

@@ -1,7 +1,7 @@
 // "checkinfo": the chain of field tests over the order form, as the messages the clerk gets,
 // in order, each with the control that has the focus after it.
 #include "forms/formrefs.h"
-#include "platform/dialogs.h"
+#include "platform/session/dialogs.h"
 #include "support/clerk.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"

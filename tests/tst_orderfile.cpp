@@ -3,9 +3,10 @@
 // owner-only permissions. Files are written into a fresh directory that is the current one while
 // a test runs. (The bytes of the file on their own: tst_orderbytes.)
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
+#include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
 
@@ -81,6 +82,27 @@ private slots:
         const QString name = QStringLiteral("6.25  Ren\u00e9e Dubois .DAT");
         QCOMPARE(filesHere(), QStringList { name });
         QCOMPARE(readFile(name), orderfixtures::completeOrderFile());
+    }
+
+    // A card line that reads exactly as the card's end marker: the file is saved as it stands (the
+    // format keeps every line as typed), and the one message of the save says that "Open order..."
+    // cannot open it again, and why.
+    void markerLineInTheCardIsSavedAndToldOf()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtCARCard->setPlainText(QStringLiteral("Love\n***END CARD***\nRen"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(readFile(QStringLiteral("6.25.DAT")), orderfile::encode(f->takeSnapshot()).bytes);
+        QCOMPARE(testsupport::messages().size(), 1);
+        const QString told = testsupport::prompts().constFirst();
+        QVERIFY2(
+            told.startsWith(QStringLiteral("The order file \"6.25.DAT\" was saved in the folder \"%1\", but "
+                                           "\"Open order...\" cannot open it again: at line ")
+                                .arg(QDir::currentPath())),
+            qPrintable(told));
+        QVERIFY2(told.contains(QLatin1String("two different orders")), qPrintable(told));
+        QCOMPARE(testsupport::messages().constFirst().style, int(platform::vbExclamation));
     }
 
     // A no-break space and a line typed with Shift+Return in the card reach the file as they were

@@ -8,11 +8,11 @@
 // or filled up, makes these failures real; the mounts live in a mount namespace of this process
 // only.
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
 

@@ -1,5 +1,5 @@
 #include "forms/formrefs.h"
-#include "platform/picturebox.h"
+#include "platform/print/picturebox.h"
 #include "support/orderentry.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"

@@ -1,7 +1,7 @@
 // The order file's reader on its own, with no window: every order the writer makes reads back as
 // the order it was written from, and a file that could be two different orders is refused, never
 // read as the wrong one.
-#include "modules/orderfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 
 #include <QRandomGenerator>

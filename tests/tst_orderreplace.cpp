@@ -6,12 +6,12 @@
 // form as it was. The order's own file (the one the form last wrote or opened) is replaced with
 // no question, as is a name with no file; a link or a folder at the name is refused without one.
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"
@@ -388,12 +388,14 @@ private slots:
             }
             return false;
         };
-        QVERIFY(!Sfile::WriteOrderFile(mine, platform::Folder::current(), Sfile::OwnFile(), question));
+        const Sfile::WriteResult result
+            = Sfile::WriteOrderFile(mine, platform::Folder::current(), Sfile::OwnFile(), question);
+        QVERIFY(!result.written);
+        QVERIFY(!result.notice);
         QCOMPARE(asked.size(), 2);
         QVERIFY2(asked.at(0).contains(QLatin1String("9 Oak Lane")), qPrintable(asked.at(0)));
         QVERIFY2(asked.at(1).contains(QLatin1String("2 Pine St")), qPrintable(asked.at(1)));
         QCOMPARE(orderfixtures::readFile(orderName), fileOf(other));
-        QCOMPARE(testsupport::prompts(), QStringList());
     }
 
     // Two counters pressing "Proccess order" for the same name at the same moment, many times:
@@ -432,10 +434,9 @@ private slots:
                 const auto question = [](const QString& prompt, const QString&) {
                     return prompt.contains(QLatin1String("9 Oak Lane"));
                 };
-                const bool saved
-                    = Sfile::WriteOrderFile(order, platform::Folder::current(), Sfile::OwnFile(), question)
-                          .has_value();
-                ::_exit(!testsupport::prompts().isEmpty() ? 2 : saved ? 0 : 1);
+                const Sfile::WriteResult result
+                    = Sfile::WriteOrderFile(order, platform::Folder::current(), Sfile::OwnFile(), question);
+                ::_exit(result.notice ? 2 : result.written ? 0 : 1);
             };
             const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
             QCOMPARE(::write(start[1], "gg", 2), 2);

@@ -3,7 +3,8 @@
 // processes saving at once, and a folder that is gone. Afterwards the earlier file is as it was or
 // the new one is complete, an abandoned temporary file does not outlive the next save once it is
 // old, nothing else is ever removed, and the outcome says what happened.
-#include "platform/savefile.h"
+#include "platform/core/readfile.h"
+#include "platform/core/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -751,6 +752,22 @@ private slots:
             QDir(elsewhere).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "notes.txt" });
     }
 
+    // A start folder removed before the program starts is named by the path it was started in
+    // (the shell's PWD), not ".".
+    void removedStartFolderNamedByItsPath()
+    {
+        const QString start = QDir::currentPath();
+        const QByteArray pwd = qgetenv("PWD");
+        QVERIFY(QDir::setCurrent(m_folder));
+        QVERIFY(QDir().rmdir(m_folder));
+        qputenv("PWD", QFile::encodeName(m_folder));
+        const platform::Folder folder = platform::Folder::current();
+        QVERIFY(QDir::setCurrent(start));
+        qputenv("PWD", pwd);
+        QCOMPARE(folder.name(), m_folder);
+        QCOMPARE(platform::saveFile(folder, orderName, newBytes, ownerOnly).outcome, SaveResult::NoFolder);
+    }
+
     void folderGone()
     {
         QVERIFY(QDir(m_folder).removeRecursively());
@@ -777,6 +794,38 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QString, shown);
         QCOMPARE(platform::Folder::open(path).name(), shown);
+    }
+
+    // Qt's dialogs take a path as a string: a folder named in UTF-8 is offered by its own path, one
+    // whose name is not UTF-8, or that moved since it was opened, by its descriptor, and a path
+    // that reaches it that way is named in messages by the folder's name.
+    void folderReachedByDialogs_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<bool>("byHandle");
+        QTest::newRow("UTF-8") << QByteArray("caf\xC3\xA9") << false << false;
+        QTest::newRow("Latin-1") << QByteArray("caf\xE9") << false << true;
+        QTest::newRow("renamed since it was opened") << QByteArray("caf\xC3\xA9") << true << true;
+    }
+    void folderReachedByDialogs()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, moved);
+        QFETCH(bool, byHandle);
+        const QByteArray path = QFile::encodeName(m_dir->path()) + '/' + name;
+        QCOMPARE(::mkdir(path.constData(), 0700), 0);
+        const platform::Folder folder = platform::Folder::open(path);
+        if (moved)
+            QCOMPARE(::rename(path.constData(), (path + "-moved").constData()), 0);
+        const QString reach = folder.dialogPath();
+        QCOMPARE(reach.startsWith(QLatin1String("/proc/self/fd/")), byHandle);
+        if (!byHandle)
+            QCOMPARE(reach, QString::fromUtf8(path));
+        QVERIFY(writeFile(QDir(reach).filePath(QStringLiteral("6.25Smith.DAT")), newBytes));
+        QCOMPARE(platform::readFileAt(folder, QStringLiteral("6.25Smith.DAT"), 1 << 20).bytes, newBytes);
+        QCOMPARE(folder.shownPath(QDir(reach).filePath(QStringLiteral("6.25Smith.DAT"))),
+            folder.name() + QStringLiteral("/6.25Smith.DAT"));
     }
 
     // The longest name the file system takes still leaves room for its temporary name.

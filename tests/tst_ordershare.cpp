@@ -5,12 +5,12 @@
 // saves there and says, once, that the share decides who may read the order, and asks before it
 // replaces the order that the other counter saved there under the same name.
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
-#include "platform/dialogs.h"
-#include "platform/savefile.h"
+#include "platform/core/savefile.h"
+#include "platform/session/dialogs.h"
 #include "support/sambashare.h"
 #include "support/testsupport.h"
 
@@ -118,16 +118,10 @@ private slots:
                     ::_exit(3);
                 const platform::Folder folder
                     = platform::Folder::open(QFile::encodeName(m_share.mountedPath()));
-                const bool saved = Sfile::WriteOrderFile(
-                    order, folder, Sfile::OwnFile(), [](const QString&, const QString&) {
-                        return false;
-                    }).has_value();
-                // The one message a save may give on a share: who may read its files.
-                for (const QString& prompt : testsupport::prompts()) {
-                    if (!prompt.contains(QLatin1String("is the share's own setting")))
-                        ::_exit(2);
-                }
-                ::_exit(saved ? 0 : 1);
+                // Besides who may read the files there, which a save on a share tells, nothing.
+                const Sfile::WriteResult result = Sfile::WriteOrderFile(
+                    order, folder, Sfile::OwnFile(), [](const QString&, const QString&) { return false; });
+                ::_exit(result.notice ? 2 : result.written ? 0 : 1);
             };
             const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
             QCOMPARE(::write(start[1], "gg", 2), 2);

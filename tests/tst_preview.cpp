@@ -1,7 +1,7 @@
 #include "forms/formrefs.h"
-#include "platform/clock.h"
-#include "platform/picturebox.h"
-#include "platform/printer.h"
+#include "platform/core/clock.h"
+#include "platform/print/picturebox.h"
+#include "platform/print/printer.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 

@@ -4,7 +4,7 @@
 // and printing to a file proposes the order's name in the folder the order files go to, and
 // writes it for its owner only.
 #include "forms/formrefs.h"
-#include "platform/picturebox.h"
+#include "platform/print/picturebox.h"
 #include "support/cupsserver.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
@@ -18,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -133,6 +134,8 @@ private slots:
         const int lastJob = lastJobId();
         const QString billing = QStringLiteral("Wedding \"Rose\" 14\\6");
         bool chosen = false;
+        bool pagePainted = false;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
         onPrintDialog([&](QPrintDialog* dialog) {
             QTimer::singleShot(0, dialog, [&] {
                 QWidget* properties = QApplication::activeModalWidget();
@@ -141,6 +144,14 @@ private slots:
                 auto* buttons = properties->findChild<QDialogButtonBox*>();
                 if (properties == dialog || !perSheet || !billed || !buttons)
                     return;
+                // The page tab draws a small picture of the page, its text in a quarter of the
+                // dialog's font: it must have a size in points to take a quarter of.
+                for (QWidget* w : properties->findChildren<QWidget*>()) {
+                    if (QByteArrayView(w->metaObject()->className()) == "QPageSetupWidget") {
+                        w->grab();
+                        pagePainted = true;
+                    }
+                }
                 perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
                 billed->setText(billing);
                 chosen = perSheet->currentIndex() >= 0;
@@ -152,6 +163,7 @@ private slots:
         p->PrintOrder->trigger();
         QVERIFY(printsupport::waitForPrintJobs());
         QVERIFY(chosen);
+        QVERIFY(pagePainted);
         QVERIFY2(
             testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
 

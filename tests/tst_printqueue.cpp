@@ -3,11 +3,11 @@
 // one job named after the order, and a job the queue does not take is said, with the printer and
 // the reason. The print dialog is replaced; it chooses as the clerk would.
 #include "forms/formrefs.h"
-#include "platform/clock.h"
-#include "platform/picturebox.h"
-#include "platform/printer.h"
-#include "platform/printerqueue.h"
-#include "platform/printertarget.h"
+#include "platform/core/clock.h"
+#include "platform/print/picturebox.h"
+#include "platform/print/printer.h"
+#include "platform/print/printerqueue.h"
+#include "platform/print/printertarget.h"
 #include "support/cupsserver.h"
 #include "support/orderentry.h"
 #include "support/printsupport.h"

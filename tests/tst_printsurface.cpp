@@ -1,6 +1,6 @@
-#include "platform/picturebox.h"
-#include "platform/printer.h"
-#include "platform/printertarget.h"
+#include "platform/print/picturebox.h"
+#include "platform/print/printer.h"
+#include "platform/print/printertarget.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
 

@@ -1,6 +1,6 @@
 #include "forms/formrefs.h"
 #include "forms/frmpicture.h"
-#include "platform/picturebox.h"
+#include "platform/print/picturebox.h"
 #include "support/testsupport.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,5 @@
 #include "forms/formrefs.h"
-#include "platform/screen.h"
+#include "platform/session/screen.h"
 #include "support/testsupport.h"
 
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "forms/formrefs.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/screen.h"
+#include "platform/core/clock.h"
+#include "platform/session/dialogs.h"
+#include "platform/session/screen.h"
 #include "support/testsupport.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 
 #include "forms/frmmain.h"
 #include "forms/frmpicture.h"
-#include "platform/formref.h"
+#include "platform/controls/formref.h"
 
 extern platform::FormRef<forms::frmmain> frmmain;
 extern platform::FormRef<forms::frmPicture> frmPicture;

@@ -2,14 +2,16 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "modules/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/version.h"
-#include "platform/window.h"
+#include "orderfile/orderfile.h"
+#include "platform/controls/controls.h"
+#include "platform/controls/window.h"
+#include "platform/core/clock.h"
+#include "platform/core/version.h"
+#include "platform/session/dialogs.h"
+#include "platform/session/programend.h"
+#include "platform/session/screen.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -83,20 +85,42 @@ QString frmmain::versionNumbers()
         .arg(platform::version::Revision);
 }
 
+bool frmmain::screenWillDo()
+{
+    const std::optional<platform::Notice> refusal
+        = screenres::CheckScreenResolution(platform::screen::heightTwips());
+    if (!refusal)
+        return true;
+    tell(*refusal);
+    // A start refused: status 1, as for a display that cannot be reached.
+    platform::EndProgram(1);
+    return false;
+}
+
+void frmmain::tell(const platform::Notice& notice)
+{
+    QWidget* focus = notice.focus.isEmpty() ? nullptr : findChild<QWidget*>(notice.focus);
+    if (focus && notice.reveal)
+        focus->show();
+    platform::MsgBox(notice);
+    if (focus)
+        platform::setFocusIfVisible(focus);
+}
+
 void frmmain::Initialize()
 {
-    if (!screenres::CheckScreenResolution())
+    if (!screenWillDo())
         refuseStart();
 }
 
 void frmmain::Load()
 {
-    if (!screenres::CheckScreenResolution())
+    if (!screenWillDo())
         refuseStart();
     if (::frmmain.peek() != this)
         return;
 
-    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     m_orderFolder = platform::Folder::current();
     const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
     m_folderStatus->setToolTip(folder);
@@ -196,14 +220,21 @@ void frmmain::cmdproccess_Click()
     const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
         ? QString()
         : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
-    const std::optional<Sfile::OwnFile> written
-        = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
-    if (written) {
-        m_ownFile = *written;
-        // The bytes just written are the order on the form.
-        m_writtenOrder = written->bytes();
+    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
+    // A folder that does not keep files owner-only is named once while the program runs.
+    static bool toldOfSharedFolder = false;
+    if (result.sharedFolder && !toldOfSharedFolder) {
+        toldOfSharedFolder = true;
+        tell(*result.sharedFolder);
     }
-    showSaveStatus(fileName, written.has_value());
+    if (result.notice)
+        tell(*result.notice);
+    if (result.written) {
+        m_ownFile = *result.written;
+        // The bytes just written are the order on the form.
+        m_writtenOrder = result.written->bytes();
+    }
+    showSaveStatus(fileName, result.written.has_value());
 }
 
 void frmmain::cmdprint_Click()

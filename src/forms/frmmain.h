@@ -12,9 +12,10 @@
 // status bar, below the client area, names the orders folder and what became of the last save.
 #pragma once
 
-#include "modules/ordersnapshot.h"
 #include "modules/sfile.h"
-#include "platform/folder.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/folder.h"
+#include "platform/core/notice.h"
 #include "ui_frmmain.h"
 
 #include <QByteArray>
@@ -114,6 +115,10 @@ private:
     // gives the order no file name).
     void showSaveStatus(const QString& fileName, bool saved);
     void refuseStart();
+    // The screen guard: false when it refused the screen and ended the program.
+    bool screenWillDo();
+    // Shows what the clerk must be told, then moves the focus to the control it names.
+    void tell(const platform::Notice& notice);
     static QString versionNumbers();
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;

@@ -4,12 +4,12 @@
 #include "forms/frmmain.h"
 
 #include "forms/mod1.h"
-#include "modules/orderfields.h"
 #include "modules/sfile.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/numbers.h"
+#include "orderfile/orderfields.h"
+#include "platform/controls/controls.h"
+#include "platform/core/clock.h"
+#include "platform/core/numbers.h"
+#include "platform/session/dialogs.h"
 
 #include <QFocusEvent>
 
@@ -242,13 +242,8 @@ void frmmain::cmdRecalculate_Click()
 
 void frmmain::cmdcheckinfo_Click()
 {
-    for (const Sfile::CheckProblem& problem : Sfile::CheckOrderInfo(takeSnapshot())) {
-        QWidget* focus = findChild<QWidget*>(problem.focus);
-        if (problem.reveal)
-            focus->show();
-        platform::MsgBox(problem.message, problem.style, problem.title);
-        platform::setFocusIfVisible(focus);
-    }
+    for (const platform::Notice& problem : Sfile::CheckOrderInfo(takeSnapshot()))
+        tell(problem);
 }
 
 void frmmain::cmdreset_Click()

@@ -2,12 +2,12 @@
 // opened onto the form. Neither drops an order the form holds and has not written without asking.
 #include "forms/frmmain.h"
 
-#include "modules/orderfields.h"
-#include "modules/orderfile.h"
 #include "modules/sfile.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/version.h"
+#include "orderfile/orderfields.h"
+#include "orderfile/orderfile.h"
+#include "platform/controls/controls.h"
+#include "platform/core/version.h"
+#include "platform/session/dialogs.h"
 
 namespace forms {
 
@@ -25,8 +25,7 @@ bool frmmain::holdsUnwrittenChanges() const
 bool frmmain::mayDiscardOrder() const
 {
     return !holdsUnwrittenChanges()
-        || platform::AskYesNo(
-            QStringLiteral("Discard the order on the form?"), QStringLiteral("PLX Stemledger"));
+        || platform::AskYesNo(QStringLiteral("Discard the order on the form?"), platform::programTitle());
 }
 
 void frmmain::clearOrder()
@@ -72,7 +71,7 @@ void frmmain::clearOrder()
     setWireFieldsVisible(false);
     txtCAROther->hide();
     lblCAROtherhelp->hide();
-    setWindowTitle(QStringLiteral("PLX Stemledger Version ") + versionNumbers());
+    setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
 
     // The focus goes where a fresh start puts it, and no box keeps the highlight of its focus.
     platform::setFocusIfVisible(txtSENDate);
@@ -94,8 +93,8 @@ void frmmain::mnuOpenOrder_Click()
 {
     if (!mayDiscardOrder())
         return;
-    const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"), m_orderFolder.name(),
-        QStringLiteral("Order files (*.DAT);;All files (*)"));
+    const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
+        m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
 }
@@ -104,9 +103,12 @@ bool frmmain::openOrderFile(const QString& path)
 {
     // An order written or opened, or changed since the start or "New order".
     const bool holdsAnOrder = holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
-    const std::optional<Sfile::OpenedOrder> opened = Sfile::ReadOrderFile(path, holdsAnOrder);
-    if (!opened)
+    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder);
+    if (read.notice)
+        tell(*read.notice);
+    if (!read.opened)
         return false;
+    const Sfile::OpenedOrder* opened = &*read.opened;
     clearOrder();
     putOrder(opened->order);
     rememberWrittenOrder();

@@ -3,10 +3,10 @@
 #include "forms/frmmain.h"
 
 #include "forms/mod1.h"
-#include "modules/orderfields.h"
-#include "platform/clock.h"
-#include "platform/controls.h"
-#include "platform/numbers.h"
+#include "orderfile/orderfields.h"
+#include "platform/controls/controls.h"
+#include "platform/core/clock.h"
+#include "platform/core/numbers.h"
 
 #include <QTextDocument>
 

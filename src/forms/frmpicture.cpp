@@ -1,14 +1,13 @@
 #include "forms/frmpicture.h"
 
 #include "forms/formrefs.h"
-#include "modules/orderfile.h"
 #include "modules/orderprintout.h"
-#include "modules/ordersnapshot.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/printer.h"
-#include "platform/printertarget.h"
-#include "platform/window.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/controls/window.h"
+#include "platform/core/clock.h"
+#include "platform/print/printer.h"
+#include "platform/print/printertarget.h"
+#include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -162,26 +161,28 @@ void frmPicture::Print_Click()
 
 void frmPicture::PrintOrder_Click()
 {
-    forms::frmmain* order = ::frmmain.get();
-    if (!order)
-        return;
+    if (forms::frmmain* order = ::frmmain.get())
+        PrintOnPaper(
+            orderPrintout(order->takeSnapshot(), platform::clock::now().date()), order->orderFolder());
+}
+
+void frmPicture::PrintOnPaper(const Printout& printout, const platform::Folder& folder)
+{
     std::unique_ptr<QPrinter> printer = platform::printer::makePrinter();
-    // Named like the order file, so that the clerk finds the job in the queue and the PDF by it.
-    printer->setDocName(orderfile::fileName(platform::clock::now().date(), order->txtSENCustomer->text()));
-    if (!platform::printer::choosePrinter(*printer, this, order->orderFolder()))
+    printer->setDocName(printout.jobName);
+    if (!platform::printer::choosePrinter(*printer, this, folder))
         return;
 
     platform::PrinterTarget paper(std::move(printer));
-    paper.setFolder(order->orderFolder());
-    paper.setWording({ QStringLiteral("The order was not printed"),
-        QStringLiteral("The order was saved as a PDF file:"), QStringLiteral("PLX Stemledger") });
+    paper.setFolder(folder);
+    paper.setWording({ printout.notPrinted, printout.saved, platform::programTitle() });
     paper.setPageStart([this] { PrintNewPage_click(); });
     // The copy counts its pages from 1; the preview goes on with its own count afterwards.
     const qint16 previewPage = PageNumber;
     PageNumber = 0;
     OutputTarget = &paper;
     PrintHeader();
-    LoadPLX_Click();
+    printout.print(paper);
     PrintEndDoc();
     OutputTarget = Picture1;
     PageNumber = previewPage;

@@ -8,6 +8,8 @@
 // shows the order form.
 #pragma once
 
+#include "modules/printout.h"
+#include "platform/core/folder.h"
 #include "ui_frmpicture.h"
 
 #include <QMainWindow>
@@ -36,6 +38,10 @@ public:
     void PrintNewPage_click();
     void PrintHeader();
     void PrintEndDoc();
+    // Puts a printout on paper or in a PDF: its job named, the printer chosen in the print
+    // dialog (a PDF proposed in folder), the page header on every sheet, the end of the document
+    // and the hand-over to the printer's queue, and the clerk told of what went wrong.
+    void PrintOnPaper(const Printout& printout, const platform::Folder& folder);
 
     platform::PrintTarget* outputTarget() const { return OutputTarget; }
     // Points the window's printing at another target, such as the printer, to print the same

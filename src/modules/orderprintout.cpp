@@ -1,7 +1,8 @@
 #include "modules/orderprintout.h"
 
-#include "modules/ordersnapshot.h"
-#include "platform/printtarget.h"
+#include "orderfile/orderfile.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/surface/printsurface.h"
 
 #include <QList>
 
@@ -59,7 +60,20 @@ QString cardNumberOnPaper(const QString& text)
     return masked;
 }
 
-void printOrder(platform::PrintTarget& target, const OrderSnapshot& order)
+QString cardNumberOn(const platform::PrintSurface& surface, const QString& text)
+{
+    return surface.isPrinter() ? cardNumberOnPaper(text) : text;
+}
+
+Printout orderPrintout(const OrderSnapshot& order, const QDate& day)
+{
+    // Named like the order file, so that the clerk finds the job in the queue and the PDF by it.
+    return { orderfile::fileName(day, order.txtSENCustomer), QStringLiteral("The order was not printed"),
+        QStringLiteral("The order was saved as a PDF file:"),
+        [order](platform::PrintSurface& surface) { printOrder(surface, order); } };
+}
+
+void printOrder(platform::PrintSurface& target, const OrderSnapshot& order)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
@@ -70,10 +84,7 @@ void printOrder(platform::PrintTarget& target, const OrderSnapshot& order)
     target.print({ order.txtSENAddress });
     target.print({ order.txtSENCity, blanks(3), order.txtSENState, blanks(3), order.txtSENZip });
     target.print({ order.txtSENHomePH, blanks(6), order.txtSENWorkPH });
-    // Paper goes to the designer and the driver; the preview on screen is the clerk's own.
-    const QString cardNumber
-        = target.isPrinter() ? cardNumberOnPaper(order.txtPAYccnumber) : order.txtPAYccnumber;
-    target.print({ cardNumber, blanks(6), order.txtPAYexpdate });
+    target.print({ cardNumberOn(target, order.txtPAYccnumber), blanks(6), order.txtPAYexpdate });
     target.print({ order.cmbcontacttypeText });
     // Positions 2 and above are the three wire contact types.
     if (order.cmbcontacttypeListIndex >= 2) {

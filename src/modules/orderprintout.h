@@ -5,15 +5,16 @@
 // paper (and in a PDF) a payment card number is masked; the preview shows it as typed.
 #pragma once
 
+#include "modules/printout.h"
+
+#include <QDate>
 #include <QString>
 
 struct OrderSnapshot;
 
-namespace platform {
-class PrintTarget;
-}
-
-void printOrder(platform::PrintTarget& target, const OrderSnapshot& order);
+void printOrder(platform::PrintSurface& target, const OrderSnapshot& order);
+// The order printout for the paper run, printed on the day given, which names its job.
+Printout orderPrintout(const OrderSnapshot& order, const QDate& day);
 
 // The card number field as paper shows it. Every run of 13 digits or more, counted across what
 // stands between its groups (one or two blanks, tabs, dashes, dots, slashes, underscores or

@@ -1,30 +1,23 @@
 #include "modules/screenres.h"
 
-#include "platform/dialogs.h"
-#include "platform/programend.h"
-#include "platform/screen.h"
-
 namespace screenres {
 
-bool CheckScreenResolution()
+std::optional<platform::Notice> CheckScreenResolution(float heightTwips)
 {
-    const float height = platform::screen::heightTwips();
-    if (height >= 9001.0f)
-        return true;
-    RefuseScreenResolution();
-    return false;
+    if (heightTwips >= 9001.0f)
+        return std::nullopt;
+    return RefuseScreenResolution();
 }
 
-void RefuseScreenResolution()
+platform::Notice RefuseScreenResolution()
 {
-    platform::MsgBox(
+    return {
         QStringLiteral(
             " It's been detected that your screen resolution is set at too samll of a resolution. "
             "PLX Stemledger needs your screen resolution to be at 1024x768 or higher. You must change "
             "your screen resolution to  be able to use PLX Stemledger. PLX Stemlegder will now shutdown."),
-        platform::vbCritical);
-    // A start refused: status 1, as for a display that cannot be reached.
-    platform::EndProgram(1);
+        platform::vbCritical
+    };
 }
 
 } // namespace screenres

@@ -1,11 +1,16 @@
-// The screen-resolution guard: the order form runs it at creation and again at load, and a
-// screen lower than 9001 twips is refused with one message, after which the program ends.
+// The screen-resolution guard: the order form runs it at creation and again at load, on the
+// screen's height, and a screen lower than 9001 twips is refused with one message, after which
+// the form ends the program.
 #pragma once
+
+#include "platform/core/notice.h"
+
+#include <optional>
 
 namespace screenres {
 
-// False when the screen was refused; the form then drops itself.
-bool CheckScreenResolution();
-void RefuseScreenResolution();
+// The refusal of a screen heightTwips high; none when the screen will do.
+std::optional<platform::Notice> CheckScreenResolution(float heightTwips);
+platform::Notice RefuseScreenResolution();
 
 } // namespace screenres

@@ -1,15 +1,15 @@
 // The order check behind "checkinfo" and the order file writer behind "Proccess order", both on
-// the snapshot the order form takes at the moment of the command. The check says what it found
-// and the form shows it; the writer saves the file and tells the clerk of whatever went wrong.
-// The reader behind "Open order..." gives the order of a file back, or tells the clerk why not.
-// An order file's name (the day without the year, the customer) is reached by other orders too,
-// so the form tells the writer which file is the order's own, and the writer has the form ask the
-// clerk before it replaces any other.
+// the snapshot the order form takes at the moment of the command. Each returns what the clerk must
+// be told (platform::Notice), and the form shows it: the check what it found, the writer whatever
+// went wrong. The reader behind "Open order..." gives the order of a file back, or why not. An
+// order file's name (the day without the year, the customer) is reached by other orders too, so
+// the form tells the writer which file is the order's own, and the writer asks the form (a
+// callback the form answers, through the clerk) before it replaces any other.
 #pragma once
 
-#include "modules/ordersnapshot.h"
-#include "platform/dialogs.h"
-#include "platform/folder.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/folder.h"
+#include "platform/session/dialogs.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,22 +20,11 @@
 
 namespace Sfile {
 
-// One finding of the order check: the message, its style and title, and the control (by its
-// object name) that gets the focus afterwards; `reveal` shows that control first.
-struct CheckProblem
-{
-    QString message;
-    int style = platform::vbOKOnly;
-    QString title;
-    QString focus;
-    bool reveal = false;
-};
-
 // The fixed chain of field tests: the first empty required field. A missing wire detail is one
 // finding and the chain goes on, so there may be two, in the order the clerk is to get them.
-QList<CheckProblem> CheckOrderInfo(const OrderSnapshot& order);
-std::optional<CheckProblem> CheckWireInfo(const OrderSnapshot& order);
-std::optional<CheckProblem> CheckDiscountAmount(const OrderSnapshot& order);
+QList<platform::Notice> CheckOrderInfo(const OrderSnapshot& order);
+std::optional<platform::Notice> CheckWireInfo(const OrderSnapshot& order);
+std::optional<platform::Notice> CheckDiscountAmount(const OrderSnapshot& order);
 
 // The order file that the order on the form was last written to or opened from, known by its
 // bytes, so that the file at its name is told from one that another order, another counter or
@@ -60,14 +49,24 @@ private:
 // to replace the file.
 using ReplaceQuestion = std::function<bool(const QString& prompt, const QString& title)>;
 
+// What a save did: the file that is now the order's own when the file was written (also when the
+// system could not confirm that it is on the disk), none when nothing was written (the clerk kept
+// the other file, or is told why not); and what the clerk is told.
+struct WriteResult
+{
+    std::optional<OwnFile> written;
+    // That the folder does not keep the file owner-only (a share's own setting): the program
+    // tells it once while it runs, at the first order saved there, before the notice.
+    std::optional<platform::Notice> sharedFolder;
+    std::optional<platform::Notice> notice;
+};
+
 // Writes the order as a text file into the orders folder. A plain file already at the name is
 // replaced without a question only when it is `own`; any other only when mayReplace, asked with
 // what can be told of that file, says so. A link or a folder at the name is refused without a
-// question. Gives the file that is now the order's own when the file was written (also when the
-// system could not confirm that it is on the disk); none when nothing was written: the clerk
-// kept the other file, or was told why not.
-std::optional<OwnFile> WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder,
-    const OwnFile& own, const ReplaceQuestion& mayReplace);
+// question.
+WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
+    const ReplaceQuestion& mayReplace);
 
 // An order read from its file, and that file.
 struct OpenedOrder
@@ -76,9 +75,17 @@ struct OpenedOrder
     OwnFile file;
 };
 
-// Reads the order file at path; when it cannot be read or is not a whole order file, the clerk
-// is told why (the file, the line, what belongs there) and what stays on the form (the order it
-// holds, or none), and there is no order.
-std::optional<OpenedOrder> ReadOrderFile(const QString& path, bool formHoldsAnOrder);
+// The order of a file, or, when the file cannot be read or is not a whole order file, no order
+// and why (the file, the line, what belongs there).
+struct ReadResult
+{
+    std::optional<OpenedOrder> opened;
+    std::optional<platform::Notice> notice;
+};
+
+// Reads the order file at path; its messages name it shownAs (the path when empty) and say what
+// stays on the form: the order it holds, or none (formHoldsAnOrder false).
+ReadResult ReadOrderFile(
+    const QString& path, const QString& shownAs = QString(), bool formHoldsAnOrder = true);
 
 } // namespace Sfile

@@ -1,17 +1,16 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfields.h"
+#include "orderfile/orderfields.h"
 
 namespace Sfile {
 namespace {
-CheckProblem problem(const char* message, const QString& focus, bool reveal = false)
+platform::Notice problem(const char* message, const QString& focus, bool reveal = false)
 {
-    return { QString::fromLatin1(message), platform::vbOKOnly, QStringLiteral("PLX Stemledger"), focus,
-        reveal };
+    return { QString::fromLatin1(message), platform::vbOKOnly, platform::programTitle(), focus, reveal };
 }
 
 // The first empty field of the check's part, in the order of the fields.
-std::optional<CheckProblem> firstEmpty(const OrderSnapshot& order, orderfields::Check part)
+std::optional<platform::Notice> firstEmpty(const OrderSnapshot& order, orderfields::Check part)
 {
     for (const orderfields::Field& f : orderfields::fields()) {
         if (f.check == part && (order.*f.member.text).isEmpty())
@@ -21,22 +20,22 @@ std::optional<CheckProblem> firstEmpty(const OrderSnapshot& order, orderfields::
 }
 } // namespace
 
-QList<CheckProblem> CheckOrderInfo(const OrderSnapshot& order)
+QList<platform::Notice> CheckOrderInfo(const OrderSnapshot& order)
 {
-    if (std::optional<CheckProblem> p = firstEmpty(order, orderfields::Check::Sender))
+    if (std::optional<platform::Notice> p = firstEmpty(order, orderfields::Check::Sender))
         return { *p };
     if (order.cmbcontacttypeListIndex < 0)
         return { problem("You Must select the contact type", QStringLiteral("cmbcontacttype")) };
-    QList<CheckProblem> found;
+    QList<platform::Notice> found;
     // A missing wire detail is reported, but the rest of the order is still checked.
     if (order.cmbcontacttypeListIndex >= 2) {
-        if (std::optional<CheckProblem> wire = CheckWireInfo(order))
+        if (std::optional<platform::Notice> wire = CheckWireInfo(order))
             found.append(*wire);
     }
-    std::optional<CheckProblem> next;
+    std::optional<platform::Notice> next;
     if (order.txtCARCard.isEmpty())
         next = problem("You Must enter the encloser card text", QStringLiteral("txtCARCard"));
-    else if (std::optional<CheckProblem> delivery = firstEmpty(order, orderfields::Check::Delivery))
+    else if (std::optional<platform::Notice> delivery = firstEmpty(order, orderfields::Check::Delivery))
         next = delivery;
     else if (order.chkADDDiscountValue != 0)
         next = CheckDiscountAmount(order);
@@ -49,14 +48,14 @@ QList<CheckProblem> CheckOrderInfo(const OrderSnapshot& order)
     return found;
 }
 
-std::optional<CheckProblem> CheckWireInfo(const OrderSnapshot& order)
+std::optional<platform::Notice> CheckWireInfo(const OrderSnapshot& order)
 {
     if (order.cmbPAYWireListIndex < 0)
         return problem("You Must select the Wire type", QStringLiteral("cmbPAYWire"));
     return firstEmpty(order, orderfields::Check::Wire);
 }
 
-std::optional<CheckProblem> CheckDiscountAmount(const OrderSnapshot& order)
+std::optional<platform::Notice> CheckDiscountAmount(const OrderSnapshot& order)
 {
     if (!order.txtADDDiscount.isEmpty())
         return std::nullopt;

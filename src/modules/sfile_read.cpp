@@ -1,17 +1,16 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfile.h"
-#include "platform/dialogs.h"
-#include "platform/readfile.h"
+#include "orderfile/orderfile.h"
+#include "platform/core/readfile.h"
 
 #include <QDir>
 
 namespace Sfile {
 namespace {
 
-QString messageTitle()
+platform::Notice refusal(const QString& text)
 {
-    return QStringLiteral("PLX Stemledger");
+    return { text, platform::vbCritical, platform::programTitle() };
 }
 
 // What is on the form after a refusal, which changes nothing there.
@@ -23,27 +22,24 @@ QString formKept(bool formHoldsAnOrder)
 
 } // namespace
 
-std::optional<OpenedOrder> ReadOrderFile(const QString& path, bool formHoldsAnOrder)
+ReadResult ReadOrderFile(const QString& path, const QString& shownAs, bool formHoldsAnOrder)
 {
-    const QString shownPath = QDir::toNativeSeparators(path);
+    const QString shownPath = QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs);
     const platform::ReadResult read = platform::readFile(path, orderfile::MaxFileSize);
-    if (!read.ok) {
-        platform::MsgBox(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
-                             .arg(shownPath, read.reason, formKept(formHoldsAnOrder)),
-            platform::vbCritical, messageTitle());
-        return std::nullopt;
-    }
+    if (!read.ok)
+        return { std::nullopt,
+            refusal(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
+                        .arg(shownPath, read.reason, formKept(formHoldsAnOrder))) };
     orderfile::Decoded decoded = orderfile::decode(read.bytes);
     if (decoded.order)
-        return OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) };
+        return { OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) }, std::nullopt };
     const orderfile::DecodeError& e = decoded.error;
     const QString where
         = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");
-    platform::MsgBox(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
-                                    "this program writes it.\n\n%2%3; found %4.\n\n%5")
-                         .arg(shownPath, where, e.expected, e.found, formKept(formHoldsAnOrder)),
-        platform::vbCritical, messageTitle());
-    return std::nullopt;
+    return { std::nullopt,
+        refusal(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
+                               "this program writes it.\n\n%2%3; found %4.\n\n%5")
+                    .arg(shownPath, where, e.expected, e.found, formKept(formHoldsAnOrder))) };
 }
 
 } // namespace Sfile

@@ -1,19 +1,25 @@
 #include "modules/sfile.h"
 
-#include "modules/orderfile.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/readfile.h"
-#include "platform/savefile.h"
+#include "orderfile/orderfile.h"
+#include "platform/core/clock.h"
+#include "platform/core/readfile.h"
+#include "platform/core/savefile.h"
 
 #include <QDir>
 
 namespace Sfile {
 namespace {
 
-QString messageTitle()
+using platform::Notice;
+
+Notice critical(const QString& text)
 {
-    return QStringLiteral("PLX Stemledger");
+    return { text, platform::vbCritical, platform::programTitle() };
+}
+
+Notice warning(const QString& text)
+{
+    return { text, platform::vbExclamation, platform::programTitle() };
 }
 
 // How many times the name is looked at when other saves keep changing it.
@@ -33,23 +39,21 @@ QString characterName(char32_t c)
     return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&c, 1), code);
 }
 
-void refuseCustomer(QChar c)
+Notice refuseCustomer(QChar c)
 {
     const QString shown = c.isNull() ? QStringLiteral("a NUL character") : QStringLiteral("\"%1\"").arg(c);
-    platform::MsgBox(QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
-                                    "The order file is named after the customer and always goes into the "
-                                    "current folder, so the customer may not contain \"/\", \"\\\" or a NUL "
-                                    "character.\n\n%2")
-                         .arg(shown, stillOnForm()),
-        platform::vbCritical, messageTitle());
+    return critical(QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
+                                   "The order file is named after the customer and always goes into the "
+                                   "current folder, so the customer may not contain \"/\", \"\\\" or a NUL "
+                                   "character.\n\n%2")
+                        .arg(shown, stillOnForm()));
 }
 
-void refuseCharacter(const QString& fileName, const orderfile::Unencodable& what)
+Notice refuseCharacter(const QString& fileName, const orderfile::Unencodable& what)
 {
-    platform::MsgBox(QStringLiteral("The order file \"%1\" was not written: the field \"%2\" contains the "
-                                    "character %3, which an order file cannot hold.\n\n%4")
-                         .arg(fileName, what.field, characterName(what.character), stillOnForm()),
-        platform::vbCritical, messageTitle());
+    return critical(QStringLiteral("The order file \"%1\" was not written: the field \"%2\" contains the "
+                                   "character %3, which an order file cannot hold.\n\n%4")
+                        .arg(fileName, what.field, characterName(what.character), stillOnForm()));
 }
 
 QString quotedList(const QStringList& names)
@@ -92,82 +96,64 @@ QString withNote(const QString& text, const QString& note)
     return note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
 }
 
-void reportFailure(const QString& fileName, const QString& folder, const QString& reason, const QString& note)
+Notice reportFailure(
+    const QString& fileName, const QString& folder, const QString& reason, const QString& note)
 {
-    platform::MsgBox(
+    return critical(
         QStringLiteral("%1\n\n%2")
             .arg(withNote(QStringLiteral("The order file \"%1\" could not be saved in the folder \"%2\": %3.")
                               .arg(fileName, QDir::toNativeSeparators(folder), reason),
                      note),
-                stillOnForm()),
-        platform::vbCritical, messageTitle());
+                stillOnForm()));
 }
 
-// A share that does not keep a file owner-only is named once while the program runs, at the first
-// order saved there.
-void reportPermissions(const QString& fileName, const QString& folder)
+Notice reportPermissions(const QString& fileName, const QString& folder)
 {
-    static bool told = false;
-    if (told)
-        return;
-    told = true;
-    platform::MsgBox(QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does "
-                                    "not keep files readable by their owner alone: who may read the order "
-                                    "files there, card numbers included, is the share's own setting.")
-                         .arg(fileName, QDir::toNativeSeparators(folder)),
-        platform::vbInformation, messageTitle());
+    return { QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does "
+                            "not keep files readable by their owner alone: who may read the order "
+                            "files there, card numbers included, is the share's own setting.")
+                 .arg(fileName, QDir::toNativeSeparators(folder)),
+        platform::vbInformation, platform::programTitle() };
 }
 
-void reportSave(const QString& fileName, const QString& folder, const platform::SaveResult& result)
+// What the clerk is told of the save: nothing when it went as it should.
+std::optional<Notice> reportSave(
+    const QString& fileName, const QString& shownFolder, const platform::SaveResult& result)
 {
-    const QString shownFolder = QDir::toNativeSeparators(folder);
     const QString note = leftoverNote(result);
-    const bool saved = result.outcome == platform::SaveResult::Saved
-        || result.outcome == platform::SaveResult::SavedUnconfirmed;
-    if (saved && !result.permissionsKept)
-        reportPermissions(fileName, folder);
     switch (result.outcome) {
     case platform::SaveResult::Saved:
-        if (!note.isEmpty())
-            platform::MsgBox(withNote(QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".")
-                                          .arg(fileName, shownFolder),
-                                 note),
-                platform::vbExclamation, messageTitle());
-        return;
+        if (note.isEmpty())
+            return std::nullopt;
+        return warning(withNote(QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".")
+                                    .arg(fileName, shownFolder),
+            note));
     case platform::SaveResult::NotSaved:
-        reportFailure(fileName, folder, result.reason, note);
-        return;
+        return reportFailure(fileName, shownFolder, result.reason, note);
     case platform::SaveResult::NoFolder:
-        platform::MsgBox(
+        return critical(
             QStringLiteral("The order file \"%1\" could not be saved: the folder \"%2\", where the "
                            "order files go, no longer exists.\n\n%3")
-                .arg(fileName, shownFolder, stillOnForm()),
-            platform::vbCritical, messageTitle());
-        return;
+                .arg(fileName, shownFolder, stillOnForm()));
     case platform::SaveResult::NotAPlainFile:
-        platform::MsgBox(
+        return critical(
             QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" that name "
                            "is %3, which the program will not replace.\n\n%4")
-                .arg(fileName, shownFolder, result.reason, stillOnForm()),
-            platform::vbCritical, messageTitle());
-        return;
+                .arg(fileName, shownFolder, result.reason, stillOnForm()));
     case platform::SaveResult::Changed:
-        platform::MsgBox(QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" the "
-                                        "file of that name kept changing while it was being saved (another "
-                                        "counter saving it).\n\n%3")
-                             .arg(fileName, shownFolder, stillOnForm()),
-            platform::vbCritical, messageTitle());
-        return;
+        return critical(QStringLiteral("The order file \"%1\" was not written: in the folder \"%2\" the file "
+                                       "of that name kept changing while it was being saved (another counter "
+                                       "saving it).\n\n%3")
+                            .arg(fileName, shownFolder, stillOnForm()));
     case platform::SaveResult::SavedUnconfirmed:
-        platform::MsgBox(
+        return warning(
             withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
                                     "could not confirm that it is safely on the disk: %3.\n\nThe order is "
                                     "still on the form; press \"Proccess order\" again to save it once more.")
                          .arg(fileName, shownFolder, result.reason),
-                note),
-            platform::vbExclamation, messageTitle());
-        return;
+                note));
     }
+    return std::nullopt;
 }
 
 // What the question says of the file at the name: the order it holds, by what tells one order
@@ -216,40 +202,42 @@ std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, co
                     "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the "
                     "form as it is; a customer text that tells the two orders apart (such as "
                     "\"Smith J\") gives this one a file of its own."),
-            messageTitle()))
+            platform::programTitle()))
         return std::nullopt;
     return seen;
 }
 
 // A file that the save wrote but that the reader will not take back (a card line that reads
 // exactly as a marker line): the clerk is told why, in the one message of that save.
-QString notReopenable(const QString& fileName, const QString& folder, const orderfile::DecodeError& e)
+Notice notReopenable(const QString& fileName, const QString& shownFolder, const orderfile::DecodeError& e)
 {
     const QString where
         = e.line > 0 ? QStringLiteral("line %1: expected ").arg(e.line) : QStringLiteral("expected ");
-    return QStringLiteral("The order file \"%1\" was saved in the folder \"%2\", but \"Open order...\" "
-                          "cannot open it again: at %3%4; found %5.\n\nThe order file keeps every line as "
-                          "it is typed, and a line of the order that reads exactly like one of the file's "
-                          "marker lines (such as \"***END CARD***\") makes the file readable in more than "
-                          "one way. The order is still on the form: to keep a file that opens again, "
-                          "change that line and press \"Proccess order\" again.")
-        .arg(fileName, QDir::toNativeSeparators(folder), where, e.expected, e.found);
+    return warning(
+        QStringLiteral("The order file \"%1\" was saved in the folder \"%2\", but \"Open order...\" "
+                       "cannot open it again: at %3%4; found %5.\n\nThe order file keeps every line as "
+                       "it is typed, and a line of the order that reads exactly like one of the "
+                       "file's marker lines (such as \"***END CARD***\") makes the file readable in "
+                       "more than one way. The order is still on the form: to keep a file that opens "
+                       "again, change that line and press \"Proccess order\" again.")
+            .arg(fileName, shownFolder, where, e.expected, e.found));
 }
 
 } // namespace
 
-std::optional<OwnFile> WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder,
-    const OwnFile& own, const ReplaceQuestion& mayReplace)
+WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
+    const ReplaceQuestion& mayReplace)
 {
+    WriteResult done;
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
-        refuseCustomer(*c);
-        return std::nullopt;
+        done.notice = refuseCustomer(*c);
+        return done;
     }
     const QString fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
     const orderfile::Encoded encoded = orderfile::encode(order);
     if (encoded.unencodable) {
-        refuseCharacter(fileName, *encoded.unencodable);
-        return std::nullopt;
+        done.notice = refuseCharacter(fileName, *encoded.unencodable);
+        return done;
     }
     // Another counter may take the name or replace its file between the look and the save; the
     // save then writes nothing, and the name is looked at (and the clerk asked) again.
@@ -258,23 +246,26 @@ std::optional<OwnFile> WriteOrderFile(const OrderSnapshot& order, const platform
         const std::optional<platform::SaveExpectation> expected
             = mayTakeName(fileName, folder, own, mayReplace);
         if (!expected)
-            return std::nullopt;
+            return done;
         // The file holds card numbers: only the shop's own account may read it.
         result = platform::saveFile(
             folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
         if (result.outcome != platform::SaveResult::Changed || look == Looks)
             break;
     }
+    const bool saved = result.outcome == platform::SaveResult::Saved
+        || result.outcome == platform::SaveResult::SavedUnconfirmed;
+    if (saved && !result.permissionsKept)
+        done.sharedFolder = reportPermissions(fileName, folder.name());
+    const QString shownFolder = QDir::toNativeSeparators(folder.name());
     const orderfile::Decoded reread = orderfile::decode(encoded.bytes);
     if (result.outcome == platform::SaveResult::Saved && !reread.order && leftoverNote(result).isEmpty())
-        platform::MsgBox(
-            notReopenable(fileName, folder.name(), reread.error), platform::vbExclamation, messageTitle());
+        done.notice = notReopenable(fileName, shownFolder, reread.error);
     else
-        reportSave(fileName, folder.name(), result);
-    if (result.outcome != platform::SaveResult::Saved
-        && result.outcome != platform::SaveResult::SavedUnconfirmed)
-        return std::nullopt;
-    return OwnFile(encoded.bytes);
+        done.notice = reportSave(fileName, shownFolder, result);
+    if (saved)
+        done.written = OwnFile(encoded.bytes);
+    return done;
 }
 
 } // namespace Sfile

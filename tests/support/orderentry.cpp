@@ -1,7 +1,7 @@
 #include "support/orderentry.h"
 
 #include "forms/frmmain.h"
-#include "platform/controls.h"
+#include "platform/controls/controls.h"
 #include "support/clerk.h"
 
 namespace orderentry {

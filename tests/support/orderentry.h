@@ -3,7 +3,7 @@
 // fillOrder() is the one way the tests put an order onto the form.
 #pragma once
 
-#include "modules/ordersnapshot.h"
+#include "orderfile/ordersnapshot.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "support/printsupport.h"
 
 #include "forms/formrefs.h"
-#include "platform/printer.h"
-#include "platform/printerqueue.h"
+#include "platform/print/printer.h"
+#include "platform/print/printerqueue.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

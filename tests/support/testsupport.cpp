@@ -1,11 +1,11 @@
 #include "support/testsupport.h"
 
 #include "forms/formrefs.h"
-#include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/font.h"
-#include "platform/programend.h"
-#include "platform/screen.h"
+#include "platform/controls/font.h"
+#include "platform/core/clock.h"
+#include "platform/session/dialogs.h"
+#include "platform/session/programend.h"
+#include "platform/session/screen.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,0 +1,31 @@
+// A printout as the paper run takes it: its lines, laid out on a print surface from the data they
+// print, and what the run says of it. The run (the print dialog, the page header on every sheet,
+// the end of the document, the hand-over to lp, the messages) is the preview window's, the same
+// for every printout; a new printout is a layout file with a function that makes its Printout,
+// and a menu command that hands it to the run.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+class PrintSurface;
+}
+
+struct Printout
+{
+    // The print job's name, by which the clerk finds the job in the queue and the PDF proposed.
+    QString jobName;
+    // How the run's messages name what it prints: when it was not printed, and when it was saved
+    // as a PDF file.
+    QString notPrinted;
+    QString saved;
+    // Prints the printout's lines below whatever stands on the surface; it never starts a page.
+    std::function<void(platform::PrintSurface&)> print;
+};
+
+// The payment card number field as a printout prints it on this surface: masked on paper (and in a
+// PDF), which goes to the designer and the driver; as typed on the preview, which is the clerk's
+// own. Every printout prints that field through this.
+QString cardNumberOn(const platform::PrintSurface& surface, const QString& text);

@@ -1,0 +1,124 @@
+#include "platform/core/folder.h"
+
+#include <QtGlobal>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// The length of the UTF-8 sequence that a byte leads, 0 for a byte that leads none.
+qsizetype utf8Length(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+class Folder::Handle
+{
+public:
+    explicit Handle(int fd)
+        : fd(fd)
+    { }
+    ~Handle() { ::close(fd); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    const int fd;
+};
+
+Folder Folder::current()
+{
+    if (char* cwd = ::getcwd(nullptr, 0)) {
+        const QByteArray path(cwd);
+        std::free(cwd);
+        return open(path);
+    }
+    // A current folder removed before the start has no path any more; the shell that started the
+    // program still knows the one it was started in.
+    Folder folder = open(".");
+    const QByteArray started = qgetenv("PWD");
+    if (started.startsWith('/'))
+        folder.m_name = displayName(started);
+    return folder;
+}
+
+Folder Folder::open(const QByteArray& path)
+{
+    Folder folder;
+    folder.m_path = path;
+    folder.m_name = displayName(path);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        folder.m_error = errno;
+        return folder;
+    }
+    folder.m_handle = std::make_shared<const Handle>(fd);
+    folder.m_error = 0;
+    return folder;
+}
+
+int Folder::descriptor() const
+{
+    return m_handle ? m_handle->fd : -1;
+}
+
+QString Folder::dialogPath() const
+{
+    if (!m_handle)
+        return m_name;
+    const QString asText = QString::fromUtf8(m_path);
+    struct stat held;
+    struct stat named;
+    if (asText.toUtf8() == m_path && ::fstat(m_handle->fd, &held) == 0
+        && ::stat(m_path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino)
+        return asText;
+    return QStringLiteral("/proc/self/fd/%1").arg(m_handle->fd);
+}
+
+QString Folder::shownPath(const QString& path) const
+{
+    if (!m_handle)
+        return path;
+    const QString reach = QStringLiteral("/proc/self/fd/%1").arg(m_handle->fd);
+    if (path == reach || path.startsWith(reach + QLatin1Char('/')))
+        return m_name + path.mid(reach.size());
+    return path;
+}
+
+QString Folder::displayName(const QByteArray& path)
+{
+    QString shown;
+    for (qsizetype i = 0; i < path.size();) {
+        const uchar lead = uchar(path.at(i));
+        const qsizetype length = utf8Length(lead);
+        // Qt's decoder refuses overlong forms, surrogates and code points beyond U+10FFFF and
+        // gives U+FFFD for them; a U+FFFD that the bytes spell out themselves is valid.
+        const QByteArray sequence = path.mid(i, length);
+        const QString decoded = QString::fromUtf8(sequence);
+        if (length > 0 && sequence.size() == length
+            && (!decoded.contains(QChar::ReplacementCharacter) || sequence == "\xEF\xBF\xBD")) {
+            shown += decoded;
+            i += length;
+        } else {
+            shown
+                += QStringLiteral("\\x") + QStringLiteral("%1").arg(lead, 2, 16, QLatin1Char('0')).toUpper();
+            ++i;
+        }
+    }
+    return shown;
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+// Reading a whole file without ever waiting on it: a pipe, a device or a folder is refused before
+// anything is read (opened without blocking and checked to be a plain file), and a file larger
+// than the reader takes is refused before it is read. A file the clerk has chosen is read by its
+// path; a file in the orders folder by its name there, never through a symbolic link.
+#pragma once
+
+#include "platform/core/folder.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+struct ReadResult
+{
+    bool ok = false;
+    QByteArray bytes;
+    // Why the file could not be read, in words for the clerk ("the file no longer exists").
+    QString reason;
+    // What kept it from being read: nothing at the name, something there that is not a plain
+    // file (a symbolic link, for a file read in a folder), or a plain file that could not be read
+    // (or the name could not even be looked at).
+    enum Failure { None, Missing, NotAPlainFile, Unreadable };
+    Failure failure = None;
+};
+
+ReadResult readFile(const QString& path, qsizetype maxSize);
+// The file name in folder. A folder that is not open has nothing in it: Missing.
+ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSize);
+// The same, in the folder open at the descriptor, by the name's bytes.
+ReadResult readFileAt(int folder, const QByteArray& name, qsizetype maxSize);
+
+// Whether two readings of a name found the same: the same bytes, or the same failure.
+bool sameReading(const ReadResult& a, const ReadResult& b);
+
+} // namespace platform
