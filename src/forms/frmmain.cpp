@@ -183,6 +183,9 @@ void frmmain::setUpStatusBar()
     m_saveStatus->setObjectName(QStringLiteral("lblStatusSave"));
     m_folderStatus = new QLabel(statusbar);
     m_folderStatus->setObjectName(QStringLiteral("lblStatusFolder"));
+    // Clear of the window's edges, with no size grip at the right.
+    m_saveStatus->setContentsMargins(3, 0, 0, 0);
+    m_folderStatus->setContentsMargins(0, 0, 4, 0);
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
 }
