@@ -23,9 +23,10 @@ namespace platform {
 // what fontconfig puts in its place depends on what else is installed (Liberation Mono on a fresh
 // machine, Nimbus Sans once cups-pdf is): it is drawn in DejaVu Sans (fonts-dejavu-core, which the
 // package depends on) on every machine, whether a Verdana is installed or not. Of the sans serif
-// fonts Debian has, its advance widths come closest to Verdana's (in units of a 2048-unit em,
-// digits 1303 against Verdana's 1302, "A" 1401 and "m" 1995 alike); Liberation Sans and Nimbus
-// Sans, Arial's widths, set digits at 1139, 13 % narrower. Any other face is drawn as named.
+// fonts Debian has, its advance widths come closest to Verdana's: in units of a 2048-unit em its
+// digits are 1303 wide, Verdana's 1302; Liberation Sans and Nimbus Sans (Arial's widths) set them
+// at 1139, 13 % narrower, Liberation Mono every character at 1229. Any other face is drawn as
+// named.
 QString printFamily(const QString& face);
 
 class PrintTarget : public PrintSurface
