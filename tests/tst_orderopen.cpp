@@ -289,7 +289,8 @@ private slots:
         QTest::newRow("cut in the middle of a line") << good.left(good.size() - 10) << 54 << "cut short";
         QTest::newRow("last line end missing")
             << good.chopped(2) << 54 << "CR LF at the end of the last line";
-        QTest::newRow("LF line ends") << QByteArray(good).replace("\r\n", "\n") << 1 << "the Unix way";
+        QTest::newRow("LF line ends")
+            << QByteArray(good).replace("\r\n", "\n") << 1 << "another program has changed the file";
         QTest::newRow("a lone CR") << replaced(good, 4, "12 Main\rSt") << 4 << "carriage return";
         QTest::newRow("end of the items missing") << removed(good, 41) << 44 << "***END LIST1***";
         QTest::newRow("an extra end of the items among the prices") << QByteArray(

@@ -164,7 +164,11 @@ private:
             }
             if (c == '\n') {
                 return setError(m_lines.size() + 1, QStringLiteral("CR LF at the end of the line"),
-                    QStringLiteral("a line feed (LF) alone: the lines end the Unix way, not with CR LF"));
+                    QStringLiteral(
+                        "a line feed (LF) alone: the program ends every line with CR LF, so another "
+                        "program has changed the file since (a text editor that saves lines "
+                        "with LF alone does, or a copy made as text); the order in it may "
+                        "differ from the one saved"));
             }
             if (c == 0 || (c >= 0x80 && c < 0xA0 && characterOf(c) == 0)) {
                 return setError(m_lines.size() + 1, QStringLiteral("text in Windows-1252"),
