@@ -2,9 +2,9 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "orderfile/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
