@@ -22,6 +22,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 class TestPrintDialog final : public QObject
@@ -240,6 +241,42 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(customer));
+    }
+
+    // An orders folder whose name is not UTF-8 ("caf" and the Latin-1 byte of é): the dialog
+    // proposes the PDF file in the path that reaches the folder through the form's handle, the
+    // file is made in the folder, and the message names it by the folder's name.
+    void printToFileInAFolderNotNamedInUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_orderDir.path()) + "/caf\xE9";
+        const QByteArray pdf = folder + "/6.25Jane Smith.pdf";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // QTemporaryDir cannot remove what a QString cannot name.
+        const auto removeFolder = qScopeGuard([&] {
+            ::unlink(pdf.constData());
+            ::rmdir(folder.constData());
+        });
+        QCOMPARE(::chdir(folder.constData()), 0);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const QString reach = frmmain->orderFolder().dialogPath();
+        QVERIFY(reach.startsWith(QLatin1String("/proc/self/fd/")));
+        QString proposed;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        p->PrintOrder->trigger();
+        QCOMPARE(proposed, reach + QStringLiteral("/6.25Jane Smith.pdf"));
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + m_orderDir.path()
+                + QStringLiteral("/caf\\xE9/6.25Jane Smith.pdf") });
+        struct stat st;
+        QCOMPARE(::stat(pdf.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QVERIFY(st.st_size > 0);
     }
 
     // A name that is a link (to nowhere or to a file outside the folder) or a folder is refused
