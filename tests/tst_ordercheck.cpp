@@ -296,15 +296,12 @@ private slots:
         platform::setMsgBoxSink({});
         QStringList shown;
         QList<QWidget*> owners;
-        QTimer clerkPressesOk;
-        connect(&clerkPressesOk, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.append(box->windowTitle() + ": " + box->text());
-                owners.append(box->parentWidget());
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        clerkPressesOk.start(10);
+        const testsupport::ModalAnswer clerkPressesOk
+            = testsupport::answerModal<QMessageBox>([&](QMessageBox* box) {
+                  shown.append(box->windowTitle() + ": " + box->text());
+                  owners.append(box->parentWidget());
+                  box->button(QMessageBox::Ok)->click();
+              });
 
         clerk::click(f->cmdcheckinfo);
         QCOMPARE(shown,

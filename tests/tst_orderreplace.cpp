@@ -482,10 +482,7 @@ private slots:
         QString title, text, defaultButton, escapeButton;
         QStringList buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        const testsupport::ModalAnswer clerk = testsupport::answerModal<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();

@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -32,15 +33,6 @@ class TestPrintDialog final : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogPoll.setInterval(20);
-        connect(&m_dialogPoll, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            m_dialogPoll.stop();
-            m_watchdog.start();
-            m_dialogSteps(dialog);
-        });
         // Whatever is still modal a while after the steps began (a box of Qt's own about the file,
         // a dialog that did not take the key) is closed and named, so that the case fails rather
         // than waits.
@@ -75,7 +67,7 @@ private slots:
 
     void cleanup()
     {
-        m_dialogPoll.stop();
+        m_printDialog.reset();
         m_watchdog.stop();
         const QStringList leftOpen = std::exchange(m_leftOpen, {});
         m_fixture.finish();
@@ -138,26 +130,26 @@ private slots:
         bool pagePainted = false;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
         onPrintDialog([&](QPrintDialog* dialog) {
-            QTimer::singleShot(0, dialog, [&] {
-                QWidget* properties = QApplication::activeModalWidget();
-                auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
-                auto* billed = properties->findChild<QLineEdit*>(QStringLiteral("jobBillingLineEdit"));
-                auto* buttons = properties->findChild<QDialogButtonBox*>();
-                if (properties == dialog || !perSheet || !billed || !buttons)
-                    return;
-                // The page tab draws a small picture of the page, its text in a quarter of the
-                // dialog's font: it must have a size in points to take a quarter of.
-                for (QWidget* w : properties->findChildren<QWidget*>()) {
-                    if (QByteArrayView(w->metaObject()->className()) == "QPageSetupWidget") {
-                        w->grab();
-                        pagePainted = true;
+            const testsupport::ModalAnswer clerk = testsupport::answerModal<QDialog>(
+                [&](QDialog* properties) {
+                    auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+                    auto* billed = properties->findChild<QLineEdit*>(QStringLiteral("jobBillingLineEdit"));
+                    auto* buttons = properties->findChild<QDialogButtonBox*>();
+                    if (properties == dialog || !perSheet || !billed || !buttons)
+                        return;
+                    // The page tab draws a small picture of the page, its text in a quarter of the
+                    // dialog's font: it must have a size in points to take a quarter of.
+                    for (QWidget* w : properties->findChildren<QWidget*>()) {
+                        if (QByteArrayView(w->metaObject()->className()) == "QPageSetupWidget") {
+                            w->grab();
+                            pagePainted = true;
+                        }
                     }
-                }
-                perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
-                billed->setText(billing);
-                chosen = perSheet->currentIndex() >= 0;
-                buttons->button(QDialogButtonBox::Ok)->click();
-            });
+                    perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
+                    billed->setText(billing);
+                    chosen = perSheet->currentIndex() >= 0;
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                });
             dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
             QTest::keyClick(dialog, Qt::Key_Return);
         });
@@ -353,8 +345,13 @@ private:
     // whose dialog never came leaves no steps behind for the next one.
     void onPrintDialog(std::function<void(QPrintDialog*)> steps)
     {
-        m_dialogSteps = std::move(steps);
-        m_dialogPoll.start();
+        m_printDialog.emplace(testsupport::answerModal<QPrintDialog>(
+            [this, steps = std::move(steps)](QPrintDialog* dialog) mutable {
+                if (!steps)
+                    return;
+                m_watchdog.start();
+                std::exchange(steps, {})(dialog);
+            }));
     }
 
     int lastJobId() const
@@ -365,8 +362,7 @@ private:
 
     testsupport::CupsServer m_server;
     bool m_serverUp = false;
-    QTimer m_dialogPoll;
-    std::function<void(QPrintDialog*)> m_dialogSteps;
+    std::optional<testsupport::ModalAnswer> m_printDialog;
     QTimer m_watchdog;
     QStringList m_leftOpen;
     QTemporaryDir m_noCups;
