@@ -256,7 +256,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const Qt::Alignment designedTaxAlignment = f->lblADDTaxresult->alignment();
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.occasion = QStringLiteral("OptCAR9");
         o.cmbcontacttypeListIndex = 1;
         o.chkADDDiscountValue = 0;
@@ -321,7 +321,7 @@ private slots:
         QFETCH(QString, expected);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         const QStringList before = formState(f);
         const QString path = m_dir.outerPath() + QStringLiteral("/broken.DAT");
         QVERIFY(writeFile(path, file));
@@ -400,7 +400,7 @@ private slots:
         const QStringList fresh = formState(testsupport::freshOrderForm());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         clerk::click(f->OptCAR9);
         clerk::click(f->Option2);
         clerk::pick(f->cmbcontacttype, 3);

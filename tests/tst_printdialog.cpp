@@ -4,6 +4,7 @@
 // and printing to a file proposes the order's name in the folder the order files go to, and
 // writes it for its owner only.
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/print/picturebox.h"
 #include "support/cupsserver.h"
 #include "support/orderdir.h"
@@ -337,7 +338,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        orderentry::fillOrder(order, orderentry::wireOrder());
+        orderentry::fillOrder(order, orderfixtures::order(orderfixtures::Sample::Wire));
         return printsupport::openPreview(order);
     }
 
