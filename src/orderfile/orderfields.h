@@ -1,14 +1,14 @@
 // The order's fields in one table: each field's control on the order form, its member of the
 // snapshot, what the clerk knows it by, its part in the order check, whether the form highlights
-// it while it has the focus and whether "Reset form" clears it. The snapshot, the putting of an
-// order on the form, the order check, "Reset form" and the focus highlight read every row. The
-// rows of the order file (fileFields(), in the order of its lines) are also the file: its writer
-// and its strict reader take the lines, their kinds and their positions from them, so a new field
-// of the file is one row here and one member of OrderSnapshot (and one line of the printout, if
-// it is printed). The stored files' readers rely on the file's layout as it is, so a field the
-// file does not hold, only checked or printed, is a row made with formOnly(): one row, one member
-// and, if it is printed, its line of the printout (the printout groups several fields on one line
-// and has an order of its own).
+// it while it has the focus and whether "Reset form" clears it. The snapshot, the order check,
+// "Reset form" and the focus highlight read every row. The rows of the order file (fileFields(),
+// in the order of its lines) are also the file: its writer, its strict reader and the putting of
+// an opened order on the form take the lines, their kinds and their positions from them, so a
+// new field of the file is one row here and one member of OrderSnapshot (and one line of the
+// printout, if it is printed). The stored files' readers rely on the file's layout as it is, so a
+// field the file does not hold, only checked or printed, is a row made with formOnly(): one row,
+// one member and, if it is printed, its line of the printout (the printout groups several fields
+// on one line and has an order of its own).
 #pragma once
 
 #include "orderfile/ordersnapshot.h"
