@@ -67,7 +67,8 @@ private slots:
     // The complete order keyed into the form, the card typed with Enter between its lines.
     void completeOrderThroughTheForm()
     {
-        forms::frmmain* f = orderfixtures::formWithOrder(orderfixtures::completeOrder().txtSENCustomer);
+        forms::frmmain* f = orderfixtures::formWithOrder(
+            orderfixtures::order(orderfixtures::Sample::Complete).txtSENCustomer);
         QVERIFY(f);
         f->txtCARCard->clear();
         f->txtCARCard->setFocus();

@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,6 +215,57 @@ private slots:
         }
     }
 
+    // An orders folder whose name is not UTF-8 ("caf" and the Latin-1 byte of é): Qt's dialog
+    // takes its folder as text, so it starts in the path that reaches the folder through the
+    // form's handle, lists the folder's files there and opens the one chosen; a message names the
+    // folder by its name.
+    void openDialogStartsInAFolderNotNamedInUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_dir.path()) + "/caf\xE9";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // QTemporaryDir cannot remove what a QString cannot name.
+        const auto removeFolder = qScopeGuard([&folder] {
+            for (const char* name : { "/6.20Dubois.DAT", "/6.21Cut.DAT" })
+                ::unlink((folder + name).constData());
+            ::rmdir(folder.constData());
+        });
+        QCOMPARE(::chdir(folder.constData()), 0);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString reach = f->orderFolder().dialogPath();
+        QVERIFY(reach.startsWith(QLatin1String("/proc/self/fd/")));
+        // The folder's name is no QString: the files are written by its bytes.
+        const auto writeIn = [&folder](const char* name, const QByteArray& bytes) {
+            FILE* out = std::fopen((folder + '/' + name).constData(), "wb");
+            const bool written
+                = out && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size());
+            return out && std::fclose(out) == 0 && written;
+        };
+        QVERIFY(writeIn("6.20Dubois.DAT", orderfixtures::completeOrderFile()));
+        QVERIFY(writeIn("6.21Cut.DAT", "cut short"));
+        QString startedIn;
+        QStringList listed;
+        QString choose = QStringLiteral("6.20Dubois.DAT");
+        platform::setOpenFileSink([&](const QString& start, const QString&) {
+            startedIn = start;
+            listed = QDir(start).entryList({ QStringLiteral("*.DAT") }, QDir::Files, QDir::Name);
+            return start + QLatin1Char('/') + choose;
+        });
+        f->mnuOpenOrder_Click();
+        QCOMPARE(startedIn, reach);
+        QCOMPARE(listed, (QStringList { "6.20Dubois.DAT", "6.21Cut.DAT" }));
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
+
+        choose = QStringLiteral("6.21Cut.DAT");
+        f->mnuOpenOrder_Click();
+        QCOMPARE(testsupport::prompts().size(), 1);
+        QVERIFY2(testsupport::prompts().constFirst().contains(
+                     m_dir.path() + QStringLiteral("/caf\\xE9/6.21Cut.DAT")),
+            qPrintable(testsupport::prompts().constFirst()));
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
+    }
+
     void openedOrderBehavesAsKeyed()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
@@ -257,7 +309,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const Qt::Alignment designedTaxAlignment = f->lblADDTaxresult->alignment();
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.occasion = QStringLiteral("OptCAR9");
         o.cmbcontacttypeListIndex = 1;
         o.chkADDDiscountValue = 0;
@@ -323,7 +375,7 @@ private slots:
         QFETCH(QString, expected);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         const QStringList before = formState(f);
         const QString path = m_dir.outerPath() + QStringLiteral("/broken.DAT");
         QVERIFY(writeFile(path, file));
@@ -402,7 +454,7 @@ private slots:
         const QStringList fresh = formState(testsupport::freshOrderForm());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         clerk::click(f->OptCAR9);
         clerk::click(f->Option2);
         clerk::pick(f->cmbcontacttype, 3);

@@ -1,6 +1,6 @@
 // The order form, the program's start-up window. The order exists only in its controls; at the
 // moment of a command the form takes a snapshot of them (takeSnapshot, through the table of the
-// order's fields in modules/orderfields.h) and hands it down: to the order check (Sfile), whose
+// order's fields in orderfile/orderfields.h) and hands it down: to the order check (Sfile), whose
 // findings the form shows, to the order file writer (Sfile) with the orders folder, and to the
 // preview window's printout. The card-occasion procedures (MOD1) show and hide its controls. The
 // controls and their look live in frmmain.ui (List1 holds the item descriptions, List2 their
@@ -124,9 +124,21 @@ private:
     QList<QWidget*> highlightedBoxes() const;
     QList<QRadioButton*> occasionOptions() const;
     QString chosenOccasion() const;
-    // The control of a field of the order's table, by its name; none for the occasion, which is
-    // nine options.
+    // The control of a field of the order's table, by its name, as the class its kind is kept in;
+    // none for the occasion, which is nine options.
     QWidget* fieldControl(const orderfields::Field& field) const;
+    // A Text or Section field's box.
+    QLineEdit* textBox(const orderfields::Field& field) const;
+    // A Caption field's label.
+    QLabel* captionLabel(const orderfields::Field& field) const;
+    // A ComboText or ListIndex field's combo box.
+    QComboBox* comboBox(const orderfields::Field& field) const;
+    // A CheckValue field's check box.
+    QCheckBox* checkBox(const orderfields::Field& field) const;
+    // A List field's list.
+    QListWidget* listBox(const orderfields::Field& field) const;
+    // A MultiLine field's box.
+    QPlainTextEdit* multiLineBox(const orderfields::Field& field) const;
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;

@@ -32,14 +32,13 @@ void frmmain::clearOrder()
 {
     using orderfields::Kind;
     for (const orderfields::Field& f : orderfields::fields()) {
-        QWidget* control = fieldControl(f);
         switch (f.kind) {
         case Kind::Text:
         case Kind::Section:
-            static_cast<QLineEdit*>(control)->setText(QString());
+            textBox(f)->setText(QString());
             break;
         case Kind::Caption:
-            static_cast<QLabel*>(control)->setText(QString());
+            captionLabel(f)->setText(QString());
             break;
         case Kind::ComboText:
         case Kind::ListIndex:
@@ -47,10 +46,10 @@ void frmmain::clearOrder()
         case Kind::CheckValue:
             break;
         case Kind::List:
-            static_cast<QListWidget*>(control)->clear();
+            listBox(f)->clear();
             break;
         case Kind::MultiLine:
-            static_cast<QPlainTextEdit*>(control)->setPlainText(QString());
+            multiLineBox(f)->setPlainText(QString());
             break;
         }
     }

@@ -47,8 +47,13 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
+
+// What a name that is not a plain file is, in words, from its own mode (lstat's, never a link's
+// target): "a symbolic link", "a folder", "a named pipe", "a socket" or "a device".
+QString kindOfFile(mode_t mode);
 
 struct SaveResult
 {
