@@ -49,6 +49,68 @@ private slots:
         const QLocale us(QLocale::English, QLocale::UnitedStates);
         QCOMPARE(platform::clock::ddMmmYyyyText(QDate(2026, 6, 5), us), QStringLiteral("05-Jun-2026"));
     }
+
+    // Delivery dates as clerks type them, read against an order of 6/25/2026 (or one of late
+    // December); an invalid date means "not a date", to be printed as typed.
+    void readDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("orderDate");
+        QTest::addColumn<QDate>("read");
+        const QDate june25(2026, 6, 25);
+        const QDate june26(2026, 6, 26);
+        const QDate none;
+        // clang-format off
+        QTest::newRow("the form's own format") << "en_US" << "6/26/2026" << june25 << june26;
+        QTest::newRow("two-digit year") << "en_US" << "6/26/26" << june25 << june26;
+        QTest::newRow("leading zeros") << "en_US" << "06/26/2026" << june25 << june26;
+        QTest::newRow("ISO") << "en_US" << "2026-06-26" << june25 << june26;
+        QTest::newRow("dashes") << "en_US" << "6-26-2026" << june25 << june26;
+        QTest::newRow("month name, comma, year") << "en_US" << "June 26, 2026" << june25 << june26;
+        QTest::newRow("short month, any case") << "en_US" << "jun 26 2026" << june25 << june26;
+        QTest::newRow("day before month name") << "en_US" << "26 June 2026" << june25 << june26;
+        QTest::newRow("short month, no year: the order's") << "en_US" << "Jun 26" << june25 << june26;
+        QTest::newRow("numbers, no year") << "en_US" << "6/26" << june25 << june26;
+        QTest::newRow("no year, after New Year") << "en_US" << "Jan 2" << QDate(2026, 12, 28) << QDate(2027, 1, 2);
+        QTest::newRow("the order's own day, no year") << "en_US" << "Jun 25" << june25 << june25;
+        QTest::newRow("two-digit year nearest the order's") << "en_US" << "1/2/99" << june25 << QDate(1999, 1, 2);
+        QTest::newRow("its own weekday in front") << "en_US" << "Friday 6/26/2026" << june25 << june26;
+        QTest::newRow("another weekday in front") << "en_US" << "Monday 6/26/2026" << june25 << none;
+        QTest::newRow("blanks around") << "en_US" << "  6/26/2026 " << june25 << june26;
+        QTest::newRow("British: day first") << "en_GB" << "26/06/2026" << june25 << june26;
+        QTest::newRow("British: US order is no date") << "en_GB" << "6/26/2026" << june25 << none;
+        QTest::newRow("German: dots") << "de_DE" << "26.6.26" << june25 << june26;
+        QTest::newRow("German month name") << "de_DE" << "26. Juni 2026" << june25 << june26;
+        QTest::newRow("no such day") << "en_US" << "2/30/2026" << june25 << none;
+        QTest::newRow("month 13") << "en_US" << "13/1/2026" << june25 << none;
+        QTest::newRow("three-digit year") << "en_US" << "6/26/202" << june25 << none;
+        QTest::newRow("a word") << "en_US" << "ASAP" << june25 << none;
+        QTest::newRow("a date and more") << "en_US" << "6/26/2026 after 5" << june25 << none;
+        QTest::newRow("a time") << "en_US" << "2:00 PM" << june25 << none;
+        QTest::newRow("empty") << "en_US" << "" << june25 << none;
+        QTest::newRow("no order date: this year") << "en_US" << "Jun 26" << none << QDate(QDate::currentDate().year(), 6, 26);
+        // clang-format on
+    }
+
+    void readDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QDate, orderDate);
+        QFETCH(QDate, read);
+        const std::optional<QDate> date = platform::clock::readDate(text, orderDate, QLocale(locale));
+        QCOMPARE(date.value_or(QDate()), read);
+    }
+
+    void weekdayDate()
+    {
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QCOMPARE(
+            platform::clock::weekdayDateText(QDate(2026, 6, 26), us), QStringLiteral("Friday 6/26/2026"));
+        QCOMPARE(platform::clock::weekdayDateText(QDate(2026, 6, 26), QLocale(QStringLiteral("de_DE"))),
+            QStringLiteral("Freitag 26.06.2026"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestClockText)
