@@ -2,9 +2,9 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "orderfile/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
@@ -48,6 +48,7 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,

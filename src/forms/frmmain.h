@@ -7,7 +7,8 @@
 // prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
-// table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
+// table (putOrder), and prints the shop's ticket of the order on the form (modules/ticket.h)
+// through the paper run. It remembers which file is the order's own (the one it last wrote or opened),
 // so that "Proccess order" replaces that one silently and asks before replacing any other.
 #pragma once
 
@@ -61,6 +62,7 @@ public:
     // The menu commands.
     void mnuNewOrder_Click();
     void mnuOpenOrder_Click();
+    void mnuPrintTicket_Click();
 
     // Handlers of the controls' events.
     void cmdprint_Click();

@@ -1,11 +1,15 @@
-// The order form's File menu: a new order, as a fresh start leaves the form, and an order file
-// opened onto the form. Neither drops an order the form holds and has not written without asking.
+// The order form's File menu: a new order, as a fresh start leaves the form, an order file opened
+// onto the form, and the ticket of the order on the form printed. Neither of the first two drops
+// an order the form holds and has not written without asking.
 #include "forms/frmmain.h"
 
+#include "forms/paperrun.h"
 #include "modules/sfile.h"
+#include "modules/ticket.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
+#include "platform/core/clock.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 
@@ -97,6 +101,13 @@ void frmmain::mnuOpenOrder_Click()
         m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
+}
+
+void frmmain::mnuPrintTicket_Click()
+{
+    // The order prints as it stands, checked or not: the shop may need its ticket before the
+    // customer's details are all in.
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date()), m_orderFolder, this);
 }
 
 bool frmmain::openOrderFile(const QString& path)
