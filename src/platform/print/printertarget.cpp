@@ -130,9 +130,11 @@ void PrinterTarget::putLine(double x1, double y1, double x2, double y2, LineStyl
     if (!begin() || !pageWanted())
         return;
     const double pixelsPerTwip = m_printer->resolution() / 1440.0;
-    // A hairline at the printer's resolution, a quarter of a point wide.
-    m_painter.setPen(QPen(Qt::black, m_printer->resolution() / 288.0,
-        style == LineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+    // Half a point wide; a dashed line in dashes of 6 points, 3 points apart, as a cut line.
+    QPen pen(Qt::black, m_printer->resolution() / 144.0);
+    if (style == LineStyle::Dashed)
+        pen.setDashPattern({ 12.0, 6.0 });
+    m_painter.setPen(pen);
     m_painter.drawLine(QPointF(x1, y1) * pixelsPerTwip, QPointF(x2, y2) * pixelsPerTwip);
 }
 
