@@ -23,6 +23,8 @@ struct CommandLine
     std::optional<int> exitCode;
     // The platform plugin for QApplication; empty to leave the one the user named.
     QByteArray platform;
+    // The display it starts on, as the program names it.
+    QString display;
     // The order file to open on the form, as an absolute path; empty for none.
     QString orderFile;
 };
@@ -61,28 +63,32 @@ CommandLine readCommandLine(int argc, char* argv[])
     if (!error.isEmpty()) {
         std::fprintf(
             stderr, "stemledger: %s\nTry 'stemledger --help' for more information.\n", qPrintable(error));
-        return { 2, {}, {} };
+        return { 2, {}, {}, {} };
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return { 0, {}, {} };
+        std::fputs(qPrintable(parser.helpText()
+                       + QStringLiteral("\nQt's own options are accepted too, among them -platform NAME, "
+                                        "-display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry "
+                                        "GEOMETRY and -reverse.\n")),
+            stdout);
+        return { 0, {}, {}, {} };
     }
     if (parser.isSet(version)) {
         std::printf("stemledger %d.%d.%d\n", platform::version::Major, platform::version::Minor,
             platform::version::Revision);
-        return { 0, {}, {} };
+        return { 0, {}, {}, {} };
     }
     const platform::WindowSystem windowSystem
         = platform::chooseWindowSystem({ parser.value(QStringLiteral("platform")),
             parser.value(QStringLiteral("platformpluginpath")), parser.value(QStringLiteral("display")) });
     if (!windowSystem.problem.isEmpty()) {
         std::fprintf(stderr, "stemledger: %s\n", qPrintable(windowSystem.problem));
-        return { 1, {}, {} };
+        return { 1, {}, {}, {} };
     }
     QString orderFile;
     if (!parser.positionalArguments().isEmpty())
         orderFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
-    return { std::nullopt, windowSystem.platform, orderFile };
+    return { std::nullopt, windowSystem.platform, windowSystem.display, orderFile };
 }
 
 // The icon theme's icon, as the menu shows it, where the program is installed beside its icon; the
@@ -118,7 +124,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     // The desktop matches the windows to the menu entry by this name.
     QApplication::setDesktopFileName(QLatin1String(AppId));
+    std::optional<platform::WindowSystemStart> windowSystemStart(std::in_place, commandLine.display);
     QApplication app(argumentCount, arguments.data());
+    windowSystemStart.reset();
     const platform::EarlyStart earlyStart;
     platform::useProgramFont();
 

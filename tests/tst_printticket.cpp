@@ -3,6 +3,7 @@
 // on Letter and A4, and as a job on a queue of the test's own CUPS server (as root; it skips
 // elsewhere).
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "support/cupsserver.h"
 #include "support/orderentry.h"
@@ -24,7 +25,11 @@ forms::frmmain* orderOnTheForm(int moreItems = 0)
     forms::frmmain* order = testsupport::freshOrderForm();
     if (!order)
         return nullptr;
-    OrderSnapshot o = orderentry::wireOrder(moreItems);
+    OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Wire);
+    for (int i = 1; i <= moreItems; ++i) {
+        o.List1.append(QStringLiteral("Item %1").arg(i));
+        o.List2.append(QStringLiteral("%1.00").arg(i));
+    }
     o.txtDELDDate = QStringLiteral("2026-06-26");
     o.txtCARCard = QStringLiteral("Happy birthday, Mary!\nLove, Jane");
     orderentry::fillOrder(order, o);

@@ -24,7 +24,7 @@ constexpr int Card = 2;
 // A phone-in order of every field the ticket reads, a card number and expiry it must not print.
 OrderSnapshot phoneOrder()
 {
-    OrderSnapshot o = orderfixtures::completeOrder();
+    OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
     o.txtSENDate = QStringLiteral("6/25/2026");
     o.txtSENTime = QStringLiteral("2:05:09 PM");
     o.txtSENCustomer = QStringLiteral("Smith");

@@ -36,14 +36,13 @@ void frmmain::clearOrder()
 {
     using orderfields::Kind;
     for (const orderfields::Field& f : orderfields::fields()) {
-        QWidget* control = fieldControl(f);
         switch (f.kind) {
         case Kind::Text:
         case Kind::Section:
-            static_cast<QLineEdit*>(control)->setText(QString());
+            textBox(f)->setText(QString());
             break;
         case Kind::Caption:
-            static_cast<QLabel*>(control)->setText(QString());
+            captionLabel(f)->setText(QString());
             break;
         case Kind::ComboText:
         case Kind::ListIndex:
@@ -51,10 +50,10 @@ void frmmain::clearOrder()
         case Kind::CheckValue:
             break;
         case Kind::List:
-            static_cast<QListWidget*>(control)->clear();
+            listBox(f)->clear();
             break;
         case Kind::MultiLine:
-            static_cast<QPlainTextEdit*>(control)->setPlainText(QString());
+            multiLineBox(f)->setPlainText(QString());
             break;
         }
     }
@@ -112,7 +111,9 @@ void frmmain::mnuPrintTicket_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path));
+    // An order written or opened, or changed since the start or "New order".
+    const bool holdsAnOrder = holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
+    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder);
     if (read.notice)
         tell(*read.notice);
     if (!read.opened)

@@ -83,7 +83,9 @@ struct ReadResult
     std::optional<platform::Notice> notice;
 };
 
-// Reads the order file at path; its messages name it shownAs (the path when empty).
-ReadResult ReadOrderFile(const QString& path, const QString& shownAs = QString());
+// Reads the order file at path; its messages name it shownAs (the path when empty) and say what
+// stays on the form: the order it holds, or none (formHoldsAnOrder false).
+ReadResult ReadOrderFile(
+    const QString& path, const QString& shownAs = QString(), bool formHoldsAnOrder = true);
 
 } // namespace Sfile

@@ -13,21 +13,23 @@ platform::Notice refusal(const QString& text)
     return { text, platform::vbCritical, platform::programTitle() };
 }
 
-QString formKept()
+// What is on the form after a refusal, which changes nothing there.
+QString formKept(bool formHoldsAnOrder)
 {
-    return QStringLiteral("The form keeps the order it holds.");
+    return formHoldsAnOrder ? QStringLiteral("The form keeps the order it holds.")
+                            : QStringLiteral("The form holds no order: it is as a fresh start leaves it.");
 }
 
 } // namespace
 
-ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
+ReadResult ReadOrderFile(const QString& path, const QString& shownAs, bool formHoldsAnOrder)
 {
     const QString shownPath = QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs);
     const platform::ReadResult read = platform::readFile(path, orderfile::MaxFileSize);
     if (!read.ok)
         return { std::nullopt,
             refusal(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
-                        .arg(shownPath, read.reason, formKept())) };
+                        .arg(shownPath, read.reason, formKept(formHoldsAnOrder))) };
     orderfile::Decoded decoded = orderfile::decode(read.bytes);
     if (decoded.order)
         return { OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) }, std::nullopt };
@@ -37,7 +39,7 @@ ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
     return { std::nullopt,
         refusal(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
                                "this program writes it.\n\n%2%3; found %4.\n\n%5")
-                    .arg(shownPath, where, e.expected, e.found, formKept())) };
+                    .arg(shownPath, where, e.expected, e.found, formKept(formHoldsAnOrder))) };
 }
 
 } // namespace Sfile

@@ -2,9 +2,9 @@
 # "Print ticket..." as a clerk reaches it, on the real program in a real X window on a private
 # Xvfb server, on a machine without a print server (the dialog offers a PDF file alone): Ctrl+P on
 # the order form opens the print dialog, and Escape (Cancel) closes it with nothing printed and
-# nothing written; Ctrl+P again and Return save the ticket, proposed in the orders folder as
-# 6.25Jane Smith-ticket.pdf (today's month and day), owner-only, with the three parts on its first
-# sheet.
+# nothing written; Ctrl+P again and Return save the ticket of the order opened, proposed in the
+# orders folder as 6.25Jane Smith-ticket.pdf (today's month and day), owner-only, with the three
+# parts on its first sheet.
 #
 #   ticket.sh STEMLEDGER VERSION
 set -euo pipefail
@@ -20,17 +20,22 @@ find_window() {
 
 cd "$work"
 mkdir orders
+# An order of Jane Smith's, opened from its file (kept outside the orders folder).
+printf '%s\r\n' '6/25/2026' '2:05:09 PM' 'Jane Smith' '12 Elm St' 'Wheeling' 'WV' '26003' '304-555-0101' '' \
+    '4111 1111 1111 1111' '09/27' '' '' '' '' '' '' ' 1 ' 'OptCAR3' 'Mary Jones' '3 Oak Ave' 'Wheeling' 'WV' \
+    '26003' '' '' '3:00 PM' '6/26/2026' ' 0 ' '' '' '' '25' ' 0 ' '' '25.00' ' ***STARTING MULTI LISTING***' \
+    'Red roses' '***END LIST1***' '25.00' '***END LIST2***' 'Love, Jane' '***END CARD***' '' \
+    '***END OTHER DESCRIPTION***' '' '***END SPECIAL***' '' '***END DIRECTIONS***' >"$work/6.25Jane Smith.DAT"
 cd orders
-CUPS_SERVER="$work/no-cups.sock" "$program" &
+CUPS_SERVER="$work/no-cups.sock" "$program" "$work/6.25Jane Smith.DAT" &
 app=$!
 
 order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 [ -n "$order" ] || fail "the order form did not open"
-sleep 0.5
+sleep 1
 # The customer box (frame frmSEN at 1,0; the box at 54,24) in the client area below the menu bar.
 bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
 xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
-xdotool type --delay 30 'Jane Smith'
 
 xdotool key ctrl+p
 dialog="$(find_window '^Print$')"
