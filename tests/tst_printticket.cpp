@@ -3,6 +3,7 @@
 // on Letter and A4, and as a job on a queue of the test's own CUPS server (as root; it skips
 // elsewhere).
 #include "forms/formrefs.h"
+#include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "support/cupsserver.h"
@@ -141,6 +142,24 @@ private slots:
         }
         QVERIFY(pages.last().contains(QLatin1String("Item 200")));
         QVERIFY(pages.last().contains(QLatin1String("Sender: Jane Smith")));
+    }
+
+    // An order opened again is named by its file on the ticket and in the job, not by the day of
+    // printing.
+    void openedOrderIsNamedByItsFile()
+    {
+        const QString pdf = m_fixture.path(QStringLiteral("opened.pdf"));
+        printsupport::usePdfPrinter(pdf);
+        const QString file = m_fixture.path(QStringLiteral("6.24Smith.DAT"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(orderfile::encode(orderfixtures::order(orderfixtures::Sample::Wire)).bytes);
+        out.close();
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QVERIFY(f->openOrderFile(file));
+        f->mnuPrintTicket->trigger();
+        QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.24Smith.DAT")));
     }
 
     // A clerk who cancels the dialog gets nothing: no file, no message.

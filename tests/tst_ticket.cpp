@@ -382,9 +382,9 @@ private slots:
         QCOMPARE(at(QStringLiteral("Love, Ann")) - at(QStringLiteral("Happy birthday!")), 2 * 14 * 24.0);
     }
 
-    // A part too long for its third goes on in the same third of the next sheets, under its
-    // heading, the note at the bottom of every third it leaves; the parts that have ended leave
-    // their thirds of those sheets empty. Nothing is lost or printed twice.
+    // A part too long for its third goes on at the top of the next sheets, under its heading, the
+    // note at the bottom of every third it leaves; the other thirds of those sheets are empty.
+    // Nothing is lost or printed twice.
     void continuation_data()
     {
         QTest::addColumn<OrderSnapshot>("order");
@@ -422,22 +422,28 @@ private slots:
             QStringLiteral("Enclosure card") };
         QCOMPARE(p.sheets.first()[part].last(), note);
         QStringList all;
+        bool endedWithNote = false;
         for (qsizetype s = 0; s < p.sheets.size(); ++s) {
             const Parts& sheet = p.sheets.at(s);
-            for (int i = 0; i < 3; ++i) {
-                // A part that ended on the sheet before leaves its third empty.
-                const bool goesOn
-                    = s == 0 || p.sheets.at(s - 1)[i].value(p.sheets.at(s - 1)[i].size() - 1) == note;
-                QVERIFY2(sheet[i].isEmpty() == !goesOn, qPrintable(shown(sheet)));
-                if (goesOn)
-                    QCOMPARE(sheet[i].first(), headings[i]);
+            // Every part in its own third on the first sheet; on the next ones a part that goes on
+            // stands at the top, under its heading, and the other thirds are empty (the work
+            // ticket, which also holds the card, may go on before the card does).
+            if (s > 0) {
+                QVERIFY2(!sheet[0].isEmpty() && sheet[1].isEmpty() && sheet[2].isEmpty(),
+                    qPrintable(shown(sheet)));
+                QVERIFY(std::find(std::begin(headings), std::end(headings), sheet[0].first())
+                    != std::end(headings));
+                if (sheet[0].first() != headings[part])
+                    continue;
             }
-            QVERIFY(!p.sheets.last()[part].contains(note));
-            for (const QString& line : sheet[part]) {
+            const QStringList& third = sheet[s == 0 ? part : 0];
+            endedWithNote = third.contains(note);
+            for (const QString& line : third) {
                 if (lines.contains(line))
                     all.append(line);
             }
         }
+        QVERIFY(!endedWithNote);
         QCOMPARE(all, lines);
         QCOMPARE(p.surface.lines().size(), 2 * p.sheets.size());
     }
@@ -453,6 +459,14 @@ private slots:
         ticket.print(surface);
         QVERIFY(surface.statements().contains(QStringLiteral("Order: 6.25A/B.DAT")));
         QCOMPARE(surface.placed().first().statement, QStringLiteral("Work ticket"));
+
+        // An order saved or opened is named by its file, whatever the day.
+        const Printout opened = ticketPrintout(order, Today, QStringLiteral("6.24Smith.DAT"));
+        QCOMPARE(opened.jobName, QStringLiteral("6.24Smith.DAT ticket"));
+        QCOMPARE(opened.pdfName, QStringLiteral("6.24Smith-ticket.pdf"));
+        platform::RecordingSurface again(true);
+        opened.print(again);
+        QVERIFY(again.statements().contains(QStringLiteral("Order: 6.24Smith.DAT")));
     }
 };
 

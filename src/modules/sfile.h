@@ -33,16 +33,21 @@ class OwnFile
 {
 public:
     OwnFile() = default;
-    explicit OwnFile(const QByteArray& bytes)
+    OwnFile(const QByteArray& bytes, const QString& name)
         : m_bytes(bytes)
+        , m_name(name)
     { }
     // Whether these are the bytes of the order's own file.
     bool holds(const QByteArray& bytes) const { return m_bytes && *m_bytes == bytes; }
     // The file's bytes; empty when there is none.
     QByteArray bytes() const { return m_bytes.value_or(QByteArray()); }
+    // The file's name in its folder ("6.24Smith.DAT"), the order's name in the shop; empty when
+    // there is none.
+    const QString& name() const { return m_name; }
 
 private:
     std::optional<QByteArray> m_bytes;
+    QString m_name;
 };
 
 // The question before another order's file is replaced, as the form puts it to the clerk; true

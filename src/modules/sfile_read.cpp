@@ -4,6 +4,7 @@
 #include "platform/core/readfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace Sfile {
 namespace {
@@ -32,7 +33,8 @@ ReadResult ReadOrderFile(const QString& path, const QString& shownAs, bool formH
                         .arg(shownPath, read.reason, formKept(formHoldsAnOrder))) };
     orderfile::Decoded decoded = orderfile::decode(read.bytes);
     if (decoded.order)
-        return { OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) }, std::nullopt };
+        return { OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes, QFileInfo(path).fileName()) },
+            std::nullopt };
     const orderfile::DecodeError& e = decoded.error;
     const QString where
         = e.line > 0 ? QStringLiteral("Line %1: expected ").arg(e.line) : QStringLiteral("Expected ");

@@ -264,7 +264,7 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     else
         done.notice = reportSave(fileName, shownFolder, result);
     if (saved)
-        done.written = OwnFile(encoded.bytes);
+        done.written = OwnFile(encoded.bytes, fileName);
     return done;
 }
 

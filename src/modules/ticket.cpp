@@ -238,10 +238,11 @@ QString deliveryText(const OrderSnapshot& order, const QDate& day)
     return joined({ dateText, order.txtDELDTime }, QStringLiteral(", "));
 }
 
-Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, double width)
+Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& orderName, double width)
 {
     PartLayout part(surface, width, { "Delivery:", "Occasion:", "Items:", "Card:", "Special instructions:" });
-    part.flow({ { "Order:", orderfile::fileName(day, order.txtSENCustomer) },
+    part.flow({ { "Order:", orderName },
         { "Order date:", joined({ order.txtSENDate, order.txtSENTime }, QStringLiteral(" ")) } });
     const QString contact
         = chosenText(order.cmbcontacttypeListIndex, order.cmbcontacttypeText, QStringLiteral("contact type"));
@@ -346,64 +347,79 @@ QString ticketOccasion(const OrderSnapshot& order)
     return occasionCaption(order.occasion);
 }
 
-void printTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day)
+namespace {
+QString nameOf(const OrderSnapshot& order, const QDate& day, const QString& orderName)
+{
+    return orderName.isEmpty() ? orderfile::fileName(day, order.txtSENCustomer) : orderName;
+}
+} // namespace
+
+void printTicket(
+    platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, const QString& orderName)
 {
     surface.setFont(Face);
     const double width = surface.Width();
     const double third = surface.Height() / 3;
-    const std::array<Part, 3> parts = { workTicket(surface, order, day, width),
+    const std::array<Part, 3> parts = { workTicket(surface, order, day, nameOf(order, day, orderName), width),
         deliverySlip(surface, order, day, width), enclosureCard(surface, order, width) };
     use(surface, Style {});
     const double continuedHeight = surface.TextHeight();
     const QString continued = QStringLiteral("(continued on the next sheet)");
 
+    // Part i's next rows in the third at slot, under its heading; true when rows are left over.
     std::array<qsizetype, 3> next = { 0, 0, 0 };
-    for (bool firstSheet = true;; firstSheet = false) {
-        if (!firstSheet)
-            surface.NewPage();
+    const auto printPart = [&](int i, int slot) {
+        const QList<Row>& rows = parts.at(i).rows;
+        const double bottom = (slot + 1) * third - Inset;
+        double y = slot * third + Inset;
+        const Row heading
+            = makeRow(surface, { Piece { parts.at(i).heading, 0.0, Style { HeadingSize, true } } });
+        y = printRow(surface, heading, y) + heading.height / 4;
+
+        // The rows that fit; when not all of them do, those that leave room for the note.
+        qsizetype end = next.at(i);
+        double filled = y;
+        while (end < rows.size() && filled + rows.at(end).height <= bottom)
+            filled += rows.at(end++).height;
+        if (end < rows.size()) {
+            while (end > next.at(i) && filled + continuedHeight > bottom)
+                filled -= rows.at(--end).height;
+            // A row taller than the whole part still goes on its sheet, so that the ticket ends.
+            end = std::max(end, next.at(i) + 1);
+        }
+        for (qsizetype r = next.at(i); r < end; ++r)
+            y = printRow(surface, rows.at(r), y);
+        next[i] = end;
+        if (end == rows.size())
+            return false;
+        printRow(surface, makeRow(surface, { Piece { continued, 0.0, Style {} } }), y);
+        return true;
+    };
+    const auto cutLines = [&] {
         for (int cut = 1; cut <= 2; ++cut)
             surface.Line(0.0, cut * third, width, cut * third, platform::LineStyle::Dashed);
-        bool goesOn = false;
-        for (int i = 0; i < 3; ++i) {
-            const QList<Row>& rows = parts.at(i).rows;
-            if (!firstSheet && next.at(i) >= rows.size())
-                continue;
-            const double bottom = (i + 1) * third - Inset;
-            double y = i * third + Inset;
-            const Row heading
-                = makeRow(surface, { Piece { parts.at(i).heading, 0.0, Style { HeadingSize, true } } });
-            y = printRow(surface, heading, y) + heading.height / 4;
+    };
 
-            // The rows that fit; when not all of them do, those that leave room for the note.
-            qsizetype end = next.at(i);
-            double filled = y;
-            while (end < rows.size() && filled + rows.at(end).height <= bottom)
-                filled += rows.at(end++).height;
-            if (end < rows.size()) {
-                while (end > next.at(i) && filled + continuedHeight > bottom)
-                    filled -= rows.at(--end).height;
-                // A row taller than the whole part still goes on its sheet, so that the ticket ends.
-                end = std::max(end, next.at(i) + 1);
-            }
-            for (qsizetype r = next.at(i); r < end; ++r)
-                y = printRow(surface, rows.at(r), y);
-            next[i] = end;
-            if (end < rows.size()) {
-                printRow(surface, makeRow(surface, { Piece { continued, 0.0, Style {} } }), y);
-                goesOn = true;
-            }
+    cutLines();
+    std::array<bool, 3> goesOn {};
+    for (int i = 0; i < 3; ++i)
+        goesOn[i] = printPart(i, i);
+    // What did not fit goes on at the top of a sheet of its own, part by part.
+    for (int i = 0; i < 3; ++i) {
+        while (goesOn.at(i)) {
+            surface.NewPage();
+            cutLines();
+            goesOn[i] = printPart(i, 0);
         }
-        if (!goesOn)
-            break;
     }
 }
 
-Printout ticketPrintout(const OrderSnapshot& order, const QDate& day)
+Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName)
 {
-    const QString file = orderfile::fileName(day, order.txtSENCustomer);
+    const QString file = nameOf(order, day, orderName);
     QString stem = file;
     stem.chop(4);
     return { file + QStringLiteral(" ticket"), stem + QStringLiteral("-ticket.pdf"),
         QStringLiteral("The ticket was not printed"), QStringLiteral("The ticket was saved as a PDF file:"),
-        [order, day](platform::PrintSurface& surface) { printTicket(surface, order, day); } };
+        [order, day, file](platform::PrintSurface& surface) { printTicket(surface, order, day, file); } };
 }

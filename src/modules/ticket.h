@@ -5,9 +5,10 @@
 // the instructions and whom to ask), the delivery slip the driver's (where to, when, how to get
 // there, from whom, a line to sign) and the enclosure card the recipient's (the occasion and the
 // card's text, centred). No part prints the card number or its expiry date; only the work ticket
-// prints prices. Texts wrap inside their part; a part that does not fit its third goes on in the
-// same third of the next sheet under its heading, the thirds of the parts that have ended left
-// empty. Delivery dates that read as dates show their weekday (platform::clock::readDate).
+// prints prices. Texts wrap inside their part; a part that does not fit its third goes on under
+// its heading at the top of a next sheet, the other thirds of that sheet left empty (each part
+// that goes on has sheets of its own, in the parts' order). Delivery dates that read as dates show their
+// weekday (platform::clock::readDate).
 #pragma once
 
 #include "modules/printout.h"
@@ -25,7 +26,10 @@ QString occasionCaption(const QString& option);
 QString ticketOccasion(const OrderSnapshot& order);
 
 // Lays the ticket out on the surface, from its top left corner; further sheets start with
-// NewPage. day is the day of printing, which names the order, as the preview's printout does.
-void printTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day);
+// NewPage. day is the day of printing. The order is named by its file (orderName, "6.24Smith.DAT"
+// for an order saved or opened), or, for one not yet in a file, by the name the day of printing
+// gives it, as the preview's printout does.
+void printTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& orderName = QString());
 // The ticket for the paper run: the job "6.25Smith.DAT ticket", the PDF "6.25Smith-ticket.pdf".
-Printout ticketPrintout(const OrderSnapshot& order, const QDate& day);
+Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName = QString());

@@ -3,8 +3,8 @@
 # Xvfb server, on a machine without a print server (the dialog offers a PDF file alone): Ctrl+P on
 # the order form opens the print dialog, and Escape (Cancel) closes it with nothing printed and
 # nothing written; Ctrl+P again and Return save the ticket of the order opened, proposed in the
-# orders folder as 6.25Jane Smith-ticket.pdf (today's month and day), owner-only, with the three
-# parts on its first sheet.
+# orders folder as 6.25Jane Smith-ticket.pdf (after the order file opened), owner-only, with the
+# three parts on its first sheet.
 #
 #   ticket.sh STEMLEDGER VERSION
 set -euo pipefail
@@ -53,7 +53,8 @@ dialog="$(find_window '^Print$')"
 [ -n "$dialog" ] || fail "Ctrl+P opened no print dialog the second time"
 sleep 0.5
 xdotool key Return
-pdf="$(date +%-m.%-d)Jane Smith-ticket.pdf"
+# Named after the order file opened, whatever the day.
+pdf="6.25Jane Smith-ticket.pdf"
 for _ in $(seq 100); do
     [ -s "$pdf" ] && break
     sleep 0.1
