@@ -127,3 +127,187 @@ QString ddMmmYyyyNow()
 }
 
 } // namespace platform::clock
+
+namespace platform::clock {
+namespace {
+
+// A text cut into runs of digits and runs of letters; every other character separates them.
+struct Token
+{
+    QString text;
+    bool number = false;
+};
+
+QList<Token> tokens(const QString& text)
+{
+    QList<Token> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (!c.isLetterOrNumber()) {
+            ++i;
+            continue;
+        }
+        const bool number = c.isDigit();
+        qsizetype end = i;
+        while (end < text.size() && text.at(end).isLetterOrNumber() && text.at(end).isDigit() == number)
+            ++end;
+        out.append({ text.mid(i, end - i), number });
+        i = end;
+    }
+    return out;
+}
+
+// The month a word names, by the locale's or English names, whole or their first three letters.
+int monthNamed(const QString& word, const QLocale& locale)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (int month = 1; month <= 12; ++month) {
+        for (const QLocale& l : { locale, english }) {
+            for (QLocale::FormatType format : { QLocale::LongFormat, QLocale::ShortFormat }) {
+                QString name = l.monthName(month, format);
+                if (name.endsWith(QLatin1Char('.')))
+                    name.chop(1);
+                if (word.compare(name, Qt::CaseInsensitive) == 0)
+                    return month;
+            }
+        }
+    }
+    return 0;
+}
+
+// A two-digit year in the century that puts it nearest the order's year.
+int fullYear(const QString& digits, const QDate& orderDate)
+{
+    const int year = digits.toInt();
+    if (digits.size() != 2)
+        return year;
+    const int base = orderDate.isValid() ? orderDate.year() : now().date().year();
+    int full = base - base % 100 + year;
+    if (full > base + 50)
+        full -= 100;
+    else if (full < base - 50)
+        full += 100;
+    return full;
+}
+
+std::optional<QDate> dateOf(int year, int month, int day)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+bool isYear(const Token& t)
+{
+    return t.number && (t.text.size() == 2 || t.text.size() == 4);
+}
+
+bool isDayOrMonth(const Token& t)
+{
+    return t.number && t.text.size() <= 2;
+}
+
+} // namespace
+
+std::optional<QDate> readDate(const QString& text, const QDate& orderDate, const QLocale& locale)
+{
+    const QList<Token> t = tokens(text);
+    const int orderYear = orderDate.isValid() ? orderDate.year() : now().date().year();
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    if (t.at(0).number) {
+        if (t.at(0).text.size() == 4 && t.size() == 3 && isDayOrMonth(t.at(1)) && isDayOrMonth(t.at(2)))
+            return dateOf(t.at(0).text.toInt(), t.at(1).text.toInt(), t.at(2).text.toInt());
+        if (!isDayOrMonth(t.at(0)) || t.size() < 2)
+            return std::nullopt;
+        const int first = t.at(0).text.toInt();
+        // "25 June 2026"
+        if (!t.at(1).number) {
+            const int month = monthNamed(t.at(1).text, locale);
+            if (month == 0 || (t.size() == 3 && !isYear(t.at(2))))
+                return std::nullopt;
+            return dateOf(t.size() == 3 ? fullYear(t.at(2).text, orderDate) : orderYear, month, first);
+        }
+        if (!isDayOrMonth(t.at(1)) || (t.size() == 3 && !isYear(t.at(2))))
+            return std::nullopt;
+        const int second = t.at(1).text.toInt();
+        const int year = t.size() == 3 ? fullYear(t.at(2).text, orderDate) : orderYear;
+        const QString format = locale.dateFormat(QLocale::ShortFormat);
+        const bool dayFirst = format.indexOf(QLatin1Char('d')) < format.indexOf(QLatin1Char('M'));
+        return dayFirst ? dateOf(year, second, first) : dateOf(year, first, second);
+    }
+    // "June 25, 2026", "Jun 25"
+    const int month = monthNamed(t.at(0).text, locale);
+    if (month == 0 || t.size() < 2 || !isDayOrMonth(t.at(1)) || (t.size() == 3 && !isYear(t.at(2))))
+        return std::nullopt;
+    return dateOf(t.size() == 3 ? fullYear(t.at(2).text, orderDate) : orderYear, month, t.at(1).text.toInt());
+}
+
+std::optional<QDate> readDate(const QString& text, const QDate& orderDate)
+{
+    return readDate(text, orderDate, locale());
+}
+
+std::optional<QTime> readTime(const QString& text, const QLocale& locale)
+{
+    const QString simple = text.trimmed().toLower();
+    if (simple == QLatin1String("noon"))
+        return QTime(12, 0);
+    if (simple == QLatin1String("midnight"))
+        return QTime(0, 0);
+    QList<Token> t = tokens(simple);
+    // "p.m." is two words, "p" and "m".
+    if (t.size() >= 2 && !t.last().number && t.last().text == QLatin1String("m")
+        && !t.at(t.size() - 2).number) {
+        t[t.size() - 2].text += QLatin1Char('m');
+        t.removeLast();
+    }
+    int half = 0; // 1 before noon, 2 after
+    if (!t.isEmpty() && !t.last().number) {
+        const QString word = t.last().text;
+        const auto is = [&word](const QString& name) {
+            return !name.isEmpty() && word.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        if (word == QLatin1String("am") || is(locale.amText()))
+            half = 1;
+        else if (word == QLatin1String("pm") || is(locale.pmText()))
+            half = 2;
+        else
+            return std::nullopt;
+        t.removeLast();
+    }
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    for (const Token& part : t) {
+        if (!part.number || part.text.size() > 2)
+            return std::nullopt;
+    }
+    // Hours alone need the half of the day ("2pm"); minutes and seconds are two digits each.
+    if (t.size() == 1 && half == 0)
+        return std::nullopt;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (t.at(i).text.size() != 2)
+            return std::nullopt;
+    }
+    // The parts are separated by ':' (or '.'), never by blanks alone: "2 15" is no time.
+    int hour = t.at(0).text.toInt();
+    const int minute = t.size() > 1 ? t.at(1).text.toInt() : 0;
+    const int second = t.size() > 2 ? t.at(2).text.toInt() : 0;
+    if (half != 0) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == 2 ? 12 : 0);
+    }
+    const QTime time(hour, minute, second);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QTime> readTime(const QString& text)
+{
+    return readTime(text, locale());
+}
+
+} // namespace platform::clock
