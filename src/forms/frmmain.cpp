@@ -2,12 +2,13 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
-#include "orderfile/orderfile.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
+#include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QTimer>
 
 namespace forms {
 
@@ -48,6 +50,7 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -117,7 +120,10 @@ void frmmain::Load()
         return;
 
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
-    m_orderFolder = platform::Folder::current();
+    m_orderFolder = platform::ordersfolder::atStart();
+    // Named once the form shows, which the message box would otherwise hold back.
+    if (!m_orderFolder.isOpen())
+        QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
@@ -166,6 +172,8 @@ void frmmain::Show()
 
 void frmmain::cmdproccess_Click()
 {
+    if (!orderFolderOpens())
+        return;
     const auto mayReplace = [](const QString& prompt, const QString& title) {
         return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
             == 0;

@@ -44,8 +44,10 @@ public:
     void Unload();
     // Shows the form modeless and centred on the screen.
     void Show();
-    // The folder the order files go to: the current folder when the form started, held open, so
-    // that it is reached whatever bytes name it and followed when it is renamed.
+    // The folder the order files go to (platform::ordersfolder: this run's, the remembered one or
+    // the current folder), held open, so that it is reached whatever bytes name it and followed
+    // when it is renamed. A remembered folder that could not be opened is held unopened, by its
+    // name, and tried again at each save.
     const platform::Folder& orderFolder() const { return m_orderFolder; }
     // The order as it stands on the form.
     OrderSnapshot takeSnapshot() const;
@@ -61,7 +63,13 @@ public:
     // The menu commands.
     void mnuNewOrder_Click();
     void mnuOpenOrder_Click();
+    void mnuOrdersFolder_Click();
 
+signals:
+    // The orders folder is another one, or the one that could not be opened opened at last.
+    void orderFolderChanged();
+
+public:
     // Handlers of the controls' events.
     void cmdprint_Click();
     void cmdproccess_Click();
@@ -104,6 +112,9 @@ private:
     // ask; No cancels the logout.
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
+    void setOrderFolder(const platform::Folder& folder);
+    // False, and the clerk told why, when the orders folder cannot be opened even now.
+    bool orderFolderOpens();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

@@ -1,13 +1,19 @@
-// The order form's File menu: a new order, as a fresh start leaves the form, and an order file
-// opened onto the form. Neither drops an order the form holds and has not written without asking.
+// The order form's File menu: a new order, as a fresh start leaves the form, an order file opened
+// onto the form, and the orders folder chosen. Neither of the first two drops an order the form
+// holds and has not written without asking.
 #include "forms/frmmain.h"
 
 #include "modules/sfile.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
+
+#include <QFile>
+
+#include <cstdlib>
 
 namespace forms {
 
@@ -112,6 +118,47 @@ bool frmmain::openOrderFile(const QString& path)
     rememberWrittenOrder();
     m_ownFile = opened->file;
     return true;
+}
+
+void frmmain::setOrderFolder(const platform::Folder& folder)
+{
+    m_orderFolder = folder;
+    emit orderFolderChanged();
+}
+
+bool frmmain::orderFolderOpens()
+{
+    if (m_orderFolder.isOpen())
+        return true;
+    const platform::Folder again = m_orderFolder.reopened();
+    if (!again.isOpen()) {
+        tell(Sfile::OrdersFolderUnavailable(again, true));
+        return false;
+    }
+    setOrderFolder(again);
+    return true;
+}
+
+void frmmain::mnuOrdersFolder_Click()
+{
+    const QString chosen
+        = platform::chooseFolder(this, QStringLiteral("Orders folder"), m_orderFolder.dialogPath());
+    if (chosen.isEmpty())
+        return;
+    // The folder's own path, also when the dialog reached it through the held descriptor
+    // (/proc/self/fd/N/...), so that the next start finds it.
+    QByteArray path = QFile::encodeName(chosen);
+    if (char* real = ::realpath(path.constData(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    const platform::Folder folder = platform::Folder::open(path);
+    if (!folder.isOpen()) {
+        tell(Sfile::ChosenFolderUnavailable(folder, m_orderFolder));
+        return;
+    }
+    platform::ordersfolder::remember(path);
+    setOrderFolder(folder);
 }
 
 } // namespace forms

@@ -3,12 +3,15 @@
 #include "forms/formrefs.h"
 #include "platform/controls/font.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace testsupport {
@@ -38,6 +41,12 @@ void install(const QDateTime& now)
     platform::clock::setNowSource([] { return currentNow; });
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
+    // The user's settings stay untouched: the tests' own are in a folder of the test's own, and
+    // no orders folder is remembered there at first.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    platform::ordersfolder::remember({});
+    platform::ordersfolder::setForThisRun(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
         Message m { prompt, style, title, focusName() };
         if (onMessage)

@@ -1,7 +1,7 @@
 // What every test starts from: a fixed clock (25 June 2026, 2:05:09 PM), US English formats, a
 // recorder in place of message boxes, Yes to every Yes-or-No question, a recorder of the
-// questions with buttons of their own ("Replace", "Cancel") and of the program's end, and a fresh
-// order form shown and active. Tests read the
+// questions with buttons of their own ("Replace", "Cancel") and of the program's end, settings of
+// the test's own with no orders folder remembered, and a fresh order form shown and active. Tests read the
 // recorded messages and questions in order. The project's version is STEMLEDGER_VERSION,
 // a string literal from CMake.
 #pragma once
