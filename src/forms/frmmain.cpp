@@ -2,6 +2,7 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderindex.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
@@ -51,6 +52,7 @@ frmmain::frmmain(QWidget* parent)
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
+    connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -163,6 +165,8 @@ void frmmain::Unload()
     if (::frmmain.peek() == this)
         ::frmmain.clear();
     ::frmPicture.clear();
+    if (forms::frmDeliveries* deliveries = ::frmDeliveries.peek())
+        deliveries->close();
 }
 
 void frmmain::Show()
@@ -195,9 +199,31 @@ void frmmain::cmdproccess_Click()
     }
 }
 
+// The order index is read once the form is on the screen, so that the clerk does not wait for it.
+bool frmmain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_indexing) {
+        m_indexing = true;
+        // Queued: the paint of the controls and the flush to the screen come first.
+        QTimer::singleShot(0, this, [this] {
+            orderindex::OrderIndex::instance().setFolder(m_orderFolder);
+            connect(this, &frmmain::orderFolderChanged, this,
+                [this] { orderindex::OrderIndex::instance().setFolder(m_orderFolder); });
+        });
+    }
+    return QMainWindow::event(event);
+}
+
 void frmmain::cmdprint_Click()
 {
     Print::ShowPreview();
+}
+
+// One Deliveries window: a second press brings it forward.
+void frmmain::mnuDeliveries_Click()
+{
+    if (forms::frmDeliveries* deliveries = ::frmDeliveries.get())
+        deliveries->Show();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

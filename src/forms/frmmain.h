@@ -8,7 +8,9 @@
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
 // table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
-// so that "Proccess order" replaces that one silently and asks before replacing any other.
+// so that "Proccess order" replaces that one silently and asks before replacing any other. Once it
+// has first been painted it hands its orders folder to the order index (modules/orderindex.h),
+// which the Deliveries window reads, and hands it again whenever another folder is chosen.
 #pragma once
 
 #include "modules/sfile.h"
@@ -56,6 +58,9 @@ public:
     // Opens the order file at path in place of the order on the form; when the file cannot be
     // read, the clerk is told why and the form keeps what it holds.
     bool openOrderFile(const QString& path);
+    // Opens the order file of that name in the orders folder, as "Open order..." does: after the
+    // question when the form holds changes not yet written.
+    bool openListedOrder(const QByteArray& name);
     // Whether the order on the form differs from the one it held when it started, was opened or
     // was last written.
     bool holdsUnwrittenChanges() const;
@@ -64,6 +69,7 @@ public:
     void mnuNewOrder_Click();
     void mnuOpenOrder_Click();
     void mnuOrdersFolder_Click();
+    void mnuDeliveries_Click();
 
 signals:
     // The orders folder is another one, or the one that could not be opened opened at last.
@@ -97,6 +103,7 @@ public:
     void cmdreset_Click();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -112,6 +119,7 @@ private:
     // ask; No cancels the logout.
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
+    bool openOrder(const Sfile::ReadResult& read);
     void setOrderFolder(const platform::Folder& folder);
     // False, and the clerk told why, when the orders folder cannot be opened even now.
     bool orderFolderOpens();
@@ -131,6 +139,8 @@ private:
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;
+    // Whether the order index has been handed the orders folder (after the first paint).
+    bool m_indexing = false;
     // The order file's bytes of the order on the form when it started, was opened or was last
     // written.
     QByteArray m_writtenOrder;

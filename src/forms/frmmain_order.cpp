@@ -107,7 +107,18 @@ void frmmain::mnuOpenOrder_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path));
+    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path)));
+}
+
+bool frmmain::openListedOrder(const QByteArray& name)
+{
+    if (!mayDiscardOrder())
+        return false;
+    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name));
+}
+
+bool frmmain::openOrder(const Sfile::ReadResult& read)
+{
     if (read.notice)
         tell(*read.notice);
     if (!read.opened)

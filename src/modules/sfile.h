@@ -91,5 +91,7 @@ struct ReadResult
 
 // Reads the order file at path; its messages name it shownAs (the path when empty).
 ReadResult ReadOrderFile(const QString& path, const QString& shownAs = QString());
+// Reads the order file of that name in the folder, never through a link.
+ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name);
 
 } // namespace Sfile

@@ -18,12 +18,9 @@ QString formKept()
     return QStringLiteral("The form keeps the order it holds.");
 }
 
-} // namespace
 
-ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
+ReadResult orderOf(const platform::ReadResult& read, const QString& shownPath)
 {
-    const QString shownPath = QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs);
-    const platform::ReadResult read = platform::readFile(path, orderfile::MaxFileSize);
     if (!read.ok)
         return { std::nullopt,
             refusal(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
@@ -38,6 +35,20 @@ ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
         refusal(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
                                "this program writes it.\n\n%2%3; found %4.\n\n%5")
                     .arg(shownPath, where, e.expected, e.found, formKept())) };
+}
+
+} // namespace
+
+ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
+{
+    return orderOf(platform::readFile(path, orderfile::MaxFileSize),
+        QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs));
+}
+
+ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name)
+{
+    return orderOf(platform::readFileAt(folder.descriptor(), name, orderfile::MaxFileSize),
+        folder.name() + QLatin1Char('/') + platform::Folder::displayName(name));
 }
 
 } // namespace Sfile

@@ -94,7 +94,12 @@ QString shortDateText(const QDate& date, const QLocale& locale)
 {
     // The short format of current locale data has a two-digit year ("M/d/yy"); the order form
     // has always shown the full year.
-    return locale.toString(date, withFullYear(locale.dateFormat(QLocale::ShortFormat)));
+    return locale.toString(date, shortDateFormat(locale));
+}
+
+QString shortDateFormat(const QLocale& locale)
+{
+    return withFullYear(locale.dateFormat(QLocale::ShortFormat));
 }
 
 QString timeText(const QTime& time, const QLocale& locale)

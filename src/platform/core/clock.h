@@ -22,6 +22,8 @@ QLocale locale();
 void setLocale(const QLocale& locale);
 
 QString shortDateText(const QDate& date, const QLocale& locale);
+// The format shortDateText writes in ("M/d/yyyy" under US settings), for a date box.
+QString shortDateFormat(const QLocale& locale);
 QString timeText(const QTime& time, const QLocale& locale);
 QString ddMmmYyyyText(const QDate& date, const QLocale& locale);
 
