@@ -58,10 +58,10 @@ std::optional<FileIdentity> identityOf(int folder, const QByteArray& name)
         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino) };
 }
 
-// The names of the order files in the folder with their identities.
-QList<FileIdentity> listFolder(int folder)
+// The names of the order files in the folder.
+QList<QByteArray> listFolder(int folder)
 {
-    QList<FileIdentity> found;
+    QList<QByteArray> found;
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return found;
@@ -72,10 +72,8 @@ QList<FileIdentity> listFolder(int folder)
     }
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
-        if (!isOrderFileName(name))
-            continue;
-        if (std::optional<FileIdentity> id = identityOf(folder, name))
-            found.append(std::move(*id));
+        if (isOrderFileName(name))
+            found.append(name);
     }
     ::closedir(dir);
     return found;
@@ -90,8 +88,14 @@ bool isOrderFileName(const QByteArray& name)
 
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale)
 {
+    return readEntry(folder, identityOf(folder, name).value_or(FileIdentity { name }), locale);
+}
+
+Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
+{
+    const QByteArray& name = file.name;
     Reading reading;
-    reading.file = identityOf(folder, name).value_or(FileIdentity { name });
+    reading.file = file;
     const platform::ReadResult read = platform::readFileAt(folder, name, orderfile::MaxFileSize);
     if (!read.ok) {
         reading.reason = read.reason;
@@ -226,59 +230,66 @@ void OrderIndex::startScan()
     const QLocale locale = platform::clock::locale();
     QPointer<OrderIndex> self(this);
     m_thread = QThread::create([=] {
-        QList<Reading> records;
-        QHash<QByteArray, qsizetype> known;
-        for (qsizetype i = 0; i < previous.size(); ++i)
-            known.insert(previous.at(i).file.name, i);
-        const QList<FileIdentity> found
-            = folder.isOpen() ? listFolder(folder.descriptor()) : QList<FileIdentity>();
-        QList<qsizetype> toRead;
-        records.reserve(found.size());
-        for (const FileIdentity& id : found) {
-            const auto at = known.constFind(id.name);
-            if (at != known.cend() && previous.at(*at).file == id) {
-                records.append(previous.at(*at));
-            } else {
-                toRead.append(records.size());
-                records.append(Reading { id, std::nullopt, QString() });
-            }
-        }
-        // The files are read on every core, each reader taking the next file that is left.
+        QHash<QByteArray, const Reading*> known;
+        known.reserve(previous.size());
+        for (const Reading& r : previous)
+            known.insert(r.file.name, &r);
+        const QList<QByteArray> names
+            = folder.isOpen() ? listFolder(folder.descriptor()) : QList<QByteArray>();
+        const int found = int(names.size());
+        // Every file is looked at (and read when it changed) on every core, each worker taking
+        // the next name that is left: the looks at 20,000 files are most of a new listing's time.
+        QList<Reading> records(names.size());
+        QList<bool> present(names.size(), false);
+        Reading* const places = records.data();
+        bool* const seen = present.data();
         std::atomic<qsizetype> next { 0 };
-        std::atomic<int> read { int(found.size() - toRead.size()) };
-        const auto post = [self](int done, int total) {
+        std::atomic<int> done { 0 };
+        const auto post = [self](int read, int total) {
             QMetaObject::invokeMethod(
                 self,
-                [self, done, total] {
+                [self, read, total] {
                     if (!self)
                         return;
-                    self->m_read = done;
+                    self->m_read = read;
                     self->m_found = total;
-                    emit self->progress(done, total);
+                    emit self->progress(read, total);
                 },
                 Qt::QueuedConnection);
         };
-        post(read, int(found.size()));
-        QThreadPool readers;
-        readers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        Reading* const places = records.data();
-        const auto reader = [&] {
-            for (qsizetype i; (i = next.fetch_add(1)) < toRead.size();) {
-                Reading& r = places[toRead.at(i)];
-                r = readEntry(folder.descriptor(), r.file.name, locale);
-                if (const int done = ++read; done % 500 == 0)
-                    post(done, int(found.size()));
+        const auto worker = [&] {
+            for (qsizetype i; (i = next.fetch_add(1)) < names.size();) {
+                const std::optional<FileIdentity> id = identityOf(folder.descriptor(), names.at(i));
+                // Gone since the listing.
+                if (!id)
+                    continue;
+                seen[i] = true;
+                const auto at = known.constFind(id->name);
+                if (at != known.cend() && (*at)->file == *id)
+                    places[i] = **at;
+                else
+                    places[i] = readEntry(folder.descriptor(), *id, locale);
+                if (const int n = ++done; n % 1000 == 0)
+                    post(n, found);
             }
         };
-        for (int t = 1; t < readers.maxThreadCount() && t < toRead.size() / 64 + 1; ++t)
-            readers.start(reader);
-        reader();
-        readers.waitForDone();
+        QThreadPool workers;
+        workers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        for (int t = 1; t < workers.maxThreadCount() && t < names.size() / 64 + 1; ++t)
+            workers.start(worker);
+        worker();
+        workers.waitForDone();
+        QList<Reading> kept;
+        kept.reserve(records.size());
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (seen[i])
+                kept.append(std::move(places[i]));
+        }
         QMetaObject::invokeMethod(
             self,
-            [self, generation, records] {
+            [self, generation, kept] {
                 if (self)
-                    self->scanFinished(generation, records);
+                    self->scanFinished(generation, kept);
             },
             Qt::QueuedConnection);
     });

@@ -81,6 +81,8 @@ struct Reading
     QString reason;
 };
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale);
+// The same, for the file the folder's listing found (its identity as the listing saw it).
+Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale);
 // Whether a name in the folder is one the index reads: *.DAT.
 bool isOrderFileName(const QByteArray& name);
 

@@ -18,7 +18,6 @@ QString formKept()
     return QStringLiteral("The form keeps the order it holds.");
 }
 
-
 ReadResult orderOf(const platform::ReadResult& read, const QString& shownPath)
 {
     if (!read.ok)
