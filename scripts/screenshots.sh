@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ of the program as built in BUILD_DIR (default: build), on a private
 # Xvfb screen of 1024x768: the order form as it opens (orderform.png), with a wire contact type
-# picked (orderform-wire.png), and the preview after "Load PLX" (preview.png).
+# picked (orderform-wire.png), the preview after "Load PLX" (preview.png), and the Deliveries window
+# on a folder of the day's sample orders (deliveries.png).
 #
 #   scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -13,8 +14,23 @@ docs="$top/docs"
 . "$top/tests/realwindow/xserver.sh"
 start_xserver 1024x768
 
+# A sample order file: customer, recipient, delivery address, delivery time, contact type, items.
+order() {
+    local today
+    today=$(date +%-m/%-d/%Y)
+    printf '%s\r\n' "$today" "9:15:00 AM" "$1" "12 Main St" "Charleston" "WV" "25301" "304-555-0101" "" \
+        "4111 1111 1111 1111" "09/27" "" "" "" "" "" "" " $5 " "OptCAR3" "$2" "$3" "Huntington" "WV" "25701" \
+        "304-555-0199" "" "$4" "$today" " 0 " "" "7.50" "" "52.5" " 0 " "3.15" "$7" \
+        " ***STARTING MULTI LISTING***" "$6" "***END LIST1***" "45.00" "***END LIST2***" "Happy birthday!" \
+        "***END CARD***" "" "***END OTHER DESCRIPTION***" "Back door" "***END SPECIAL***" "Past the church" \
+        "***END DIRECTIONS***"
+}
+mkdir "$work/orders" "$work/config"
+order "Renee Dubois" "Mary Smith" "4 Oak Ave" "2:15 PM" 0 "Dozen red roses" "62.65" >"$work/orders/6.25Dubois.DAT"
+order "Tom Baker" "Ann Baker" "9 Elm St" "10:30 AM" 1 "Spring basket" "48.10" >"$work/orders/6.25Baker.DAT"
+order "Lee Cole" "Lee Cole" "" "noon" 0 "Corsage" "20.00" >"$work/orders/6.25Cole.DAT"
 cd "$work"
-"$program" &
+XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
 app=$!
 order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
 sleep 1
@@ -41,4 +57,16 @@ sleep 1
 xdotool mousemove --window "$picture" 25 10 click 1
 sleep 1
 import -window root "$docs/preview.png"
-echo "docs/orderform.png, docs/orderform-wire.png and docs/preview.png taken"
+
+# A second run for the Deliveries window, on the form as it opens.
+kill "$app"
+wait "$app" || true
+XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
+app=$!
+order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
+sleep 1
+xdotool key ctrl+d
+deliveries=$(timeout 20 xdotool search --sync --onlyvisible --name '^Deliveries$' | head -n1)
+sleep 1
+import -window "$deliveries" "$docs/deliveries.png"
+echo "docs/orderform.png, docs/orderform-wire.png, docs/preview.png and docs/deliveries.png taken"
