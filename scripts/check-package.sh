@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as a shop's machine gets it, run by CI after the other checks (as root: the fresh
 # root needs debootstrap and chroot):
-#   - the Debian package is made in the build tree (cpack -G DEB), lintian finds no error or
-#     warning in it, and it recommends Qt's Wayland plugin;
+#   - the Debian package is made as the README makes it (scripts/package.sh, in build-deb/), lintian
+#     finds no error or warning in it and none of its hardening notes, it depends on the Qt
+#     libraries and recommends Qt's Wayland plugin;
 #   - installed into a DESTDIR, the tree holds exactly the files the package holds, and no others;
 #     the desktop entry and the AppStream metadata validate; every PNG icon is the size its folder
 #     names and a fresh render of the SVG (the windows' built-in icons too); the manual page is
@@ -14,7 +15,8 @@
 #     program, started by a new user the way its menu entry starts it, shows the order form on an
 #     Xvfb server with the icon found in the icon theme by its name, and ends when it is closed.
 #
-#   scripts/check-package.sh [BUILD_DIR]   the build tree to package (default build/)
+#   scripts/check-package.sh [BUILD_DIR]   the build tree with the tests (default build/), whose
+#                                           xclosewindow closes the window on the fresh root
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 self="$top/scripts/check-package.sh"
@@ -104,8 +106,9 @@ fi
 
 [ "$(id -u)" = 0 ] || fail "run as root: the fresh root needs debootstrap and chroot (sudo $0)"
 # The build tree is built with its tests (xclosewindow closes the window on the fresh root).
-"$top/scripts/setup.sh" test package
+"$top/scripts/setup.sh" test package-check
 build="$(realpath -m "${1:-$top/build}")"
+package_build="$top/build-deb"
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/stemledger-package.XXXXXX")"
 # Nothing may be removed through a mount that is still in place.
 mounted_below() {
@@ -122,27 +125,33 @@ trap cleanup EXIT
 started=$SECONDS
 
 # The package.
-{
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMLEDGER_WERROR=ON
-    cmake --build "$build" --parallel
-} >"$work/build.log" 2>&1 || { tail -n 40 "$work/build.log"; fail "the build in $build failed"; }
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-[ -x "$build/tests/xclosewindow" ] || fail "no tests/xclosewindow in $build: build it with BUILD_TESTING=ON"
-rm -f "$build"/stemledger_*.deb
-(cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB failed"; }
-deb="$(echo "$build"/stemledger_"$version"_*.deb)"
-[ -f "$deb" ] || fail "cpack made no stemledger_${version}_*.deb"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMLEDGER_WERROR=ON -DBUILD_TESTING=ON \
+    >"$work/build.log" 2>&1 && cmake --build "$build" --target xclosewindow >>"$work/build.log" 2>&1 \
+    || { tail -n 40 "$work/build.log"; fail "the build of tests/xclosewindow in $build failed"; }
+"$top/scripts/package.sh" "$package_build" >"$work/package.log" 2>&1 \
+    || { tail -n 40 "$work/package.log"; fail "scripts/package.sh made no package"; }
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_build/CMakeCache.txt")"
+deb="$(tail -n1 "$work/package.log")"
+[ -f "$deb" ] && [[ "$deb" == "$package_build"/stemledger_"$version"_*.deb ]] \
+    || fail "scripts/package.sh made no stemledger_${version}_*.deb: $deb"
 echo "package: $deb"
+depends="$(dpkg-deb -f "$deb" Depends)"
+# The package names alone, one a line, without their versions.
+depended="$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")"
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libc6 libstdc++6; do
+    grep -qxF "$library" <<<"$depended" || fail "the package does not depend on $library: $depends"
+done
 
 echo "$ lintian --fail-on error,warning --display-info $(basename "$deb")"
-lintian --fail-on error,warning --display-info "$deb" || fail "lintian found errors or warnings"
-echo "lintian: no errors, no warnings"
+lintian --fail-on error,warning --display-info "$deb" | tee "$work/lintian.log" || fail "lintian found errors or warnings"
+! grep -q 'hardening-no-' "$work/lintian.log" || fail "lintian finds the program built without Debian's hardening flags"
+echo "lintian: no errors, no warnings, no hardening notes"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
 [ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
 
 # The installed tree, and what the package holds.
 tree="$work/tree"
-DESTDIR="$tree" cmake --install "$build" --prefix /usr >/dev/null
+DESTDIR="$tree" cmake --install "$package_build" --prefix /usr >/dev/null
 expected="$work/expected"
 {
     echo usr/bin/stemledger

@@ -9,7 +9,7 @@ grep -qs '^BUILD_TESTING:BOOL=ON$' "$top/build/CMakeCache.txt" || export BUILD_T
 "$top/scripts/build.sh" stemledger
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     echo "Built $top/build/src/stemledger, but there is no display to show it on:" >&2
-    echo "start it from a desktop session (or try it with: xvfb-run -a scripts/run.sh)." >&2
+    echo "start it from a terminal in a desktop session (or over ssh -X from one)." >&2
     exit 1
 fi
 exec "$top/build/src/stemledger"

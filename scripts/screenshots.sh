@@ -38,7 +38,8 @@ import -window root "$docs/orderform.png"
 
 # Places in the order form's client area, below the menu bar: the contact type's edit field (Down
 # picks the next entry, so three give "Wire in"), the customer and address boxes, "Print form".
-bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 xdotool mousemove --window "$order" 40 $(( bar + 165 )) click 1
 sleep 0.3
 xdotool key Down Down Down

@@ -50,6 +50,8 @@ struct CommandLine
     std::optional<int> exitCode;
     // The platform plugin for QApplication; empty to leave the one the user named.
     QByteArray platform;
+    // The display it starts on, as the program names it.
+    QString display;
     // The order file to open on the form, as an absolute path; empty for none.
     QString orderFile;
 };
@@ -93,23 +95,27 @@ CommandLine readCommandLine(int argc, char* argv[])
     if (!error.isEmpty()) {
         std::fprintf(
             stderr, "stemledger: %s\nTry 'stemledger --help' for more information.\n", qPrintable(error));
-        return { 2, {}, {} };
+        return { 2, {}, {}, {} };
     }
     if (parser.isSet(help)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return { 0, {}, {} };
+        std::fputs(qPrintable(parser.helpText()
+                       + QStringLiteral("\nQt's own options are accepted too, among them -platform NAME, "
+                                        "-display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry "
+                                        "GEOMETRY and -reverse.\n")),
+            stdout);
+        return { 0, {}, {}, {} };
     }
     if (parser.isSet(version)) {
         std::printf("stemledger %d.%d.%d\n", platform::version::Major, platform::version::Minor,
             platform::version::Revision);
-        return { 0, {}, {} };
+        return { 0, {}, {}, {} };
     }
     if (parser.isSet(ordersFolder)) {
         const platform::Folder folder = platform::Folder::open(ordersFolderArgument(argc, argv));
         if (!folder.isOpen()) {
             std::fprintf(stderr, "stemledger: cannot open the orders folder \"%s\": %s\n",
                 qPrintable(folder.name()), qPrintable(platform::ordersfolder::problem(folder)));
-            return { 1, {}, {} };
+            return { 1, {}, {}, {} };
         }
         platform::ordersfolder::setForThisRun(folder);
     }
@@ -118,12 +124,12 @@ CommandLine readCommandLine(int argc, char* argv[])
             parser.value(QStringLiteral("platformpluginpath")), parser.value(QStringLiteral("display")) });
     if (!windowSystem.problem.isEmpty()) {
         std::fprintf(stderr, "stemledger: %s\n", qPrintable(windowSystem.problem));
-        return { 1, {}, {} };
+        return { 1, {}, {}, {} };
     }
     QString orderFile;
     if (!parser.positionalArguments().isEmpty())
         orderFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
-    return { std::nullopt, windowSystem.platform, orderFile };
+    return { std::nullopt, windowSystem.platform, windowSystem.display, orderFile };
 }
 
 // The icon theme's icon, as the menu shows it, where the program is installed beside its icon; the
@@ -159,7 +165,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     // The desktop matches the windows to the menu entry by this name.
     QApplication::setDesktopFileName(QLatin1String(AppId));
+    std::optional<platform::WindowSystemStart> windowSystemStart(std::in_place, commandLine.display);
     QApplication app(argumentCount, arguments.data());
+    windowSystemStart.reset();
     const platform::EarlyStart earlyStart;
     platform::useProgramFont();
 

@@ -22,7 +22,7 @@ no_display="stemledger: no display to show the order form on (neither DISPLAY no
 unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
 unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
 no_plugin='~^stemledger: there is no Qt platform plugin "nonsense" to show the order form with \(the platforms here: [a-z, -]*offscreen[a-z, -]*\)\n$'
-help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*orders folder.*--orders-folder.*Orders folder\.\.\..*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n  --orders-folder <DIR> +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n$'
+help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*orders folder.*--orders-folder.*Orders folder\.\.\..*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n  --orders-folder <DIR> +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n\nQt\x27s own options are accepted too, among them -platform NAME, -display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry GEOMETRY and -reverse\.\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
 cases=(

@@ -1,8 +1,12 @@
 #include "orderfixtures.h"
 
+#include "orderfile/orderfields.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+
+#include <cstring>
 
 namespace {
 // Every character Windows-1252 holds that a single-line box can hold: no NUL, no line breaks.
@@ -51,51 +55,198 @@ QString randomLines(QRandomGenerator& random)
 
 namespace orderfixtures {
 
-OrderSnapshot completeOrder()
+// The samples as they are, before a case's changes.
+static OrderSnapshot sample(Sample which)
 {
     OrderSnapshot o;
-    o.txtSENDate = QStringLiteral("6/20/2026");
-    o.txtSENTime = QStringLiteral("9:15:00 AM");
-    o.txtSENCustomer = QStringLiteral("  Ren\u00e9e Dubois ");
-    o.txtSENAddress = QStringLiteral("12 Main St");
-    o.txtSENCity = QStringLiteral("Charleston");
-    o.txtSENState = QStringLiteral("WV");
-    o.txtSENZip = QStringLiteral("25301");
-    o.txtSENHomePH = QStringLiteral("304-555-0101");
-    o.txtPAYccnumber = QStringLiteral("4111 1111 1111 1111");
-    o.txtPAYexpdate = QStringLiteral("09/27");
-    o.cmbcontacttypeListIndex = 2;
-    o.cmbcontacttypeText = QStringLiteral("Wire in");
-    o.cmbPAYWireText = QStringLiteral("2");
-    o.txtPAYFloristName = QStringLiteral("Petals & Co");
-    o.txtPAYFloristCity = QStringLiteral("Dayton");
-    o.txtPAYFloristPH = QStringLiteral("937-555-0188");
-    o.txtPAYPersonSpoke = QStringLiteral("Ann");
-    o.txtPAYFloristNumber = QStringLiteral("F-1001");
-    o.occasion = QStringLiteral("OptCAR3");
-    o.txtDELDevliverto = QStringLiteral("Mary Smith");
-    o.txtDELAddress = QStringLiteral("4 Oak Ave");
-    o.txtDELCity = QStringLiteral("Huntington");
-    o.txtDELState = QStringLiteral("WV");
-    o.txtDELZip = QStringLiteral("25701");
-    o.txtDELHomePH = QStringLiteral("304-555-0199");
-    o.txtDELDTime = QStringLiteral("3:00 PM");
-    o.txtDELDDate = QStringLiteral("6/26/2026");
-    o.txtDELSpecial = QStringLiteral("Leave at back door  ");
-    o.txtDELDirections = QStringLiteral("  Past the church");
-    o.chkADDDiscountValue = 1;
-    o.txtADDDiscount = QStringLiteral("5");
-    o.txtADDdeliverycharge = QStringLiteral("7.50");
-    o.txtADDRelaycharge = QStringLiteral("3.00");
-    o.lblADDSubtotalresultCaption = QStringLiteral("87.5");
-    o.chkADDtaxfreeValue = 0;
-    o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
-    o.txtADDTotal = QStringLiteral("98.15");
-    o.List1 = QStringList { QStringLiteral("Dozen red roses"), QStringLiteral("Glass vase"),
-        QStringLiteral("Caf\u00e9 roses") };
-    o.List2 = QStringList { QStringLiteral("45.00"), QStringLiteral("12.50"), QStringLiteral("\u20ac30") };
-    o.txtCARCard = QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e");
-    o.txtCAROther = QStringLiteral("Surprise party");
+    switch (which) {
+    case Sample::Complete:
+        o.txtSENDate = QStringLiteral("6/20/2026");
+        o.txtSENTime = QStringLiteral("9:15:00 AM");
+        o.txtSENCustomer = QStringLiteral("  Ren\u00e9e Dubois ");
+        o.txtSENAddress = QStringLiteral("12 Main St");
+        o.txtSENCity = QStringLiteral("Charleston");
+        o.txtSENState = QStringLiteral("WV");
+        o.txtSENZip = QStringLiteral("25301");
+        o.txtSENHomePH = QStringLiteral("304-555-0101");
+        o.txtPAYccnumber = QStringLiteral("4111 1111 1111 1111");
+        o.txtPAYexpdate = QStringLiteral("09/27");
+        o.cmbcontacttypeListIndex = 2;
+        o.cmbcontacttypeText = QStringLiteral("Wire in");
+        o.cmbPAYWireText = QStringLiteral("2");
+        o.txtPAYFloristName = QStringLiteral("Petals & Co");
+        o.txtPAYFloristCity = QStringLiteral("Dayton");
+        o.txtPAYFloristPH = QStringLiteral("937-555-0188");
+        o.txtPAYPersonSpoke = QStringLiteral("Ann");
+        o.txtPAYFloristNumber = QStringLiteral("F-1001");
+        o.occasion = QStringLiteral("OptCAR3");
+        o.txtDELDevliverto = QStringLiteral("Mary Smith");
+        o.txtDELAddress = QStringLiteral("4 Oak Ave");
+        o.txtDELCity = QStringLiteral("Huntington");
+        o.txtDELState = QStringLiteral("WV");
+        o.txtDELZip = QStringLiteral("25701");
+        o.txtDELHomePH = QStringLiteral("304-555-0199");
+        o.txtDELDTime = QStringLiteral("3:00 PM");
+        o.txtDELDDate = QStringLiteral("6/26/2026");
+        o.txtDELSpecial = QStringLiteral("Leave at back door  ");
+        o.txtDELDirections = QStringLiteral("  Past the church");
+        o.chkADDDiscountValue = 1;
+        o.txtADDDiscount = QStringLiteral("5");
+        o.txtADDdeliverycharge = QStringLiteral("7.50");
+        o.txtADDRelaycharge = QStringLiteral("3.00");
+        o.lblADDSubtotalresultCaption = QStringLiteral("87.5");
+        o.chkADDtaxfreeValue = 0;
+        o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
+        o.txtADDTotal = QStringLiteral("98.15");
+        o.List1 = QStringList { QStringLiteral("Dozen red roses"), QStringLiteral("Glass vase"),
+            QStringLiteral("Caf\u00e9 roses") };
+        o.List2
+            = QStringList { QStringLiteral("45.00"), QStringLiteral("12.50"), QStringLiteral("\u20ac30") };
+        o.txtCARCard = QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e");
+        o.txtCAROther = QStringLiteral("Surprise party");
+        break;
+    case Sample::WalkIn:
+        o.txtSENDate = QStringLiteral("6/25/2026");
+        o.txtSENTime = QStringLiteral("2:05:09 PM");
+        o.txtSENCustomer = QStringLiteral("Ann Smith");
+        o.txtSENAddress = QStringLiteral("12 Main St");
+        o.txtSENCity = QStringLiteral("Wheeling");
+        o.txtSENState = QStringLiteral("WV");
+        o.txtSENZip = QStringLiteral("26003");
+        o.txtSENHomePH = QStringLiteral("304-555-0101");
+        o.txtSENWorkPH = QStringLiteral("304-555-0102");
+        o.txtPAYccnumber = QStringLiteral("4111111111111111");
+        o.txtPAYexpdate = QStringLiteral("12/27");
+        o.cmbcontacttypeListIndex = 0;
+        o.cmbPAYWireText = QStringLiteral("1");
+        o.txtPAYFloristName = QStringLiteral("Bloom & Co");
+        o.txtPAYFloristCity = QStringLiteral("Pittsburgh");
+        o.txtPAYFloristPH = QStringLiteral("412-555-0199");
+        o.txtPAYPersonSpoke = QStringLiteral("Dana");
+        o.txtPAYFloristNumber = QStringLiteral("FTD-4471");
+        o.txtDELDevliverto = QStringLiteral("Mary Smith");
+        o.txtDELAddress = QStringLiteral("9 Elm St");
+        o.txtDELCity = QStringLiteral("Wheeling");
+        o.txtDELState = QStringLiteral("WV");
+        o.txtDELZip = QStringLiteral("26003");
+        o.txtDELHomePH = QStringLiteral("304-555-0111");
+        o.txtDELWorkPH = QStringLiteral("304-555-0112");
+        o.txtDELDTime = QStringLiteral("3:00 PM");
+        o.txtDELDDate = QStringLiteral("6/26/2026");
+        o.txtDELSpecial = QStringLiteral("Ring twice");
+        o.txtDELDirections = QStringLiteral("Blue house");
+        o.txtADDdeliverycharge = QStringLiteral("5.00");
+        o.txtADDRelaycharge = QStringLiteral("2.00");
+        o.txtADDTotal = QStringLiteral("42.50");
+        o.txtCARCard = QStringLiteral("Happy birthday, Mom!");
+        break;
+    case Sample::Wire:
+        o.txtSENDate = QStringLiteral("6/25/2026");
+        o.txtSENTime = QStringLiteral("2:05:09 PM");
+        o.txtSENCustomer = QStringLiteral("Jane Smith");
+        o.txtSENAddress = QStringLiteral("12 Elm St");
+        o.txtSENCity = QStringLiteral("Wheeling");
+        o.txtSENState = QStringLiteral("WV");
+        o.txtSENZip = QStringLiteral("26003");
+        o.txtSENHomePH = QStringLiteral("304-555-0101");
+        o.txtPAYccnumber = QStringLiteral("4111111111111111");
+        o.txtPAYexpdate = QStringLiteral("09/27");
+        o.cmbcontacttypeListIndex = 2;
+        o.cmbPAYWireText = QStringLiteral("1");
+        o.txtPAYFloristName = QStringLiteral("Bloom & Co");
+        o.occasion = QStringLiteral("OptCAR9");
+        o.txtDELDevliverto = QStringLiteral("Mary Jones");
+        o.txtDELAddress = QStringLiteral("3 Oak Ave");
+        o.txtDELState = QStringLiteral("WV");
+        o.txtDELDTime = QStringLiteral("2:05:09 PM");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        o.txtDELSpecial = QStringLiteral("Ring twice");
+        o.lblADDSubtotalresultCaption = QStringLiteral("41.25");
+        o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
+        o.txtADDTotal = QStringLiteral("43.73");
+        o.List1
+            = QStringList { QStringLiteral("Red roses"), QStringLiteral("Vase"), QStringLiteral("Balloon") };
+        o.List2 = QStringList { QStringLiteral("25.00"), QStringLiteral("12.50"), QStringLiteral("3.75") };
+        o.txtCARCard = QStringLiteral("Love, Jane");
+        o.txtCAROther = QStringLiteral("Shop anniversary");
+        break;
+    case Sample::Printed:
+        o.txtSENDate = QStringLiteral("6/25/2026");
+        o.txtSENTime = QStringLiteral("2:05:09 PM");
+        o.txtSENCustomer = QStringLiteral("Jane Smith");
+        o.txtSENAddress = QStringLiteral("12 Elm St");
+        o.txtSENCity = QStringLiteral("Wheeling");
+        o.txtSENState = QStringLiteral("WV");
+        o.txtSENZip = QStringLiteral("26003");
+        o.txtSENHomePH = QStringLiteral("304-555-0101");
+        o.txtSENWorkPH = QStringLiteral("304-555-0102");
+        o.txtPAYccnumber = QStringLiteral("4111111111111111");
+        o.txtPAYexpdate = QStringLiteral("09/27");
+        o.cmbcontacttypeText = QStringLiteral("contact type");
+        o.cmbPAYWireText = QStringLiteral("Wire type");
+        o.txtCARCard = QStringLiteral("Love, Jane");
+        o.txtDELDevliverto = QStringLiteral("Mary Jones");
+        o.txtDELAddress = QStringLiteral("3 Oak Ave");
+        o.txtDELCity = QStringLiteral("Moundsville");
+        o.txtDELState = QStringLiteral("WV");
+        o.txtDELZip = QStringLiteral("26041");
+        o.txtDELHomePH = QStringLiteral("304-555-0201");
+        o.txtDELWorkPH = QStringLiteral("304-555-0202");
+        o.txtDELDTime = QStringLiteral("2:05:09 PM");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        o.txtDELSpecial = QStringLiteral("Ring twice");
+        o.txtDELDirections = QStringLiteral("Left at the church");
+        o.txtADDdeliverycharge = QStringLiteral("5.00");
+        o.txtADDRelaycharge = QStringLiteral("2.50");
+        o.lblADDSubtotalresultCaption = QStringLiteral("45");
+        o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
+        o.txtADDTotal = QStringLiteral("55.20");
+        break;
+    }
+    return o;
+}
+
+Change::Change(const char* control, const QString& text)
+    : control(control)
+    , text(text)
+{ }
+
+Change::Change(const char* control, const char* text)
+    : Change(control, QString::fromUtf8(text))
+{ }
+
+Change::Change(const char* control, int number)
+    : control(control)
+    , number(number)
+{ }
+
+Change::Change(const char* control, const QStringList& entries)
+    : control(control)
+    , entries(entries)
+{ }
+
+OrderSnapshot order(Sample which, const QList<Change>& changes)
+{
+    OrderSnapshot o = sample(which);
+    for (const Change& change : changes) {
+        bool changed = false;
+        for (const orderfields::Field& f : orderfields::fields()) {
+            if (std::strcmp(f.control, change.control) != 0)
+                continue;
+            if (change.text && f.member.text) {
+                o.*f.member.text = *change.text;
+                changed = true;
+            } else if (change.number && f.member.number) {
+                o.*f.member.number = *change.number;
+                changed = true;
+            } else if (change.entries && f.member.list) {
+                o.*f.member.list = *change.entries;
+                changed = true;
+            }
+        }
+        if (!changed)
+            qFatal("no field %s of that kind", change.control);
+    }
     return o;
 }
 

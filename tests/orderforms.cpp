@@ -12,9 +12,7 @@ forms::frmmain* formWithOrder(const QString& customer)
     forms::frmmain* f = testsupport::freshOrderForm();
     if (!f)
         return nullptr;
-    OrderSnapshot order = completeOrder();
-    order.txtSENCustomer = customer;
-    orderentry::fillOrder(f, order);
+    orderentry::fillOrder(f, order(Sample::Complete, { { "txtSENCustomer", customer } }));
     return f;
 }
 

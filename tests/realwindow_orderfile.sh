@@ -21,7 +21,8 @@ window="${window%%$'\n'*}"
 
 # Places within the client area, below the menu bar, from the form's layout: the customer box
 # and the button.
-bar=$(( $(xwininfo -id "$window" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$window" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 xdotool mousemove --sync --window "$window" 171 $(( bar + 33 )) click 1
 xdotool type --delay 30 Smith
 xdotool mousemove --sync --window "$window" 502 $(( bar + 432 )) click 1

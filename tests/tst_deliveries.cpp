@@ -33,7 +33,7 @@ class TestDeliveries final : public QObject
 
     static OrderSnapshot order(const QString& customer, const QString& deliveryTime, const QString& address)
     {
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.txtSENCustomer = customer;
         o.txtSENDate = QStringLiteral("6/25/2026");
         o.txtDELDevliverto = customer + QStringLiteral(" Jr");

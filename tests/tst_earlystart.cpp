@@ -17,7 +17,7 @@ private slots:
         testsupport::install();
         QStringList families;
         {
-            const platform::EarlyStart earlyStart;
+            platform::EarlyStart earlyStart;
             forms::frmmain* form = testsupport::freshOrderForm();
             QVERIFY(form);
             QCOMPARE(form->txtSENState->text(), QStringLiteral("WV"));
@@ -30,6 +30,8 @@ private slots:
                 for (int x = 0; x < caption.width() && !inked; ++x)
                     inked = qGray(caption.pixel(x, y)) < 128;
             QVERIFY(inked);
+            // The list was read on the early start's thread.
+            QVERIFY(earlyStart.waitForFonts() > 0);
         }
         families = QFontDatabase::families();
         QVERIFY(!families.isEmpty());

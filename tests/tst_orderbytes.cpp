@@ -54,7 +54,8 @@ class TestOrderBytes final : public QObject
 private slots:
     void completeOrderFormatted()
     {
-        const orderfile::Encoded encoded = orderfile::encode(orderfixtures::completeOrder());
+        const orderfile::Encoded encoded
+            = orderfile::encode(orderfixtures::order(orderfixtures::Sample::Complete));
         QVERIFY(!encoded.unencodable);
         QCOMPARE(encoded.bytes, orderfixtures::completeOrderFile());
         const QList<QByteArray> file = lines(encoded.bytes);
@@ -188,7 +189,7 @@ private slots:
         QStringEncoder reference("windows-1252", QStringConverter::Flag::Stateless);
         const QByteArray standIn = reference.encode(value);
         QVERIFY(reference.hasError());
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.txtDELSpecial = value;
         const orderfile::Encoded encoded = orderfile::encode(o);
         QVERIFY(encoded.unencodable);
@@ -229,7 +230,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, field);
         QFETCH(uint, character);
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         if (where == 0)
             o.txtSENCustomer = value;
         else if (where == 1)

@@ -1,6 +1,7 @@
 // "checkinfo": the chain of field tests over the order form, as the messages the clerk gets,
 // in order, each with the control that has the focus after it.
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/session/dialogs.h"
 #include "support/clerk.h"
 #include "support/orderentry.h"
@@ -237,7 +238,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         if (filled)
-            orderentry::fillOrder(f, orderentry::walkInOrder());
+            orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
         applyEdits(f, edits);
         const QStringList before = formState(f);
 
@@ -259,7 +260,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         clerk::click(f->cmdreset);
-        orderentry::fillOrder(f, orderentry::walkInOrder(),
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn),
             { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
         runCheck(f);
         QCOMPARE(
@@ -277,7 +278,8 @@ private slots:
         clerk::click(f->cmdreset);
         QVERIFY(f->chkADDDiscount->isChecked());
         QVERIFY(!f->txtADDDiscount->isVisible());
-        orderentry::fillOrder(f, orderentry::walkInOrder(), { "txtADDTotal", "chkADDDiscount" });
+        orderentry::fillOrder(
+            f, orderfixtures::order(orderfixtures::Sample::WalkIn), { "txtADDTotal", "chkADDDiscount" });
 
         runCheck(f);
         QCOMPARE(messagesWithFocus(), QStringList { step(discountMessage, "txtADDDiscount") });
@@ -291,20 +293,17 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderentry::walkInOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
         applyEdits(f, { "cmbcontacttype#3", "txtPAYFloristName=", "txtCARCard=" });
         platform::setMsgBoxSink({});
         QStringList shown;
         QList<QWidget*> owners;
-        QTimer clerkPressesOk;
-        connect(&clerkPressesOk, &QTimer::timeout, this, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                shown.append(box->windowTitle() + ": " + box->text());
-                owners.append(box->parentWidget());
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        clerkPressesOk.start(10);
+        const testsupport::ModalAnswer clerkPressesOk
+            = testsupport::answerModal<QMessageBox>([&](QMessageBox* box) {
+                  shown.append(box->windowTitle() + ": " + box->text());
+                  owners.append(box->parentWidget());
+                  box->button(QMessageBox::Ok)->click();
+              });
 
         clerk::click(f->cmdcheckinfo);
         QCOMPARE(shown,

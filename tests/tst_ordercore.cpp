@@ -20,11 +20,8 @@ constexpr Check Delivery = Check::Delivery;
 // The complete order with every field the check asks for, and a wire type.
 OrderSnapshot checkedOrder()
 {
-    OrderSnapshot o = orderfixtures::completeOrder();
-    o.txtSENWorkPH = QStringLiteral("304-555-0102");
-    o.txtDELWorkPH = QStringLiteral("304-555-0198");
-    o.cmbPAYWireListIndex = 1;
-    return o;
+    return orderfixtures::order(orderfixtures::Sample::Complete,
+        { { "txtSENWorkPH", "304-555-0102" }, { "txtDELWorkPH", "304-555-0198" }, { "cmbPAYWire", 1 } });
 }
 
 QString& text(OrderSnapshot& o, const QString& control)

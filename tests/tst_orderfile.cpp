@@ -67,7 +67,8 @@ private slots:
     // The complete order keyed into the form, the card typed with Enter between its lines.
     void completeOrderThroughTheForm()
     {
-        forms::frmmain* f = orderfixtures::formWithOrder(orderfixtures::completeOrder().txtSENCustomer);
+        forms::frmmain* f = orderfixtures::formWithOrder(
+            orderfixtures::order(orderfixtures::Sample::Complete).txtSENCustomer);
         QVERIFY(f);
         f->txtCARCard->clear();
         f->txtCARCard->setFocus();
@@ -191,6 +192,45 @@ private slots:
         QCOMPARE(readFile(QStringLiteral("6.25Smith.DAT")), second);
         QCOMPARE(readFile(QStringLiteral("6.26Smith.DAT")), second);
         QVERIFY(testsupport::messages().isEmpty());
+    }
+
+    // The status bar names the orders folder, and after each press what became of it: the file
+    // and the time it was saved, or that it was not; that text stays until the next press. A
+    // save that works shows no message box.
+    void statusBarTellsWhatTheSaveDid()
+    {
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
+        QVERIFY(f);
+        QCOMPARE(f->statusBar(), f->statusbar);
+        QCOMPARE(f->folderStatus(),
+            QStringLiteral("Orders folder: ") + QDir::toNativeSeparators(m_orderDir.path()));
+        QCOMPARE(f->saveStatus(), QString());
+
+        testsupport::setNow(QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+        QVERIFY(testsupport::messages().isEmpty());
+        f->mnuNewOrder_Click();
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+
+        // A folder at the name, which the save refuses.
+        QVERIFY(QDir().mkdir(QStringLiteral("6.25Jones.DAT")));
+        f->txtSENCustomer->setText(QStringLiteral("Jones"));
+        testsupport::setNow(QDateTime(QDate(2026, 6, 25), QTime(9, 41, 30)));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::messages().size(), 1);
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
+        f->cmdreset_Click();
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
+
+        f->txtSENCustomer->setText(QStringLiteral("A/B"));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(f->saveStatus(), QStringLiteral("The order was not saved (9:41 AM)"));
+
+        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(0, 3)));
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.26Smith.DAT saved at 12:03 AM"));
     }
 
     // The file holds card numbers: readable and writable by its owner only, whatever the umask

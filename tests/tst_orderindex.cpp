@@ -32,7 +32,7 @@ class TestOrderIndex final : public QObject
     static OrderSnapshot order(const QString& customer, const QString& orderDate, const QString& orderTime,
         const QString& deliveryDate, const QString& deliveryTime)
     {
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.txtSENCustomer = customer;
         o.txtDELDevliverto = customer + QStringLiteral("'s friend");
         o.txtSENDate = orderDate;
@@ -214,7 +214,7 @@ private slots:
     void fileWithoutPermission()
     {
         const QString path = m_dir->filePath(QStringLiteral("6.25Locked.DAT"));
-        QVERIFY(put(QStringLiteral("6.25Locked.DAT"), orderfixtures::completeOrder()));
+        QVERIFY(put(QStringLiteral("6.25Locked.DAT"), orderfixtures::order(orderfixtures::Sample::Complete)));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
         const passwd* nobody = ::getpwnam("nobody");
         if (!nobody)

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,8 +20,10 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QTreeView>
 #include <QtTest>
 
+#include <cstdio>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +136,56 @@ private slots:
         platform::setOpenFileSink({});
     }
 
+    // Qt's own file dialog opens wide enough that no column of its detail view is cut, the size
+    // ("518 bytes") and the type included.
+    void openDialogShowsItsColumnsWhole()
+    {
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        for (const QString& name :
+            { QStringLiteral("6.25Smith.DAT"), QStringLiteral("6.25Hernandez-Worthington.DAT") }) {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(518, 'x'));
+        }
+        QStringList cut;
+        bool seen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* view = dialog ? dialog->findChild<QTreeView*>() : nullptr;
+            if (!view || !view->isVisible() || view->model()->rowCount(view->rootIndex()) < 2)
+                return;
+            QTest::qWait(200);
+            seen = true;
+            const QFontMetrics metrics(view->font());
+            // A cell's text stands between margins of the style's own.
+            const int margins
+                = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+            for (int column = 0; column < view->header()->count(); ++column) {
+                if (view->header()->isSectionHidden(column))
+                    continue;
+                for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                    const QModelIndex cell = view->model()->index(row, column, view->rootIndex());
+                    int needed = metrics.horizontalAdvance(cell.data().toString()) + margins;
+                    if (column == 0)
+                        needed += view->iconSize().width() + margins;
+                    if (view->visualRect(cell).width() < needed)
+                        cut << cell.data().toString();
+                }
+            }
+            if (view->header()->length() > view->viewport()->width())
+                cut << QStringLiteral("(wider than the view)");
+            dialog->reject();
+        });
+        poll.start(50);
+        QCOMPARE(platform::chooseFileToOpen(f, QStringLiteral("Open order"), m_dir.path(),
+                     QStringLiteral("Order files (*.DAT);;All files (*)")),
+            QString());
+        QVERIFY(seen);
+        QCOMPARE(cut, QStringList());
+    }
+
     // Opening an order file and pressing "Proccess order" on the same day writes the same bytes;
     // the form shows the order as keyed.
     void openThenSaveWritesTheSameBytes()
@@ -159,6 +213,57 @@ private slots:
             QCOMPARE(testsupport::choices().size(), taken);
             QCOMPARE(saved(f), file);
         }
+    }
+
+    // An orders folder whose name is not UTF-8 ("caf" and the Latin-1 byte of é): Qt's dialog
+    // takes its folder as text, so it starts in the path that reaches the folder through the
+    // form's handle, lists the folder's files there and opens the one chosen; a message names the
+    // folder by its name.
+    void openDialogStartsInAFolderNotNamedInUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_dir.path()) + "/caf\xE9";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // QTemporaryDir cannot remove what a QString cannot name.
+        const auto removeFolder = qScopeGuard([&folder] {
+            for (const char* name : { "/6.20Dubois.DAT", "/6.21Cut.DAT" })
+                ::unlink((folder + name).constData());
+            ::rmdir(folder.constData());
+        });
+        QCOMPARE(::chdir(folder.constData()), 0);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        const QString reach = f->orderFolder().dialogPath();
+        QVERIFY(reach.startsWith(QLatin1String("/proc/self/fd/")));
+        // The folder's name is no QString: the files are written by its bytes.
+        const auto writeIn = [&folder](const char* name, const QByteArray& bytes) {
+            FILE* out = std::fopen((folder + '/' + name).constData(), "wb");
+            const bool written
+                = out && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size());
+            return out && std::fclose(out) == 0 && written;
+        };
+        QVERIFY(writeIn("6.20Dubois.DAT", orderfixtures::completeOrderFile()));
+        QVERIFY(writeIn("6.21Cut.DAT", "cut short"));
+        QString startedIn;
+        QStringList listed;
+        QString choose = QStringLiteral("6.20Dubois.DAT");
+        platform::setOpenFileSink([&](const QString& start, const QString&) {
+            startedIn = start;
+            listed = QDir(start).entryList({ QStringLiteral("*.DAT") }, QDir::Files, QDir::Name);
+            return start + QLatin1Char('/') + choose;
+        });
+        f->mnuOpenOrder_Click();
+        QCOMPARE(startedIn, reach);
+        QCOMPARE(listed, (QStringList { "6.20Dubois.DAT", "6.21Cut.DAT" }));
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
+
+        choose = QStringLiteral("6.21Cut.DAT");
+        f->mnuOpenOrder_Click();
+        QCOMPARE(testsupport::prompts().size(), 1);
+        QVERIFY2(testsupport::prompts().constFirst().contains(
+                     m_dir.path() + QStringLiteral("/caf\\xE9/6.21Cut.DAT")),
+            qPrintable(testsupport::prompts().constFirst()));
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
     }
 
     void openedOrderBehavesAsKeyed()
@@ -204,7 +309,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const Qt::Alignment designedTaxAlignment = f->lblADDTaxresult->alignment();
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.occasion = QStringLiteral("OptCAR9");
         o.cmbcontacttypeListIndex = 1;
         o.chkADDDiscountValue = 0;
@@ -236,7 +341,8 @@ private slots:
         QTest::newRow("cut in the middle of a line") << good.left(good.size() - 10) << 54 << "cut short";
         QTest::newRow("last line end missing")
             << good.chopped(2) << 54 << "CR LF at the end of the last line";
-        QTest::newRow("LF line ends") << QByteArray(good).replace("\r\n", "\n") << 1 << "the Unix way";
+        QTest::newRow("LF line ends")
+            << QByteArray(good).replace("\r\n", "\n") << 1 << "another program has changed the file";
         QTest::newRow("a lone CR") << replaced(good, 4, "12 Main\rSt") << 4 << "carriage return";
         QTest::newRow("end of the items missing") << removed(good, 41) << 44 << "***END LIST1***";
         QTest::newRow("an extra end of the items among the prices") << QByteArray(
@@ -269,7 +375,7 @@ private slots:
         QFETCH(QString, expected);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         const QStringList before = formState(f);
         const QString path = m_dir.outerPath() + QStringLiteral("/broken.DAT");
         QVERIFY(writeFile(path, file));
@@ -334,8 +440,8 @@ private slots:
         asNobody.reset();
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(testsupport::messages().constFirst().prompt,
-            QStringLiteral(
-                "The order file \"%1\" could not be opened: %2.\n\nThe form keeps the order it holds.")
+            QStringLiteral("The order file \"%1\" could not be opened: %2.\n\nThe form holds no order: it is "
+                           "as a fresh start leaves it.")
                 .arg(path, reason));
         QCOMPARE(testsupport::messages().constFirst().style, int(platform::vbCritical));
         QCOMPARE(formState(f), before);
@@ -348,7 +454,7 @@ private slots:
         const QStringList fresh = formState(testsupport::freshOrderForm());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, orderfixtures::completeOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         clerk::click(f->OptCAR9);
         clerk::click(f->Option2);
         clerk::pick(f->cmbcontacttype, 3);
@@ -453,8 +559,9 @@ private slots:
         QCOMPARE(m_questions, 2);
     }
 
-    // The menu bar stands above the client area, which keeps its size, and every control its
-    // place in it; the keyboard reaches the menu.
+    // The menu bar stands above the client area and the status bar, as high as the menu bar,
+    // below it; the client area keeps its size, and every control its place in it; the keyboard
+    // reaches the menu.
     void menuBarAboveTheClientArea()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
@@ -462,15 +569,27 @@ private slots:
         QCOMPARE(f->menuBar(), f->menubar);
         QCOMPARE(f->menubar->geometry().top(), 0);
         QCOMPARE(f->clientArea->geometry(), QRect(0, f->menubar->height(), 568, 705));
-        QCOMPARE(f->size(), QSize(568, 705 + f->menubar->height()));
+        QCOMPARE(f->statusBar(), f->statusbar);
+        QCOMPARE(f->statusbar->height(), f->menubar->height());
+        QCOMPARE(f->statusbar->geometry(), QRect(0, f->menubar->height() + 705, 568, f->menubar->height()));
+        QCOMPARE(f->size(), QSize(568, 705 + 2 * f->menubar->height()));
         QCOMPARE(f->frmSEN->mapTo(f->clientArea, QPoint(0, 0)), QPoint(1, 0));
         QCOMPARE(f->cmdreset->mapTo(f->clientArea, QPoint(0, 0)), QPoint(456, 450));
         QCOMPARE(f->mnuFile->title(), QStringLiteral("&File"));
-        QCOMPARE(f->mnuFile->actions(), QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder }));
+        QList<QAction*> commands;
+        for (QAction* a : f->mnuFile->actions()) {
+            if (!a->isSeparator())
+                commands.append(a);
+        }
+        QCOMPARE(commands,
+            QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuDeliveries, f->mnuOrdersFolder }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
+        QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
+        QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
         QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(f->mnuDeliveries->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
         for (const int key : { int(Qt::Key_F10), int(Qt::Key_F) }) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                 key == Qt::Key_F ? Qt::AltModifier : Qt::NoModifier);

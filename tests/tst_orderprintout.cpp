@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/print/picturebox.h"
 #include "support/orderentry.h"
 #include "support/printsupport.h"
@@ -20,44 +21,6 @@ QString item(const QString& description, const QString& price)
 
 const QString LongDescription
     = QStringLiteral("Two dozen long-stemmed red roses with baby's breath in a tall glass vase");
-
-// Every field the printout reads, except those a case sets, on a fresh form's date, time, states
-// and unchosen contact and wire types.
-OrderSnapshot printedOrder()
-{
-    OrderSnapshot o;
-    o.txtSENDate = QStringLiteral("6/25/2026");
-    o.txtSENTime = QStringLiteral("2:05:09 PM");
-    o.txtSENCustomer = QStringLiteral("Jane Smith");
-    o.txtSENAddress = QStringLiteral("12 Elm St");
-    o.txtSENCity = QStringLiteral("Wheeling");
-    o.txtSENState = QStringLiteral("WV");
-    o.txtSENZip = QStringLiteral("26003");
-    o.txtSENHomePH = QStringLiteral("304-555-0101");
-    o.txtSENWorkPH = QStringLiteral("304-555-0102");
-    o.txtPAYccnumber = QStringLiteral("4111111111111111");
-    o.txtPAYexpdate = QStringLiteral("09/27");
-    o.cmbcontacttypeText = QStringLiteral("contact type");
-    o.cmbPAYWireText = QStringLiteral("Wire type");
-    o.txtCARCard = QStringLiteral("Love, Jane");
-    o.txtDELDevliverto = QStringLiteral("Mary Jones");
-    o.txtDELAddress = QStringLiteral("3 Oak Ave");
-    o.txtDELCity = QStringLiteral("Moundsville");
-    o.txtDELState = QStringLiteral("WV");
-    o.txtDELZip = QStringLiteral("26041");
-    o.txtDELHomePH = QStringLiteral("304-555-0201");
-    o.txtDELWorkPH = QStringLiteral("304-555-0202");
-    o.txtDELDTime = QStringLiteral("2:05:09 PM");
-    o.txtDELDDate = QStringLiteral("6/25/2026");
-    o.txtDELSpecial = QStringLiteral("Ring twice");
-    o.txtDELDirections = QStringLiteral("Left at the church");
-    o.txtADDdeliverycharge = QStringLiteral("5.00");
-    o.txtADDRelaycharge = QStringLiteral("2.50");
-    o.lblADDSubtotalresultCaption = QStringLiteral("45");
-    o.lblADDTaxresultCaption = QStringLiteral(".06 TAX");
-    o.txtADDTotal = QStringLiteral("55.20");
-    return o;
-}
 
 QStringList senderLines(const QString& contactType)
 {
@@ -151,7 +114,7 @@ private slots:
 
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, printedOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Printed));
         // The form starts with no contact type chosen and "contact type" in the box.
         if (contactType >= 0)
             f->cmbcontacttype->setCurrentIndex(contactType);
@@ -191,7 +154,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        orderentry::fillOrder(f, printedOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Printed));
         f->cmbcontacttype->setCurrentIndex(0);
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
@@ -215,7 +178,7 @@ private slots:
         const double initialLine = p->Picture1->CurrentY();
         p->LoadPLX->trigger();
         p->PrintNewPage->trigger();
-        QFont verdana(QStringLiteral("Verdana"));
+        QFont verdana(platform::printFamily(QStringLiteral("Verdana")));
         verdana.setPointSizeF(10);
         verdana.setKerning(false);
         verdana.setStyleStrategy(QFont::PreferNoShaping);
@@ -228,7 +191,7 @@ private slots:
     void closedOrderFormPrintsAFreshOne()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
-        orderentry::fillOrder(f, printedOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Printed));
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
         f->close();

@@ -42,7 +42,8 @@ private slots:
     // either end.
     void readerGivesBackEveryOrder()
     {
-        QList<OrderSnapshot> orders { orderfixtures::completeOrder(), OrderSnapshot() };
+        QList<OrderSnapshot> orders { orderfixtures::order(orderfixtures::Sample::Complete),
+            OrderSnapshot() };
         QRandomGenerator random(20260625);
         for (int i = 0; i < 400; ++i)
             orders.append(randomOrder(random));
@@ -113,7 +114,7 @@ private slots:
         QFETCH(QString, card);
         QFETCH(QString, other);
         QFETCH(bool, readable);
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.List1 = items;
         o.List2 = prices;
         o.txtCARCard = card;
@@ -147,7 +148,7 @@ private slots:
         QFETCH(int, items);
         QFETCH(int, cardLines);
         QFETCH(bool, readable);
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.List1 = QStringList(items, QStringLiteral("***END LIST1***"));
         o.List2 = QStringList(items, QStringLiteral("***END LIST2***"));
         o.txtCARCard = QStringList(cardLines, QStringLiteral("***END CARD***")).join(QLatin1Char('\n'));
@@ -173,7 +174,7 @@ private slots:
     // Both layouts at once: a total equal to the sections' start after a card occasion at line 19.
     void bothLayoutsPossibleIsRefused()
     {
-        OrderSnapshot o = orderfixtures::completeOrder();
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.occasion.clear();
         o.txtDELDevliverto = QStringLiteral("OptCAR2");
         o.txtDELDDate = QStringLiteral(" 1 ");

@@ -36,7 +36,7 @@ const QStringList replaceOrCancel { QStringLiteral("Replace"), QStringLiteral("C
 // Another order of a customer named Smith, as another counter (or this one, a year before) saved it.
 OrderSnapshot otherSmith(const QString& date)
 {
-    OrderSnapshot o = orderfixtures::completeOrder();
+    OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
     o.txtSENDate = date;
     o.txtSENTime = QStringLiteral("10:40:00 AM");
     o.txtSENCustomer = QStringLiteral("Smith");
@@ -375,7 +375,7 @@ private slots:
         QVERIFY(writeFile(orderName, fileOf(otherSmith("6/24/2025"))));
         OrderSnapshot other = otherSmith("6/25/2026");
         other.txtSENAddress = QStringLiteral("2 Pine St");
-        OrderSnapshot mine = orderfixtures::completeOrder();
+        OrderSnapshot mine = orderfixtures::order(orderfixtures::Sample::Complete);
         mine.txtSENCustomer = QStringLiteral("Smith");
         QStringList asked;
         const auto question = [&](const QString& prompt, const QString&) {
@@ -412,7 +412,8 @@ private slots:
     {
         QFETCH(bool, existing);
         constexpr int trials = 100;
-        OrderSnapshot orders[2] = { orderfixtures::completeOrder(), orderfixtures::completeOrder() };
+        OrderSnapshot orders[2] = { orderfixtures::order(orderfixtures::Sample::Complete),
+            orderfixtures::order(orderfixtures::Sample::Complete) };
         orders[0].txtSENAddress = QStringLiteral("1 Elm St");
         orders[1].txtSENAddress = QStringLiteral("2 Pine St");
         orders[0].txtSENCustomer = orders[1].txtSENCustomer = QStringLiteral("Smith");
@@ -482,10 +483,7 @@ private slots:
         QString title, text, defaultButton, escapeButton;
         QStringList buttons;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, this, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+        const testsupport::ModalAnswer clerk = testsupport::answerModal<QMessageBox>([&](QMessageBox* box) {
             title = box->windowTitle();
             text = box->text();
             icon = box->icon();

@@ -56,6 +56,9 @@ private slots:
         QCOMPARE(startedIn, m_dir.path());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(form->orderFolder().name(), shop);
+        // The status bar names it (its middle left out where it is long).
+        QVERIFY2(
+            form->folderStatus().endsWith(QStringLiteral("/shop orders")), qPrintable(form->folderStatus()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(shop));
         form->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());

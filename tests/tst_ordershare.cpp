@@ -100,7 +100,8 @@ private slots:
     void twoCountersPressForANewName()
     {
         constexpr int trials = 40;
-        OrderSnapshot orders[2] = { orderfixtures::completeOrder(), orderfixtures::completeOrder() };
+        OrderSnapshot orders[2] = { orderfixtures::order(orderfixtures::Sample::Complete),
+            orderfixtures::order(orderfixtures::Sample::Complete) };
         orders[0].txtSENAddress = QStringLiteral("1 Elm St");
         orders[1].txtSENAddress = QStringLiteral("2 Pine St");
         orders[0].txtSENCustomer = orders[1].txtSENCustomer = QStringLiteral("Smith");

@@ -101,8 +101,14 @@ private slots:
         QCOMPARE(p->Picture1->geometry(), QRect(0, 0, 816, 1056));
         QCOMPARE(p->Picture1->Width(), 12240.0);
         QCOMPARE(p->Picture1->Height(), 15840.0);
-        // The page reaches under the scroll bar, which stays on top.
+        // Sideways, the part of the page right of the vertical scroll bar: 12240 - 408 * 15 twips.
+        QCOMPARE(p->HScroll1->geometry(), QRect(0, 665, 408, 17));
+        QCOMPARE(p->HScroll1->orientation(), Qt::Horizontal);
+        QCOMPARE(p->HScroll1->minimum(), 0);
+        QCOMPARE(p->HScroll1->maximum(), 12240 - 6120);
+        // The page reaches under the scroll bars, which stay on top.
         QCOMPARE(p->clientArea->childAt(416, 300), p->VScroll1);
+        QCOMPARE(p->clientArea->childAt(200, 673), p->HScroll1);
 
         QStringList captions, names;
         const auto actions = p->menubar->actions();
@@ -189,6 +195,20 @@ private slots:
         QTest::mouseClick(p->VScroll1, Qt::LeftButton, {}, QPoint(8, 3));
         QCOMPARE(p->VScroll1->value(), 1400);
         p->VScroll1->setValue(0);
+        QCOMPARE(p->Picture1->pos(), QPoint(0, 0));
+
+        // Sideways, to the page's right edge at the vertical scroll bar; the page number, at
+        // column 72, comes into view.
+        const platform::PrintedRun number = p->Picture1->printedRuns().last();
+        QVERIFY(number.text.startsWith(QLatin1String("Page ")));
+        const int numberLeft = qRound(number.x / 15);
+        QVERIFY(numberLeft > 408);
+        p->HScroll1->setValue(p->HScroll1->maximum());
+        QCOMPARE(p->Picture1->geometry().right(), p->VScroll1->x() - 1);
+        QVERIFY(p->Picture1->x() + numberLeft >= 0 && p->Picture1->x() + numberLeft < 408 - 40);
+        p->HScroll1->setValue(1500);
+        QCOMPARE(p->Picture1->x(), -100);
+        p->HScroll1->setValue(0);
         QCOMPARE(p->Picture1->pos(), QPoint(0, 0));
     }
 

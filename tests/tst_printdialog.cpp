@@ -4,6 +4,7 @@
 // and printing to a file proposes the order's name in the folder the order files go to, and
 // writes it for its owner only.
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/print/picturebox.h"
 #include "support/cupsserver.h"
 #include "support/orderdir.h"
@@ -21,7 +22,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 class TestPrintDialog final : public QObject
@@ -31,15 +34,6 @@ class TestPrintDialog final : public QObject
 private slots:
     void initTestCase()
     {
-        m_dialogPoll.setInterval(20);
-        connect(&m_dialogPoll, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible())
-                return;
-            m_dialogPoll.stop();
-            m_watchdog.start();
-            m_dialogSteps(dialog);
-        });
         // Whatever is still modal a while after the steps began (a box of Qt's own about the file,
         // a dialog that did not take the key) is closed and named, so that the case fails rather
         // than waits.
@@ -74,7 +68,7 @@ private slots:
 
     void cleanup()
     {
-        m_dialogPoll.stop();
+        m_printDialog.reset();
         m_watchdog.stop();
         const QStringList leftOpen = std::exchange(m_leftOpen, {});
         m_fixture.finish();
@@ -137,26 +131,26 @@ private slots:
         bool pagePainted = false;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Point size")));
         onPrintDialog([&](QPrintDialog* dialog) {
-            QTimer::singleShot(0, dialog, [&] {
-                QWidget* properties = QApplication::activeModalWidget();
-                auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
-                auto* billed = properties->findChild<QLineEdit*>(QStringLiteral("jobBillingLineEdit"));
-                auto* buttons = properties->findChild<QDialogButtonBox*>();
-                if (properties == dialog || !perSheet || !billed || !buttons)
-                    return;
-                // The page tab draws a small picture of the page, its text in a quarter of the
-                // dialog's font: it must have a size in points to take a quarter of.
-                for (QWidget* w : properties->findChildren<QWidget*>()) {
-                    if (QByteArrayView(w->metaObject()->className()) == "QPageSetupWidget") {
-                        w->grab();
-                        pagePainted = true;
+            const testsupport::ModalAnswer clerk = testsupport::answerModal<QDialog>(
+                [&](QDialog* properties) {
+                    auto* perSheet = properties->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+                    auto* billed = properties->findChild<QLineEdit*>(QStringLiteral("jobBillingLineEdit"));
+                    auto* buttons = properties->findChild<QDialogButtonBox*>();
+                    if (properties == dialog || !perSheet || !billed || !buttons)
+                        return;
+                    // The page tab draws a small picture of the page, its text in a quarter of the
+                    // dialog's font: it must have a size in points to take a quarter of.
+                    for (QWidget* w : properties->findChildren<QWidget*>()) {
+                        if (QByteArrayView(w->metaObject()->className()) == "QPageSetupWidget") {
+                            w->grab();
+                            pagePainted = true;
+                        }
                     }
-                }
-                perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
-                billed->setText(billing);
-                chosen = perSheet->currentIndex() >= 0;
-                buttons->button(QDialogButtonBox::Ok)->click();
-            });
+                    perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
+                    billed->setText(billing);
+                    chosen = perSheet->currentIndex() >= 0;
+                    buttons->button(QDialogButtonBox::Ok)->click();
+                });
             dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
             QTest::keyClick(dialog, Qt::Key_Return);
         });
@@ -201,6 +195,48 @@ private slots:
         }
     }
 
+    // A queue added while the program runs, and made the default, is offered at the dialog's next
+    // opening, and chosen; so are the queues of a server that was not running when the dialog
+    // first opened.
+    void printersAddedMeanwhileAreOffered()
+    {
+        if (!m_serverUp)
+            QSKIP(qPrintable(QStringLiteral("no CUPS server of the test's own: ") + m_server.why()));
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        QStringList offered;
+        QString chosen;
+        const auto lookAndClose = [&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            offered.clear();
+            for (int i = 0; i < printers->count(); ++i)
+                offered << printers->itemText(i);
+            chosen = printers->currentText();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        };
+        m_server.stop();
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        QVERIFY(!offered.contains(QStringLiteral("shop")));
+        QVERIFY(m_server.start());
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        QVERIFY2(offered.contains(QStringLiteral("shop")), qPrintable(offered.join(QStringLiteral(", "))));
+        QVERIFY(!offered.contains(QStringLiteral("counter")));
+
+        QVERIFY(m_server.addPrinter(QStringLiteral("counter")));
+        QVERIFY(m_server.setDefault(QStringLiteral("counter")));
+        onPrintDialog(lookAndClose);
+        p->PrintOrder->trigger();
+        const bool counterOffered = offered.contains(QStringLiteral("counter"));
+        const QString counterChosen = chosen;
+        QVERIFY(m_server.setDefault(QStringLiteral("shop")));
+        QVERIFY(m_server.removePrinter(QStringLiteral("counter")));
+        QVERIFY2(counterOffered, qPrintable(offered.join(QStringLiteral(", "))));
+        QCOMPARE(counterChosen, QStringLiteral("counter"));
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
     void printToFileProposesTheOrdersName_data()
     {
         QTest::addColumn<QString>("customer");
@@ -240,6 +276,42 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(customer));
+    }
+
+    // An orders folder whose name is not UTF-8 ("caf" and the Latin-1 byte of é): the dialog
+    // proposes the PDF file in the path that reaches the folder through the form's handle, the
+    // file is made in the folder, and the message names it by the folder's name.
+    void printToFileInAFolderNotNamedInUtf8()
+    {
+        const QByteArray folder = QFile::encodeName(m_orderDir.path()) + "/caf\xE9";
+        const QByteArray pdf = folder + "/6.25Jane Smith.pdf";
+        QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+        // QTemporaryDir cannot remove what a QString cannot name.
+        const auto removeFolder = qScopeGuard([&] {
+            ::unlink(pdf.constData());
+            ::rmdir(folder.constData());
+        });
+        QCOMPARE(::chdir(folder.constData()), 0);
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        const QString reach = frmmain->orderFolder().dialogPath();
+        QVERIFY(reach.startsWith(QLatin1String("/proc/self/fd/")));
+        QString proposed;
+        onPrintDialog([&](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            printers->setCurrentIndex(printers->findText(QStringLiteral("Print to File (PDF)")));
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            QTest::keyClick(dialog, Qt::Key_Return);
+        });
+        p->PrintOrder->trigger();
+        QCOMPARE(proposed, reach + QStringLiteral("/6.25Jane Smith.pdf"));
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + m_orderDir.path()
+                + QStringLiteral("/caf\\xE9/6.25Jane Smith.pdf") });
+        struct stat st;
+        QCOMPARE(::stat(pdf.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QVERIFY(st.st_size > 0);
     }
 
     // A name that is a link (to nowhere or to a file outside the folder) or a folder is refused
@@ -308,7 +380,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        orderentry::fillOrder(order, orderentry::wireOrder());
+        orderentry::fillOrder(order, orderfixtures::order(orderfixtures::Sample::Wire));
         return printsupport::openPreview(order);
     }
 
@@ -316,8 +388,13 @@ private:
     // whose dialog never came leaves no steps behind for the next one.
     void onPrintDialog(std::function<void(QPrintDialog*)> steps)
     {
-        m_dialogSteps = std::move(steps);
-        m_dialogPoll.start();
+        m_printDialog.emplace(testsupport::answerModal<QPrintDialog>(
+            [this, steps = std::move(steps)](QPrintDialog* dialog) mutable {
+                if (!steps)
+                    return;
+                m_watchdog.start();
+                std::exchange(steps, {})(dialog);
+            }));
     }
 
     int lastJobId() const
@@ -328,8 +405,7 @@ private:
 
     testsupport::CupsServer m_server;
     bool m_serverUp = false;
-    QTimer m_dialogPoll;
-    std::function<void(QPrintDialog*)> m_dialogSteps;
+    std::optional<testsupport::ModalAnswer> m_printDialog;
     QTimer m_watchdog;
     QStringList m_leftOpen;
     QTemporaryDir m_noCups;

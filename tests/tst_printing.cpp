@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/print/picturebox.h"
 #include "platform/print/printer.h"
 #include "platform/print/printertarget.h"
@@ -35,7 +36,7 @@ private slots:
         printsupport::usePdfPrinter(pdf);
         forms::frmmain* order = testsupport::freshOrderForm();
         QVERIFY(order);
-        orderentry::fillOrder(order, orderentry::wireOrder());
+        orderentry::fillOrder(order, orderfixtures::order(orderfixtures::Sample::Wire));
 
         // The same printout on the picture tells what the printed page must read.
         QStringList printout;

@@ -4,6 +4,7 @@
 // by its owner only, and a file that cannot be written is said with its reason.
 #include "forms/formrefs.h"
 #include "modules/orderprintout.h"
+#include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "platform/core/savefile.h"
 #include "platform/print/picturebox.h"
@@ -562,13 +563,21 @@ private slots:
     }
 
 private:
-    // A fresh order form filled with the sample order, and its preview open.
+    // A fresh order form filled with the wire sample, the given number of numbered items ("Item 1",
+    // price "1.00", ...) after its three, and its preview open.
     forms::frmPicture* previewOfOrder(int moreItems = 0)
     {
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        orderentry::fillOrder(order, orderentry::wireOrder(moreItems));
+        QStringList items { QStringLiteral("Red roses"), QStringLiteral("Vase"), QStringLiteral("Balloon") };
+        QStringList prices { QStringLiteral("25.00"), QStringLiteral("12.50"), QStringLiteral("3.75") };
+        for (int i = 1; i <= moreItems; ++i) {
+            items.append(QStringLiteral("Item %1").arg(i));
+            prices.append(QStringLiteral("%1.00").arg(i));
+        }
+        orderentry::fillOrder(order,
+            orderfixtures::order(orderfixtures::Sample::Wire, { { "List1", items }, { "List2", prices } }));
         return printsupport::openPreview(order);
     }
 

@@ -3,6 +3,7 @@
 // one job named after the order, and a job the queue does not take is said, with the printer and
 // the reason. The print dialog is replaced; it chooses as the clerk would.
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "platform/print/picturebox.h"
 #include "platform/print/printer.h"
@@ -489,7 +490,7 @@ private:
         forms::frmmain* order = testsupport::freshOrderForm();
         if (!order)
             return nullptr;
-        orderentry::fillOrder(order, orderentry::wireOrder());
+        orderentry::fillOrder(order, orderfixtures::order(orderfixtures::Sample::Wire));
         return printsupport::openPreview(order);
     }
 

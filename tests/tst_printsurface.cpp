@@ -123,7 +123,7 @@ private slots:
         // Line and column follow the font, measured on the target's own device.
         t.setFont(QStringLiteral("Verdana"));
         t.setFontSize(10);
-        QFont f(QStringLiteral("Verdana"));
+        QFont f(platform::printFamily(QStringLiteral("Verdana")));
         f.setPointSizeF(10);
         f.setKerning(false);
         const QFontMetricsF fm(f, device());

@@ -7,9 +7,11 @@
 #include <QtTest>
 
 // The program's own font: the windows draw in Liberation Sans at 10 pixels. CTest runs this once
-// as the machine is, and once with a font configuration that hides Liberation Sans
-// (data/fonts-without-liberation.conf), as on a machine without the font package; it names the
-// family each run must end up with in EXPECTED_FONT. Without the font the windows draw in the
+// as the machine is, once with a font configuration that hides Liberation Sans
+// (data/fonts-without-liberation.conf), as on a machine without the font package, and once with
+// one that puts a monospaced font in Verdana's place (data/fonts-verdana-as-mono.conf); it names
+// the family each run must end up with in EXPECTED_FONT. The printouts' "Verdana" is DejaVu Sans
+// in every run. Without the font the windows draw in the
 // system's sans serif font at the same size, and one line on stderr says so, however often the
 // font is set up.
 class TestProgramFont final : public QObject
@@ -55,6 +57,22 @@ private slots:
                 qPrintable(warnings().first()));
             QVERIFY2(warnings().first().contains(expected), qPrintable(warnings().first()));
         }
+    }
+
+    void printoutsVerdanaIsDejaVuSans()
+    {
+        testsupport::install();
+        platform::PictureBox page;
+        page.setFont(QStringLiteral("Verdana"));
+        page.setFontSize(10);
+        QCOMPARE(page.Font(), QStringLiteral("Verdana"));
+        // What the page measures its columns in: DejaVu Sans's average width at 10 points.
+        QFont dejaVu(QStringLiteral("DejaVu Sans"));
+        dejaVu.setPointSizeF(10);
+        dejaVu.setKerning(false);
+        dejaVu.setStyleStrategy(QFont::PreferNoShaping);
+        QCOMPARE(page.columnWidth(),
+            QFontMetricsF(dejaVu, &page).averageCharWidth() * 1440.0 / page.logicalDpiX());
     }
 
     // The program's font is for its controls: a page still starts in the desktop's own font, at

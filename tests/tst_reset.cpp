@@ -1,6 +1,7 @@
 // "Reset form": what it empties, what the clerk sees while "form cleared!" shows, what it sets
 // again afterwards and what it leaves as it was.
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "support/clerk.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"
@@ -53,7 +54,7 @@ class TestReset final : public QObject
         forms::frmmain* f = testsupport::freshOrderForm();
         if (!f)
             return nullptr;
-        orderentry::fillOrder(f, orderentry::walkInOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
         clerk::pick(f->cmbcontacttype, 2);
         clerk::pick(f->cmbPAYWire, 2);
         clerk::click(f->OptCAR9);

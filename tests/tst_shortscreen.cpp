@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "orderfixtures.h"
 #include "support/clerk.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"
@@ -84,7 +85,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QVERIFY(scrollArea(f));
-        orderentry::fillOrder(f, orderentry::walkInOrder());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
         f->txtDELDTime->clear();
         QVERIFY(!inView(f, f->txtDELDTime));
         clerk::click(f->cmdcheckinfo);

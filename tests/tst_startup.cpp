@@ -375,9 +375,9 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        // The client area, and the menu bar above it.
+        // The client area, the menu bar above it and the status bar below it.
         QCOMPARE(f->clientArea->size(), QSize(568, 705));
-        const QSize window(568, 705 + f->menubar->height());
+        const QSize window(568, 705 + f->menubar->height() + f->statusbar->height());
         QCOMPARE(f->size(), window);
         QCOMPARE(f->minimumSize(), window);
         QCOMPARE(f->maximumSize(), window);
@@ -425,7 +425,7 @@ private slots:
             QVERIFY(result->frameShape() != QFrame::NoFrame);
         }
         int transparent = 0;
-        for (QLabel* l : f->findChildren<QLabel*>()) {
+        for (QLabel* l : f->clientArea->findChildren<QLabel*>()) {
             if (l == f->lblCAROtherhelp || l == f->lblADDSubtotalresult || l == f->lblADDTaxresult)
                 continue;
             QVERIFY2(!l->autoFillBackground(), qPrintable(l->objectName()));

@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QTimer>
@@ -32,8 +33,10 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     create();
     setupUi(this);
-    // The menu bar stands above the client area, which keeps its 8520 x 10575 twips.
-    setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height()));
+    setUpStatusBar();
+    // The menu bar stands above the client area, which keeps its 8520 x 10575 twips, and the
+    // status bar below it.
+    setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height() + statusbar->height()));
     setAttribute(Qt::WA_DeleteOnClose);
     applySystemColours();
     m_taxAlignment = lblADDTaxresult->alignment();
@@ -94,7 +97,8 @@ bool frmmain::screenWillDo()
     if (!refusal)
         return true;
     tell(*refusal);
-    platform::EndProgram();
+    // A start refused: status 1, as for a display that cannot be reached.
+    platform::EndProgram(1);
     return false;
 }
 
@@ -123,6 +127,8 @@ void frmmain::Load()
 
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     m_orderFolder = platform::ordersfolder::atStart();
+    showFolderStatus();
+    connect(this, &frmmain::orderFolderChanged, this, &frmmain::showFolderStatus);
     // Named once the form shows, which the message box would otherwise hold back.
     if (!m_orderFolder.isOpen())
         QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
@@ -174,16 +180,70 @@ void frmmain::Show()
     platform::showWindow(this, m_centred);
 }
 
+// The status bar is as high as the menu bar, so that the client area stands midway between the
+// window's top and bottom edges (the real-window checks find it so from the window's height).
+// Its texts are labels, not QStatusBar's message, which a menu's status tips would clear.
+void frmmain::setUpStatusBar()
+{
+    statusbar->setFixedHeight(menubar->sizeHint().height());
+    m_saveStatus = new QLabel(statusbar);
+    m_saveStatus->setObjectName(QStringLiteral("lblStatusSave"));
+    m_folderStatus = new QLabel(statusbar);
+    m_folderStatus->setObjectName(QStringLiteral("lblStatusFolder"));
+    // Clear of the window's edges, with no size grip at the right.
+    m_saveStatus->setContentsMargins(3, 0, 0, 0);
+    m_folderStatus->setContentsMargins(0, 0, 4, 0);
+    statusbar->addWidget(m_saveStatus, 1);
+    statusbar->addPermanentWidget(m_folderStatus);
+}
+
+QString frmmain::saveStatus() const
+{
+    return m_saveStatus->text();
+}
+
+QString frmmain::folderStatus() const
+{
+    return m_folderStatus->text();
+}
+
+void frmmain::showFolderStatus()
+{
+    const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
+    m_folderStatus->setToolTip(folder);
+    // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
+    m_folderStatus->setText(QStringLiteral("Orders folder: ")
+        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
+}
+
+void frmmain::showSaveStatus(const QString& fileName, bool saved)
+{
+    const QString time
+        = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    if (saved)
+        m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
+    else if (fileName.isEmpty())
+        m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
+    else
+        m_saveStatus->setText(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+}
+
 void frmmain::cmdproccess_Click()
 {
-    if (!orderFolderOpens())
-        return;
     const auto mayReplace = [](const QString& prompt, const QString& title) {
         return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
             == 0;
     };
-    const Sfile::WriteResult result
-        = Sfile::WriteOrderFile(takeSnapshot(), m_orderFolder, m_ownFile, mayReplace);
+    const OrderSnapshot order = takeSnapshot();
+    // The name the writer gives the file (the day of the press, the customer).
+    const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
+        ? QString()
+        : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+    if (!orderFolderOpens()) {
+        showSaveStatus(fileName, false);
+        return;
+    }
+    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
     // A folder that does not keep files owner-only is named once while the program runs.
     static bool toldOfSharedFolder = false;
     if (result.sharedFolder && !toldOfSharedFolder) {
@@ -197,6 +257,7 @@ void frmmain::cmdproccess_Click()
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
     }
+    showSaveStatus(fileName, result.written.has_value());
 }
 
 // The order index is read once the form is on the screen, so that the clerk does not wait for it.

@@ -1,6 +1,6 @@
 // The order form, the program's start-up window. The order exists only in its controls; at the
 // moment of a command the form takes a snapshot of them (takeSnapshot, through the table of the
-// order's fields in modules/orderfields.h) and hands it down: to the order check (Sfile), whose
+// order's fields in orderfile/orderfields.h) and hands it down: to the order check (Sfile), whose
 // findings the form shows, to the order file writer (Sfile) with the orders folder, and to the
 // preview window's printout. The card-occasion procedures (MOD1) show and hide its controls. The
 // controls and their look live in frmmain.ui (List1 holds the item descriptions, List2 their
@@ -8,9 +8,11 @@
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
 // table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
-// so that "Proccess order" replaces that one silently and asks before replacing any other. Once it
-// has first been painted it hands its orders folder to the order index (modules/orderindex.h),
-// which the Deliveries window reads, and hands it again whenever another folder is chosen.
+// so that "Proccess order" replaces that one silently and asks before replacing any other. Its
+// status bar, below the client area, names the orders folder and what became of the last save.
+// Once it has first been painted it hands its orders folder to the order index
+// (modules/orderindex.h), which the Deliveries window reads, and hands it again whenever another
+// folder is chosen.
 #pragma once
 
 #include "modules/sfile.h"
@@ -64,6 +66,11 @@ public:
     // Whether the order on the form differs from the one it held when it started, was opened or
     // was last written.
     bool holdsUnwrittenChanges() const;
+
+    // The status bar's two texts: the last save's ("6.25Smith.DAT saved at 2:05 PM"), empty
+    // before the first, and the orders folder's.
+    QString saveStatus() const;
+    QString folderStatus() const;
 
     // The menu commands.
     void mnuNewOrder_Click();
@@ -120,9 +127,16 @@ private:
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
     bool openOrder(const Sfile::ReadResult& read);
+    bool holdsAnOrder() const;
     void setOrderFolder(const platform::Folder& folder);
     // False, and the clerk told why, when the orders folder cannot be opened even now.
     bool orderFolderOpens();
+    void setUpStatusBar();
+    // Names the orders folder in the status bar.
+    void showFolderStatus();
+    // What became of a press of "Proccess order" for the file fileName (empty when the customer
+    // gives the order no file name).
+    void showSaveStatus(const QString& fileName, bool saved);
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();
@@ -133,9 +147,21 @@ private:
     QList<QWidget*> highlightedBoxes() const;
     QList<QRadioButton*> occasionOptions() const;
     QString chosenOccasion() const;
-    // The control of a field of the order's table, by its name; none for the occasion, which is
-    // nine options.
+    // The control of a field of the order's table, by its name, as the class its kind is kept in;
+    // none for the occasion, which is nine options.
     QWidget* fieldControl(const orderfields::Field& field) const;
+    // A Text or Section field's box.
+    QLineEdit* textBox(const orderfields::Field& field) const;
+    // A Caption field's label.
+    QLabel* captionLabel(const orderfields::Field& field) const;
+    // A ComboText or ListIndex field's combo box.
+    QComboBox* comboBox(const orderfields::Field& field) const;
+    // A CheckValue field's check box.
+    QCheckBox* checkBox(const orderfields::Field& field) const;
+    // A List field's list.
+    QListWidget* listBox(const orderfields::Field& field) const;
+    // A MultiLine field's box.
+    QPlainTextEdit* multiLineBox(const orderfields::Field& field) const;
     void setWireFieldsVisible(bool visible);
 
     bool m_centred = false;
@@ -153,6 +179,8 @@ private:
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;
+    QLabel* m_saveStatus = nullptr;
+    QLabel* m_folderStatus = nullptr;
     // The running sum of the prices added to the item list; only "add to list" changes it.
     double Subtotal = 0.0;
 };

@@ -44,9 +44,56 @@ void frmmain::setUpFieldBehaviour()
     chkADDtaxfree->installEventFilter(this);
 }
 
+namespace {
+// The control of a field, found by its name and class: a row whose kind does not match its
+// control's class finds none.
+template <class Control> Control* controlOf(const QObject* form, const orderfields::Field& field)
+{
+    Control* control = form->findChild<Control*>(QLatin1String(field.control));
+    Q_ASSERT_X(control, field.control, "no control of the class of the field's kind");
+    return control;
+}
+} // namespace
+
 QWidget* frmmain::fieldControl(const orderfields::Field& field) const
 {
-    return findChild<QWidget*>(QLatin1String(field.control));
+    return controlOf<QWidget>(this, field);
+}
+
+QLineEdit* frmmain::textBox(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::Text || field.kind == orderfields::Kind::Section);
+    return controlOf<QLineEdit>(this, field);
+}
+
+QLabel* frmmain::captionLabel(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::Caption);
+    return controlOf<QLabel>(this, field);
+}
+
+QComboBox* frmmain::comboBox(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::ComboText || field.kind == orderfields::Kind::ListIndex);
+    return controlOf<QComboBox>(this, field);
+}
+
+QCheckBox* frmmain::checkBox(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::CheckValue);
+    return controlOf<QCheckBox>(this, field);
+}
+
+QListWidget* frmmain::listBox(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::List);
+    return controlOf<QListWidget>(this, field);
+}
+
+QPlainTextEdit* frmmain::multiLineBox(const orderfields::Field& field) const
+{
+    Q_ASSERT(field.kind == orderfields::Kind::MultiLine);
+    return controlOf<QPlainTextEdit>(this, field);
 }
 
 QList<QWidget*> frmmain::highlightedBoxes() const
@@ -109,47 +156,47 @@ void frmmain::cmbcontacttype_Click()
 
 void frmmain::OptCAR1_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR2_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR3_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR4_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR5_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR6_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR7_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR8_Click()
 {
-    MOD1::HideOtherDescription();
+    MOD1::HideOtherDescription(*this);
 }
 
 void frmmain::OptCAR9_Click()
 {
-    MOD1::ShowOtherDescription();
+    MOD1::ShowOtherDescription(*this);
 }
 
 void frmmain::chkADDDiscount_Click()
@@ -254,14 +301,14 @@ void frmmain::cmdreset_Click()
     using orderfields::Kind;
     for (const orderfields::Field& f : orderfields::fields()) {
         if (f.kind == Kind::Text || f.kind == Kind::Section) {
-            auto* box = static_cast<QLineEdit*>(fieldControl(f));
+            QLineEdit* box = textBox(f);
             if (f.reset == orderfields::Reset::Kept)
                 platform::forgetUndoHistory(box);
             else
                 platform::clearBox(box);
         } else if (f.kind == Kind::MultiLine) {
             // A multi-line box's clear() drops its undo history itself.
-            static_cast<QPlainTextEdit*>(fieldControl(f))->clear();
+            multiLineBox(f)->clear();
         }
     }
     platform::clearBox(txtORDItem);

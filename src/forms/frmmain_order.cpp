@@ -38,14 +38,13 @@ void frmmain::clearOrder()
 {
     using orderfields::Kind;
     for (const orderfields::Field& f : orderfields::fields()) {
-        QWidget* control = fieldControl(f);
         switch (f.kind) {
         case Kind::Text:
         case Kind::Section:
-            static_cast<QLineEdit*>(control)->setText(QString());
+            textBox(f)->setText(QString());
             break;
         case Kind::Caption:
-            static_cast<QLabel*>(control)->setText(QString());
+            captionLabel(f)->setText(QString());
             break;
         case Kind::ComboText:
         case Kind::ListIndex:
@@ -53,10 +52,10 @@ void frmmain::clearOrder()
         case Kind::CheckValue:
             break;
         case Kind::List:
-            static_cast<QListWidget*>(control)->clear();
+            listBox(f)->clear();
             break;
         case Kind::MultiLine:
-            static_cast<QPlainTextEdit*>(control)->setPlainText(QString());
+            multiLineBox(f)->setPlainText(QString());
             break;
         }
     }
@@ -107,14 +106,20 @@ void frmmain::mnuOpenOrder_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path)));
+    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder()));
 }
 
 bool frmmain::openListedOrder(const QByteArray& name)
 {
     if (!mayDiscardOrder())
         return false;
-    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name));
+    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name, holdsAnOrder()));
+}
+
+// An order written or opened, or changed since the start or "New order".
+bool frmmain::holdsAnOrder() const
+{
+    return holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
 }
 
 bool frmmain::openOrder(const Sfile::ReadResult& read)

@@ -51,57 +51,55 @@ OrderSnapshot frmmain::takeSnapshot() const
     using orderfields::Kind;
     OrderSnapshot s;
     for (const orderfields::Field& f : orderfields::fields()) {
-        QWidget* control = fieldControl(f);
         switch (f.kind) {
         case Kind::Text:
         case Kind::Section:
-            s.*f.member.text = static_cast<QLineEdit*>(control)->text();
+            s.*f.member.text = textBox(f)->text();
             break;
         case Kind::Caption:
-            s.*f.member.text = static_cast<QLabel*>(control)->text();
+            s.*f.member.text = captionLabel(f)->text();
             break;
         case Kind::ComboText:
-            s.*f.member.text = static_cast<QComboBox*>(control)->currentText();
+            s.*f.member.text = comboBox(f)->currentText();
             break;
         case Kind::ListIndex:
-            s.*f.member.number = static_cast<QComboBox*>(control)->currentIndex();
+            s.*f.member.number = comboBox(f)->currentIndex();
             break;
         case Kind::CheckValue:
-            s.*f.member.number = platform::checkValue(static_cast<QCheckBox*>(control));
+            s.*f.member.number = platform::checkValue(checkBox(f));
             break;
         case Kind::Occasion:
             s.*f.member.text = chosenOccasion();
             break;
         case Kind::List:
-            s.*f.member.list = entries(static_cast<QListWidget*>(control));
+            s.*f.member.list = entries(listBox(f));
             break;
         case Kind::MultiLine:
-            s.*f.member.text = multiLineText(static_cast<QPlainTextEdit*>(control));
+            s.*f.member.text = multiLineText(multiLineBox(f));
             break;
         }
     }
-    // The printout shows the contact type's text, the check the wire type's position.
-    s.cmbcontacttypeText = cmbcontacttype->currentText();
-    s.cmbPAYWireListIndex = cmbPAYWire->currentIndex();
     return s;
 }
 
 void frmmain::putOrder(const OrderSnapshot& o)
 {
     using orderfields::Kind;
-    for (const orderfields::Field& f : orderfields::fields()) {
-        QWidget* control = fieldControl(f);
+    // The fields the file does not hold follow from the others (the contact type's text) or stay
+    // as the form holds them.
+    for (const orderfields::Field* row : orderfields::fileFields()) {
+        const orderfields::Field& f = *row;
         switch (f.kind) {
         case Kind::Text:
         case Kind::Section:
-            platform::setBoxText(static_cast<QLineEdit*>(control), o.*f.member.text);
+            platform::setBoxText(textBox(f), o.*f.member.text);
             break;
         case Kind::Caption:
-            static_cast<QLabel*>(control)->setText(o.*f.member.text);
+            captionLabel(f)->setText(o.*f.member.text);
             break;
         case Kind::ComboText: {
             // A text that is one of the entries was picked from the list, as the clerk mostly does.
-            auto* combo = static_cast<QComboBox*>(control);
+            QComboBox* combo = comboBox(f);
             const int entry = combo->findText(o.*f.member.text, Qt::MatchExactly | Qt::MatchCaseSensitive);
             if (entry >= 0)
                 combo->setCurrentIndex(entry);
@@ -111,23 +109,23 @@ void frmmain::putOrder(const OrderSnapshot& o)
         }
         case Kind::ListIndex:
             if (o.*f.member.number >= 0)
-                static_cast<QComboBox*>(control)->setCurrentIndex(o.*f.member.number);
+                comboBox(f)->setCurrentIndex(o.*f.member.number);
             break;
         case Kind::CheckValue:
-            static_cast<QCheckBox*>(control)->setChecked(o.*f.member.number != 0);
+            checkBox(f)->setChecked(o.*f.member.number != 0);
             break;
         case Kind::Occasion:
             for (QRadioButton* option : occasionOptions())
                 option->setChecked(option->objectName() == o.*f.member.text);
             break;
         case Kind::List: {
-            auto* list = static_cast<QListWidget*>(control);
+            QListWidget* list = listBox(f);
             for (const QString& entry : o.*f.member.list)
                 platform::addListEntry(list, entry);
             break;
         }
         case Kind::MultiLine:
-            static_cast<QPlainTextEdit*>(control)->setPlainText(o.*f.member.text);
+            multiLineBox(f)->setPlainText(o.*f.member.text);
             break;
         }
     }
@@ -137,7 +135,7 @@ void frmmain::putOrder(const OrderSnapshot& o)
     // centred as its handlers set it.
     setWireFieldsVisible(cmbcontacttype->currentIndex() >= 2);
     if (OptCAR9->isChecked())
-        MOD1::ShowOtherDescription();
+        MOD1::ShowOtherDescription(*this);
     txtADDDiscount->setVisible(platform::checkValue(chkADDDiscount) != 0);
     if (!lblADDTaxresult->text().isEmpty())
         lblADDTaxresult->setAlignment(Qt::AlignCenter);

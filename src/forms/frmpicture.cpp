@@ -38,14 +38,16 @@ frmPicture::frmPicture(QWidget* parent)
     clientArea->setBackgroundRole(QPalette::Button);
     Picture1->setBackgroundRole(QPalette::HighlightedText);
     Picture1->setForegroundRole(QPalette::WindowText);
-    // A page wider than the client area reaches under the scroll bar, which must stay usable.
+    // A page wider than the client area reaches under the scroll bars, which must stay usable.
     VScroll1->raise();
+    HScroll1->raise();
 
     connect(LoadPLX, &QAction::triggered, this, &frmPicture::LoadPLX_Click);
     connect(PrintNewPage, &QAction::triggered, this, &frmPicture::PrintNewPage_click);
     connect(Print, &QAction::triggered, this, &frmPicture::Print_Click);
     connect(PrintOrder, &QAction::triggered, this, &frmPicture::PrintOrder_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmPicture::VScroll1_Change);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &frmPicture::HScroll1_Change);
 }
 
 frmPicture::~frmPicture() = default;
@@ -71,6 +73,10 @@ void frmPicture::Load()
     const int max = static_cast<int>(std::min(range, double(std::numeric_limits<qint16>::max())));
     m_twipsPerScrollUnit = max > 0 ? range / max : 1.0;
     VScroll1->setMaximum(max);
+    // Sideways, in twips: the page's right part (the page number, a price that a long item
+    // pushes past column 55) lies beyond the client area, left of the vertical scroll bar.
+    const double shownTwips = VScroll1->x() * 1440.0 / HScroll1->logicalDpiX();
+    HScroll1->setMaximum(static_cast<int>(std::max(std::nearbyint(page.width() - shownTwips), 0.0)));
 
     PrintNewPage_click();
 }
@@ -124,6 +130,11 @@ void frmPicture::PrintEndDoc()
 void frmPicture::VScroll1_Change()
 {
     Picture1->setTopTwips(-VScroll1->value() * m_twipsPerScrollUnit);
+}
+
+void frmPicture::HScroll1_Change()
+{
+    Picture1->setLeftTwips(-HScroll1->value());
 }
 
 void frmPicture::LoadPLX_Click()

@@ -1,11 +1,11 @@
 // The preview window: a surface as large as one page of the system printer (Picture1), moved up
-// and down by VScroll1, with a page header carrying the date and the page number. Its menu
-// commands print the order printout ("Load PLX", from the order form's snapshot),
-// start a new page ("NewPage"), run a 100-line test print with page breaks ("Print Pages") and
-// print the order on paper ("Print...", chosen in the print dialog). All printing goes to
-// OutputTarget, which Load points at Picture1; "Print..." points it at the printer for its run,
-// where the same header and printout make the pages, and then back. Print::ShowPreview opens
-// the window through the program-wide reference frmPicture; closing it shows the order form.
+// and down by VScroll1 and sideways by HScroll1, with a page header carrying the date and the page number.
+// Its menu commands print the order printout ("Load PLX", from the order form's snapshot), start a new page
+// ("NewPage"), run a 100-line test print with page breaks ("Print Pages") and print the order on paper
+// ("Print...", chosen in the print dialog). All printing goes to OutputTarget, which Load points at Picture1;
+// "Print..." points it at the printer for its run, where the same header and printout make the pages, and
+// then back. Print::ShowPreview opens the window through the program-wide reference frmPicture; closing it
+// shows the order form.
 #pragma once
 
 #include "modules/printout.h"
@@ -57,6 +57,7 @@ private:
     void Print_Click();
     void PrintOrder_Click();
     void VScroll1_Change();
+    void HScroll1_Change();
 
     // Where the window's printing goes: Picture1, or the printer while "Print..." runs.
     platform::PrintTarget* OutputTarget = nullptr;

@@ -1,19 +1,19 @@
 #include "forms/mod1.h"
 
-#include "forms/formrefs.h"
+#include "forms/frmmain.h"
 
 namespace MOD1 {
 
-void HideOtherDescription()
+void HideOtherDescription(forms::frmmain& form)
 {
-    frmmain->txtCAROther->hide();
-    frmmain->lblCAROtherhelp->hide();
+    form.txtCAROther->hide();
+    form.lblCAROtherhelp->hide();
 }
 
-void ShowOtherDescription()
+void ShowOtherDescription(forms::frmmain& form)
 {
-    frmmain->txtCAROther->show();
-    frmmain->lblCAROtherhelp->show();
+    form.txtCAROther->show();
+    form.lblCAROtherhelp->show();
 }
 
 } // namespace MOD1

@@ -1,9 +1,13 @@
-// Showing and hiding the description box of the "Other" card occasion on the order form.
+// Showing and hiding the description box of the "Other" card occasion on an order form.
 #pragma once
+
+namespace forms {
+class frmmain;
+}
 
 namespace MOD1 {
 
-void HideOtherDescription();
-void ShowOtherDescription();
+void HideOtherDescription(forms::frmmain& form);
+void ShowOtherDescription(forms::frmmain& form);
 
 } // namespace MOD1

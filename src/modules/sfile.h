@@ -89,9 +89,12 @@ struct ReadResult
     std::optional<platform::Notice> notice;
 };
 
-// Reads the order file at path; its messages name it shownAs (the path when empty).
-ReadResult ReadOrderFile(const QString& path, const QString& shownAs = QString());
+// Reads the order file at path; its messages name it shownAs (the path when empty) and say what
+// stays on the form: the order it holds, or none (formHoldsAnOrder false).
+ReadResult ReadOrderFile(
+    const QString& path, const QString& shownAs = QString(), bool formHoldsAnOrder = true);
 // Reads the order file of that name in the folder, never through a link.
-ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name);
+ReadResult ReadOrderFileAt(
+    const platform::Folder& folder, const QByteArray& name, bool formHoldsAnOrder = true);
 
 } // namespace Sfile

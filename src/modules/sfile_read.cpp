@@ -13,17 +13,19 @@ platform::Notice refusal(const QString& text)
     return { text, platform::vbCritical, platform::programTitle() };
 }
 
-QString formKept()
+// What is on the form after a refusal, which changes nothing there.
+QString formKept(bool formHoldsAnOrder)
 {
-    return QStringLiteral("The form keeps the order it holds.");
+    return formHoldsAnOrder ? QStringLiteral("The form keeps the order it holds.")
+                            : QStringLiteral("The form holds no order: it is as a fresh start leaves it.");
 }
 
-ReadResult orderOf(const platform::ReadResult& read, const QString& shownPath)
+ReadResult orderOf(const platform::ReadResult& read, const QString& shownPath, bool formHoldsAnOrder)
 {
     if (!read.ok)
         return { std::nullopt,
             refusal(QStringLiteral("The order file \"%1\" could not be opened: %2.\n\n%3")
-                        .arg(shownPath, read.reason, formKept())) };
+                        .arg(shownPath, read.reason, formKept(formHoldsAnOrder))) };
     orderfile::Decoded decoded = orderfile::decode(read.bytes);
     if (decoded.order)
         return { OpenedOrder { std::move(*decoded.order), OwnFile(read.bytes) }, std::nullopt };
@@ -33,21 +35,21 @@ ReadResult orderOf(const platform::ReadResult& read, const QString& shownPath)
     return { std::nullopt,
         refusal(QStringLiteral("The order file \"%1\" was not opened: it is not a whole order file as "
                                "this program writes it.\n\n%2%3; found %4.\n\n%5")
-                    .arg(shownPath, where, e.expected, e.found, formKept())) };
+                    .arg(shownPath, where, e.expected, e.found, formKept(formHoldsAnOrder))) };
 }
 
 } // namespace
 
-ReadResult ReadOrderFile(const QString& path, const QString& shownAs)
+ReadResult ReadOrderFile(const QString& path, const QString& shownAs, bool formHoldsAnOrder)
 {
     return orderOf(platform::readFile(path, orderfile::MaxFileSize),
-        QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs));
+        QDir::toNativeSeparators(shownAs.isEmpty() ? path : shownAs), formHoldsAnOrder);
 }
 
-ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name)
+ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name, bool formHoldsAnOrder)
 {
     return orderOf(platform::readFileAt(folder.descriptor(), name, orderfile::MaxFileSize),
-        folder.name() + QLatin1Char('/') + platform::Folder::displayName(name));
+        folder.name() + QLatin1Char('/') + platform::Folder::displayName(name), formHoldsAnOrder);
 }
 
 } // namespace Sfile

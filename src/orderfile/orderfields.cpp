@@ -26,14 +26,17 @@ const QList<Field>& fields()
         { "txtSENWorkPH", Kind::Text, &S::txtSENWorkPH, "Customer work phone", Sender, "You Must enter the Work Phone Number", Highlighted },
         { "txtPAYccnumber", Kind::Text, &S::txtPAYccnumber, "Card Number/ House Account/ Check Number", No, nullptr, Highlighted },
         { "txtPAYexpdate", Kind::Text, &S::txtPAYexpdate, "EXP. Date", No, nullptr, Highlighted },
-        // The wire type is checked by its position in the list (cmbPAYWireListIndex).
+        // The wire type is checked by its position in the list, which the file does not hold.
         { "cmbPAYWire", Kind::ComboText, &S::cmbPAYWireText, "Wire type" },
+        formOnly({ "cmbPAYWire", Kind::ListIndex, &S::cmbPAYWireListIndex, "Wire type" }),
         { "txtPAYFloristName", Kind::Text, &S::txtPAYFloristName, "Florist Name", Wire, "You Must enter the FloralShop Name", Highlighted },
         { "txtPAYFloristCity", Kind::Text, &S::txtPAYFloristCity, "Florist City", Wire, "You Must enter the FloralShop City", Highlighted },
         { "txtPAYFloristPH", Kind::Text, &S::txtPAYFloristPH, "Florist Phone", Wire, "You Must enter the FloralShop Phone Number", Highlighted },
         { "txtPAYPersonSpoke", Kind::Text, &S::txtPAYPersonSpoke, "Person Spoken to", Wire, "You Must enter the FloralShop Employee spoken to", Highlighted },
         { "txtPAYFloristNumber", Kind::Text, &S::txtPAYFloristNumber, "Florist Number", Wire, "You Must enter the FloralShop Number", Highlighted },
         { "cmbcontacttype", Kind::ListIndex, &S::cmbcontacttypeListIndex, "Contact type" },
+        // The printout shows the contact type's text; the file holds its position alone.
+        formOnly({ "cmbcontacttype", Kind::ComboText, &S::cmbcontacttypeText, "Contact type" }),
         { "OptCAR", Kind::Occasion, &S::occasion, "Card occasion" },
         { "txtDELDevliverto", Kind::Text, &S::txtDELDevliverto, "Deliver to", Delivery, "You Must enter the Delivery Reciepient", Highlighted },
         { "txtDELAddress", Kind::Text, &S::txtDELAddress, "Delivery address", Delivery, "You Must enter the Delivery Address", Highlighted },
@@ -62,6 +65,19 @@ const QList<Field>& fields()
     };
     // clang-format on
     return table;
+}
+
+const QList<const Field*>& fileFields()
+{
+    static const QList<const Field*> rows = [] {
+        QList<const Field*> out;
+        for (const Field& f : fields()) {
+            if (f.stored == Stored::InFile)
+                out.append(&f);
+        }
+        return out;
+    }();
+    return rows;
 }
 
 } // namespace orderfields

@@ -1,13 +1,14 @@
-// The order's fields in one table, in the order of the order file: each field's control on the
-// order form, its member of the snapshot, what the clerk knows it by, its part in the order
-// check, whether the form highlights it while it has the focus and whether "Reset form" clears
-// it. The snapshot, the writer of the order file, the order check, "Reset form" and the focus
-// highlight read this table; a new field is one row here, one member of OrderSnapshot and one
-// line of the printout, if it is printed (the printout groups several fields on one line and has
-// an order of its own). The strict reader (orderfile_read.cpp) still counts the file's lines by
-// itself (35 single-line entries, the card occasion at line 19, the sections from line 36 or 37):
-// a row that adds a line to the file needs those numbers changed with it, and the stored files'
-// readers rely on the layout as it is.
+// The order's fields in one table: each field's control on the order form, its member of the
+// snapshot, what the clerk knows it by, its part in the order check, whether the form highlights
+// it while it has the focus and whether "Reset form" clears it. The snapshot, the order check,
+// "Reset form" and the focus highlight read every row. The rows of the order file (fileFields(),
+// in the order of its lines) are also the file: its writer, its strict reader and the putting of
+// an opened order on the form take the lines, their kinds and their positions from them, so a
+// new field of the file is one row here and one member of OrderSnapshot (and one line of the
+// printout, if it is printed). The stored files' readers rely on the file's layout as it is, so a
+// field the file does not hold, only checked or printed, is a row made with formOnly(): one row,
+// one member and, if it is printed, its line of the printout (the printout groups several fields
+// on one line and has an order of its own).
 #pragma once
 
 #include "orderfile/ordersnapshot.h"
@@ -69,6 +70,9 @@ enum class Focus { Plain, Highlighted };
 // What "Reset form" does to a text box of the order.
 enum class Reset { Cleared, Kept };
 
+// Whether the order file holds the field.
+enum class Stored { InFile, FormOnly };
+
 struct Field
 {
     // The control's object name on the order form.
@@ -85,10 +89,23 @@ struct Field
     // The closing marker of a section (List, MultiLine, Section).
     const char* endMarker = nullptr;
     Reset reset = Reset::Cleared;
+    Stored stored = Stored::InFile;
 };
 
-// Every field, first line of the order file to last.
+// A row for a field that the order file does not hold: the snapshot takes it, the check and the
+// printout may read it, the file's writer and reader pass it by, and an order opened from its file
+// leaves it as the form holds it.
+constexpr Field formOnly(Field field)
+{
+    field.stored = Stored::FormOnly;
+    return field;
+}
+
+// Every field: the rows of the order file first line to last, and the form's own among them.
 const QList<Field>& fields();
+
+// The rows of the order file, first line to last.
+const QList<const Field*>& fileFields();
 
 // The line that opens the sections, after the single-line fields.
 inline constexpr const char* SectionsStart = " ***STARTING MULTI LISTING***";

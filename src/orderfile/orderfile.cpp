@@ -1,5 +1,6 @@
 #include "orderfile/orderfile.h"
 
+#include "orderfile/filetext.h"
 #include "orderfile/orderfields.h"
 
 #include <algorithm>
@@ -24,12 +25,6 @@ QString fieldName(Field field)
     return name;
 }
 
-QByteArray numberText(qint16 value)
-{
-    // Zero and positive values stand between two blanks, negative ones after their sign.
-    return value >= 0 ? ' ' + QByteArray::number(value) + ' ' : QByteArray::number(value) + ' ';
-}
-
 // The file from the first line to the last, for a sink that measures it and one that writes it.
 // A sink has text(value, field) for a value and its line end, number(value) and marker(text).
 template <class Sink> void layOut(const OrderSnapshot& o, Sink& sink)
@@ -50,7 +45,8 @@ template <class Sink> void layOut(const OrderSnapshot& o, Sink& sink)
     };
 
     bool inSections = false;
-    for (const orderfields::Field& f : orderfields::fields()) {
+    for (const orderfields::Field* row : orderfields::fileFields()) {
+        const orderfields::Field& f = *row;
         if (f.endMarker && !inSections) {
             sink.marker(orderfields::SectionsStart);
             inSections = true;
@@ -88,22 +84,12 @@ class Measure final
 {
 public:
     void text(QStringView value, Field) { m_size += value.size() + 2; }
-    void number(qint16 value) { m_size += numberText(value).size() + 2; }
+    void number(qint16 value) { m_size += numberLine(value).size() + 2; }
     void marker(const char* text) { m_size += qsizetype(std::strlen(text)) + 2; }
     qsizetype size() const { return m_size; }
 
 private:
     qsizetype m_size = 0;
-};
-
-// The characters of the Windows-1252 bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves
-// without a character hold the C1 control of the same code, as in Qt's Windows-1252 converter, so
-// that a reader built on Qt gets back every character written; the other C1 controls have no byte.
-constexpr char16_t charactersFrom80To9F[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, //
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, //
 };
 
 // The byte, or -1 for a unit that has none. A surrogate has none even as one half of a pair:
@@ -118,7 +104,7 @@ int windows1252Byte(char16_t unit)
     if (unit >= 0xA0 && unit <= 0xFF)
         return unit;
     for (int i = 0; i < 32; ++i) {
-        if (charactersFrom80To9F[i] == unit)
+        if (charactersFrom80To9F[size_t(i)] == unit)
             return 0x80 + i;
     }
     return -1;
@@ -174,7 +160,7 @@ public:
         endLine();
     }
 
-    void number(qint16 value) { append(numberText(value)); }
+    void number(qint16 value) { append(numberLine(value)); }
     void marker(const char* text) { append(QByteArray::fromRawData(text, qsizetype(std::strlen(text)))); }
 
     Encoded finish()

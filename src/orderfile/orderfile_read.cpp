@@ -1,6 +1,7 @@
-// The order file read back into the order it was written from. Entries 1 to 36 take one line
-// each, so the start of the sections is at line 37 with the card occasion line and at line 36
-// without it. From there a section runs up to its closing marker; but a value may equal a marker
+// The order file read back into the order it was written from, through the rows of the order
+// file in the table of fields. The rows before the sections take one line each, the card
+// occasion's only when an occasion is chosen, so the start of the sections has two places, one
+// line apart. From there a section runs up to its closing marker; but a value may equal a marker
 // text (the writer keeps values as they are), so the reader does not stop at the first marker
 // it meets: it takes every way of reading the file that the writer could have produced (both
 // item lists as long as each other, the card text and the other description one line or more,
@@ -8,11 +9,10 @@
 // there is exactly one.
 #include "orderfile/orderfile.h"
 
+#include "orderfile/filetext.h"
 #include "orderfile/orderfields.h"
 
 #include <QList>
-
-#include <array>
 
 namespace orderfile {
 namespace {
@@ -24,21 +24,6 @@ using orderfields::Kind;
 constexpr qsizetype MaxBoxText = 32767;
 // The contact type's positions: "Walk in" (0) to "Wire out(Phone in)" (4), or none (-1).
 constexpr int LastContactType = 4;
-
-// The characters of the bytes 0x80 to 0x9F; 0 where Windows-1252 defines none.
-constexpr std::array<char16_t, 32> charactersFrom80To9F = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, //
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, //
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, //
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178, //
-};
-
-char16_t characterOf(uchar byte)
-{
-    if (byte >= 0x80 && byte < 0xA0)
-        return charactersFrom80To9F[byte - 0x80];
-    return byte;
-}
 
 QString textOf(QByteArrayView line)
 {
@@ -70,11 +55,6 @@ QString shown(QByteArrayView line)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-QByteArray numberLine(int value)
-{
-    return value >= 0 ? ' ' + QByteArray::number(value) + ' ' : QByteArray::number(value) + ' ';
-}
-
 bool isOccasion(QByteArrayView line)
 {
     return line.size() == 7 && line.startsWith("OptCAR") && line[6] >= '1' && line[6] <= '9';
@@ -82,6 +62,39 @@ bool isOccasion(QByteArrayView line)
 
 // The file's lines, without their CR LF.
 using Lines = QList<QByteArrayView>;
+
+// Where the rows before the sections stand in the file.
+struct HeaderLayout
+{
+    // The lines before the sections' start without the card occasion line.
+    qsizetype lines = 0;
+    // The index of the card occasion line, when there is one.
+    qsizetype occasion = -1;
+};
+
+const HeaderLayout& headerLayout()
+{
+    static const HeaderLayout layout = [] {
+        HeaderLayout l;
+        for (const orderfields::Field* f : orderfields::fileFields()) {
+            if (f->endMarker)
+                break;
+            if (f->kind == Kind::Occasion)
+                l.occasion = l.lines;
+            else
+                ++l.lines;
+        }
+        Q_ASSERT(l.occasion >= 0);
+        return l;
+    }();
+    return layout;
+}
+
+// A line's number as the messages give it, counted from 1.
+QString lineNumber(qsizetype index)
+{
+    return QString::number(index + 1);
+}
 
 class Reader final
 {
@@ -114,13 +127,16 @@ public:
             orders.append(order);
         }
         if (orders.size() == 2) {
-            return fail(36,
-                QStringLiteral("the line %1 once, at line 37 after a card occasion at line 19, or at "
-                               "line 36 without one")
-                    .arg(quoted(orderfields::SectionsStart)),
-                QStringLiteral("it at line 36 and at line 37, with %1 at line 19: the file can be read "
+            const HeaderLayout& h = headerLayout();
+            return fail(h.lines + 1,
+                QStringLiteral("the line %1 once, at line %2 after a card occasion at line %3, or at "
+                               "line %4 without one")
+                    .arg(quoted(orderfields::SectionsStart), lineNumber(h.lines + 1), lineNumber(h.occasion),
+                        lineNumber(h.lines)),
+                QStringLiteral("it at line %1 and at line %2, with %3 at line %4: the file can be read "
                                "with and without a card occasion, as two different orders")
-                    .arg(shown(m_lines.at(18))));
+                    .arg(lineNumber(h.lines), lineNumber(h.lines + 1), shown(m_lines.at(h.occasion)),
+                        lineNumber(h.occasion)));
         }
         if (orders.size() == 1)
             return Decoded { orders.constFirst(), {} };
@@ -164,9 +180,13 @@ private:
             }
             if (c == '\n') {
                 return setError(m_lines.size() + 1, QStringLiteral("CR LF at the end of the line"),
-                    QStringLiteral("a line feed (LF) alone: the lines end the Unix way, not with CR LF"));
+                    QStringLiteral(
+                        "a line feed (LF) alone: the program ends every line with CR LF, so another "
+                        "program has changed the file since (a text editor that saves lines "
+                        "with LF alone does, or a copy made as text); the order in it may "
+                        "differ from the one saved"));
             }
-            if (c == 0 || (c >= 0x80 && c < 0xA0 && characterOf(c) == 0)) {
+            if (!isTextByte(c)) {
                 return setError(m_lines.size() + 1, QStringLiteral("text in Windows-1252"),
                     QStringLiteral("the byte 0x%1 at character %2, which Windows-1252 does not define as "
                                    "a character of text")
@@ -181,8 +201,8 @@ private:
         return true;
     }
 
-    // The single-line entries before the sections: 35, and the card occasion line.
-    static qsizetype headerLines(bool withOccasion) { return withOccasion ? 36 : 35; }
+    // The lines before the sections' start.
+    static qsizetype headerLines(bool withOccasion) { return headerLayout().lines + (withOccasion ? 1 : 0); }
 
     bool lineIs(qsizetype index, const char* text) const
     {
@@ -194,32 +214,39 @@ private:
         const qsizetype start = headerLines(withOccasion);
         if (!lineIs(start, orderfields::SectionsStart))
             return false;
-        return !withOccasion || isOccasion(m_lines.at(18));
+        return !withOccasion || isOccasion(m_lines.at(headerLayout().occasion));
     }
 
     // Neither layout: the start of the sections is not where either puts it.
     Decoded layoutError()
     {
+        const HeaderLayout& h = headerLayout();
         const QString marker = quoted(orderfields::SectionsStart);
-        if (m_lines.size() < 36) {
-            return fail(m_lines.size() + 1, QStringLiteral("the line %1 at line 36 or 37").arg(marker),
+        const QString without = lineNumber(h.lines);
+        const QString with = lineNumber(h.lines + 1);
+        const QString occasion = lineNumber(h.occasion);
+        if (m_lines.size() < h.lines + 1) {
+            return fail(m_lines.size() + 1,
+                QStringLiteral("the line %1 at line %2 or %3").arg(marker, without, with),
                 QStringLiteral("the end of the file after %1 lines: the file is cut short")
                     .arg(m_lines.size()));
         }
-        if (lineIs(36, orderfields::SectionsStart)) {
-            return fail(19,
+        if (lineIs(h.lines + 1, orderfields::SectionsStart)) {
+            return fail(h.occasion + 1,
                 QStringLiteral("the card occasion, OptCAR1 to OptCAR9, since the line %1 stands "
-                               "at line 37")
-                    .arg(marker),
-                shown(m_lines.at(18)));
+                               "at line %2")
+                    .arg(marker, with),
+                shown(m_lines.at(h.occasion)));
         }
-        if (m_lines.size() > 36 && isOccasion(m_lines.at(18))) {
-            return fail(37, QStringLiteral("the line %1, after the card occasion at line 19").arg(marker),
-                shown(m_lines.at(36)));
+        if (m_lines.size() > h.lines + 1 && isOccasion(m_lines.at(h.occasion))) {
+            return fail(h.lines + 2,
+                QStringLiteral("the line %1, after the card occasion at line %2").arg(marker, occasion),
+                shown(m_lines.at(h.lines + 1)));
         }
-        return fail(36,
-            QStringLiteral("the line %1 (or at line 37, after a card occasion at line 19)").arg(marker),
-            shown(m_lines.at(35)));
+        return fail(h.lines + 1,
+            QStringLiteral("the line %1 (or at line %2, after a card occasion at line %3)")
+                .arg(marker, with, occasion),
+            shown(m_lines.at(h.lines)));
     }
 
     bool boxText(qsizetype index, const orderfields::Field& f, QString& into)
@@ -259,7 +286,8 @@ private:
     bool readHeader(bool withOccasion, OrderSnapshot& o)
     {
         qsizetype index = 0;
-        for (const orderfields::Field& f : orderfields::fields()) {
+        for (const orderfields::Field* row : orderfields::fileFields()) {
+            const orderfields::Field& f = *row;
             if (f.endMarker)
                 break;
             switch (f.kind) {
@@ -298,9 +326,9 @@ private:
     static QList<const orderfields::Field*> sectionFields()
     {
         QList<const orderfields::Field*> out;
-        for (const orderfields::Field& f : orderfields::fields()) {
-            if (f.endMarker)
-                out.append(&f);
+        for (const orderfields::Field* f : orderfields::fileFields()) {
+            if (f->endMarker)
+                out.append(f);
         }
         return out;
     }

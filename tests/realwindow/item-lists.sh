@@ -27,7 +27,8 @@ sleep 0.5
 # the frames of the two lists (List1 at 7,236 and List2 at 313,236, 69 pixels high) a strip at
 # their left edges, which the price list's scroll bar does not reach.
 # All in the client area, below the menu bar.
-bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 for n in $(seq 1 12); do
     price="$n.$(( n * 5 % 100 ))"
     xdotool mousemove --window "$id" 124 $(( bar + 335 )) click 1

@@ -38,7 +38,8 @@ saved() { # file [stamp before the save]
 "$program" 2>"$work/stderr" &
 app=$!
 id=$(form) || fail "no order form ($(cat "$work/stderr"))"
-bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 sleep 0.3
 click_at "$id" 171 33
 xdotool type --delay 20 Smith

@@ -27,7 +27,8 @@ running() { # not ended, nor ended and not yet reaped
     stat="$(cat "/proc/$app/stat" 2>/dev/null)" && [[ ${stat##*) } != Z* ]]
 }
 # Places are within the client area, below the menu bar.
-bar=$(( $(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 # Clicks into the box at X,Y of the client area, types TEXT and pastes the three ways.
 paste_into() { # NAME X Y TEXT
     xdotool mousemove --sync --window "$id" "$2" $(( bar + $3 )) click 1

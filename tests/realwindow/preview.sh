@@ -18,10 +18,10 @@ find_window() {
     timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -n 1
 }
 
-# The page (below the menu bar, left of the scroll bar): how many pixel rows hold ink, and the
-# lowest of them.
+# The page (below the menu bar, left of the vertical scroll bar and above the horizontal one): how
+# many pixel rows hold ink, and the lowest of them.
 ink() {
-    convert "$1" -crop "408x682+0+$2" +repage -colorspace Gray -scale '1x682!' -depth 8 txt:- \
+    convert "$1" -crop "408x665+0+$2" +repage -colorspace Gray -scale '1x665!' -depth 8 txt:- \
         | awk -F'[(,:)]' 'NR > 1 && $4 + 0 < 250 { n++; last = $2 } END { print n + 0, last + 0 }'
 }
 
@@ -34,7 +34,8 @@ order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 sleep 0.5
 # The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
 # "Print form" (456,390, 92 x 25), in the client area below the menu bar.
-bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
+# The menu bar and the status bar below the client area are equally high.
+bar=$(( ($(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool type --delay 30 'Jane Smith'
 xdotool mousemove --window "$order" 120 $(( bar + 57 )) click 1

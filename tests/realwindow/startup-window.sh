@@ -5,7 +5,7 @@
 #       area 568 x 705, centred, the program's icon; a screenshot into OUTDIR; the close box ends
 #       the program
 #   startup-window.sh STEMLEDGER XCLOSEWINDOW 600 OUTDIR VERSION   a 600-pixel screen: only the
-#       refusal box "Stemledger" shows, and answering it ends the program with exit code 0
+#       refusal box "Stemledger" shows, and answering it ends the program with exit code 1
 set -euo pipefail
 
 program="$(realpath "$1")"
@@ -67,9 +67,10 @@ if [ "$height" = 768 ]; then
         (( ${dx#-} <= 2 && ${dy#-} <= 2 )) && break
         sleep 0.1
     done
-    # The client area, 568 x 705, below the menu bar.
-    bar=$(( h - 705 ))
-    [ "$w" = 568 ] && (( bar >= 10 && bar <= 40 )) || fail "window is $w x $h, not 568 x 705 below a menu bar"
+    # The client area, 568 x 705, between the menu bar and the status bar, equally high.
+    bars=$(( h - 705 ))
+    [ "$w" = 568 ] && (( bars % 2 == 0 && bars >= 20 && bars <= 80 )) \
+        || fail "window is $w x $h, not 568 x 705 between a menu bar and a status bar"
     (( ${dx#-} <= 2 && ${dy#-} <= 2 )) || fail "window at $x,$y is not centred on the 1024x768 screen"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q "minimum size: 568 by $h" || fail "window can be made smaller"
     xprop -id "$id" WM_NORMAL_HINTS | grep -q "maximum size: 568 by $h" || fail "window can be made larger"
@@ -102,6 +103,6 @@ else
         kill -0 "$app" 2>/dev/null || break
     done
     wait_for_end
-    [ "$rc" = 0 ] || fail "answering the refusal box did not end the program with 0 (exit: $rc)"
-    echo "refusal box \"Stemledger\" alone; answered; program ended with 0"
+    [ "$rc" = 1 ] || fail "answering the refusal box did not end the program with 1 (exit: $rc)"
+    echo "refusal box \"Stemledger\" alone; answered; program ended with 1"
 fi

@@ -22,14 +22,6 @@ namespace orderentry {
 // type that is not in its list is typed into the box.
 void fillOrder(forms::frmmain* form, const OrderSnapshot& order, const QStringList& keep = {});
 
-// A complete walk-in order: every text box filled, "Walk in" picked from the contact types, wire
-// type 1, a total, no discount, no occasion and no items.
-OrderSnapshot walkInOrder();
-
-// A wire order for Jane Smith on a fresh form's date, time and states: every field the printout
-// reads, and three items and then the given number of numbered ones ("Item 1", price "1.00", ...).
-OrderSnapshot wireOrder(int moreItems = 0);
-
 // Types the item and its price into their boxes and clicks "add to list".
 void addItem(forms::frmmain* form, const QString& item, const QString& price);
 

@@ -1,7 +1,8 @@
 // What the preview and printing tests share: a printer that writes a PDF file on a chosen page,
 // a print dialog that chooses without showing itself, a machine without printers, the text, the
 // words, the facts and the pixels of a PDF (poppler's pdftotext, pdfinfo and pdftoppm), and opening
-// and closing the preview as the clerk does. The order they print is orderentry::wireOrder().
+// and closing the preview as the clerk does. The order they print is the wire sample
+// (orderfixtures::Sample::Wire).
 #pragma once
 
 #include <QImage>
@@ -55,7 +56,7 @@ struct PdfWord
 };
 QList<PdfWord> pdfWords(const QString& path);
 
-// The card number of orderentry::wireOrder(), and how paper shows it.
+// The card number of orderfixtures::order(orderfixtures::Sample::Wire), and how paper shows it.
 extern const QString CardNumber;
 extern const QString CardNumberOnPaper;
 // The lines of the preview as paper shows them: the sample order's card number masked.

@@ -4,6 +4,8 @@
 #include "platform/controls/font.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
+#include "platform/core/savefile.h"
+#include "platform/print/printer.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
@@ -62,6 +64,11 @@ void install(const QDateTime& now)
     platform::setEndProgramSink([] { ++ends; });
     // "Discard the order on the form?": an order a test leaves on a form it closes is thrown away.
     platform::setQuestionSink([](const QString&, const QString&) { return true; });
+    platform::setOpenFileSink({});
+    platform::setFolderSink({});
+    platform::printer::setPrinterFactory({});
+    platform::printer::setPrintDialog({});
+    platform::setSaveStepHook({});
 }
 
 void setNow(const QDateTime& now)
@@ -137,6 +144,24 @@ QString focusName()
     if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
         return combo->objectName();
     return w->objectName();
+}
+
+ModalAnswer::ModalAnswer(std::function<bool(QWidget*)> answer)
+    : m_poll(std::make_unique<QTimer>())
+    , m_answered(std::make_shared<int>(0))
+{
+    m_poll->setInterval(10);
+    QObject::connect(m_poll.get(), &QTimer::timeout,
+        [answer = std::move(answer), answered = m_answered, last = QPointer<QWidget>()]() mutable {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal == last)
+                return;
+            // Before the answer, which may open a window of its own and so run this again.
+            last = modal;
+            if (answer(modal))
+                ++*answered;
+        });
+    m_poll->start();
 }
 
 } // namespace testsupport

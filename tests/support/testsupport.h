@@ -1,7 +1,9 @@
 // What every test starts from: a fixed clock (25 June 2026, 2:05:09 PM), US English formats, a
 // recorder in place of message boxes, Yes to every Yes-or-No question, a recorder of the
 // questions with buttons of their own ("Replace", "Cancel") and of the program's end, settings of
-// the test's own with no orders folder remembered, and a fresh order form shown and active. Tests read the
+// the test's own with no orders folder remembered, every other seam as the program has it (the
+// real screen, file and folder dialogs, printer, print dialog and saving), and a fresh order form
+// shown and active. A test of a real modal box answers it with ModalAnswer. Tests read the
 // recorded messages and questions in order. The project's version is STEMLEDGER_VERSION,
 // a string literal from CMake.
 #pragma once
@@ -11,7 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <QPointer>
+#include <QTimer>
+
 #include <functional>
+#include <memory>
 
 namespace forms {
 class frmmain;
@@ -31,8 +37,8 @@ struct Message
 
 QDateTime fixedNow();
 
-// Installs the program's look, the clock, locale, message and program-end recorders; clears what
-// was recorded.
+// Installs the program's look, the clock, locale, message, question and program-end recorders,
+// puts every other seam back as the program has it, and clears what was recorded.
 void install(const QDateTime& now = fixedNow());
 // Moves the fixed clock.
 void setNow(const QDateTime& now);
@@ -64,5 +70,32 @@ void closeAllWindows();
 
 // The object name of the focused widget (the combo box for its line edit).
 QString focusName();
+
+// Answers the real modal windows the program opens, as the clerk would, while it lives: every
+// 10 ms, from whatever event loop runs (the modal window's own), the active modal widget, once it
+// is shown, is handed to the answer, which closes it; each window once. Made by answerModal.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<bool(QWidget*)> answer);
+    // How many windows were answered.
+    int answered() const { return *m_answered; }
+
+private:
+    std::unique_ptr<QTimer> m_poll;
+    std::shared_ptr<int> m_answered;
+};
+
+// Answers every modal window of class Modal (QMessageBox, QPrintDialog, ...) with answer(Modal*).
+template <class Modal, class Answer> ModalAnswer answerModal(Answer answer)
+{
+    return ModalAnswer([answer](QWidget* modal) mutable {
+        auto* window = qobject_cast<Modal*>(modal);
+        if (!window)
+            return false;
+        answer(window);
+        return true;
+    });
+}
 
 } // namespace testsupport

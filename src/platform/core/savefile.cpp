@@ -104,20 +104,6 @@ mode_t toMode(QFileDevice::Permissions permissions)
     return mode;
 }
 
-// What a name that is not a plain file is, in words.
-QString kindOf(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return QStringLiteral("a symbolic link");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a device");
-}
-
 // Temporary names: the mark and random letters or digits, nothing else. Sixteen of 62 letters
 // make a name that no two saves ever draw alike.
 const QByteArray TemporaryMark = QByteArrayLiteral(".stemledger-save-");
@@ -525,6 +511,19 @@ std::optional<SaveResult> saveOnce(int folder, const QByteArray& name, bool repl
 
 } // namespace
 
+QString kindOfFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a symbolic link");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("a device");
+}
+
 SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
@@ -542,7 +541,7 @@ SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteAr
     struct stat existing;
     const bool replacing = ::fstatat(dir, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
-        return outcome(SaveResult::NotAPlainFile, kindOf(existing.st_mode));
+        return outcome(SaveResult::NotAPlainFile, kindOfFile(existing.st_mode));
 
     for (int attempt = 1;; ++attempt) {
         if (std::optional<SaveResult> result

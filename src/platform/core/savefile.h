@@ -28,13 +28,13 @@
 // free: the unnamed file is linked there, or the temporary renamed there without replacing
 // (RENAME_NOREPLACE); where the file system cannot rename that way (a share), the name is first
 // taken by an exclusively created placeholder holding a random text of its own, which the rename
-// then replaces, and which any other save's check sees as a file that is not an order. A file is replaced by
-// exchanging it with the new one (RENAME_EXCHANGE) and looking at what was exchanged: the file expected is
-// removed, any other put back. Where the file system cannot exchange (a share), the file at the
-// name is read again just before the rename, which narrows the time in which another computer's
-// save can come between to that of one call. A save that finds something else than it expected
-// writes nothing and says so, and the caller looks again. A rename or removal that a share
-// refuses as busy is tried again for up to a second.
+// then replaces, and which any other save's check sees as a file that is not an order. A file is
+// replaced by exchanging it with the new one (RENAME_EXCHANGE) and looking at what was
+// exchanged: the file expected is removed, any other put back. Where the file system cannot
+// exchange (a share), the file at the name is read again just before the rename, which narrows
+// the time in which another computer's save can come between to that of one call. A save that
+// finds something else than it expected writes nothing and says so, and the caller looks again.
+// A rename or removal that a share refuses as busy is tried again for up to a second.
 #pragma once
 
 #include "platform/core/folder.h"
@@ -47,8 +47,13 @@
 
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace platform {
+
+// What a name that is not a plain file is, in words, from its own mode (lstat's, never a link's
+// target): "a symbolic link", "a folder", "a named pipe", "a socket" or "a device".
+QString kindOfFile(mode_t mode);
 
 struct SaveResult
 {

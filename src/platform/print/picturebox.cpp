@@ -46,6 +46,11 @@ void PictureBox::setTopTwips(double top)
     move(x(), toPixelsY(top));
 }
 
+void PictureBox::setLeftTwips(double left)
+{
+    move(toPixelsX(left), y());
+}
+
 void PictureBox::resizeTwips(double width, double height)
 {
     m_sizeTwips = QSizeF(width, height);

@@ -50,6 +50,7 @@ public:
 
     void moveTwips(double left, double top);
     void setTopTwips(double top);
+    void setLeftTwips(double left);
     void resizeTwips(double width, double height);
 
     const QList<PrintedRun>& printedRuns() const { return m_runs; }

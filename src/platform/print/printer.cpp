@@ -1,6 +1,7 @@
 #include "platform/print/printer.h"
 
 #include "platform/core/clock.h"
+#include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
 
 #include <QDialogButtonBox>
@@ -53,15 +54,7 @@ std::optional<QString> notAPlainFile(const QString& path)
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
         return std::nullopt;
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("a symbolic link");
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("a folder");
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("a named pipe");
-    if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("a socket");
-    return QStringLiteral("a device");
+    return kindOfFile(st.st_mode);
 }
 
 // Qt's dialog, on Print, tries the PDF file's name by opening it for appending: that follows a

@@ -4,9 +4,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -139,7 +145,27 @@ QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& f
 {
     if (openFileSink())
         return openFileSink()(folder, filters);
-    const QString path = QFileDialog::getOpenFileName(parent, title, folder, filters);
+    QFileDialog dialog(parent, title, folder, filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    // Qt's dialog opens too narrow for its detail view: the size and the type are cut ("518...tes",
+    // "pla...ent"). Once the folder is read, the columns take the width of what they show and the
+    // dialog grows by what they need, as far as the screen allows.
+    auto* view = dialog.findChild<QTreeView*>();
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view && model) {
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, &dialog, [&dialog, view] {
+            for (int column = 0; column < view->model()->columnCount(view->rootIndex()); ++column)
+                view->resizeColumnToContents(column);
+            const int more = view->header()->length() - view->viewport()->width();
+            const QScreen* screen = dialog.screen();
+            const int room = screen ? screen->availableGeometry().width() : dialog.width() + more;
+            if (more > 0)
+                dialog.resize(std::min(dialog.width() + more, room), dialog.height());
+        });
+    }
+    QString path;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        path = dialog.selectedFiles().constFirst();
     if (parent)
         parent->activateWindow();
     return path;

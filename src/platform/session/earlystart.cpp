@@ -6,14 +6,22 @@
 namespace platform {
 
 EarlyStart::EarlyStart()
-    : m_fonts([] { QFontDatabase::families(); })
+    : m_fonts([this] { m_families = QFontDatabase::families().size(); })
 {
     QAccessible::isActive();
 }
 
 EarlyStart::~EarlyStart()
 {
-    m_fonts.join();
+    if (m_fonts.joinable())
+        m_fonts.join();
+}
+
+qsizetype EarlyStart::waitForFonts()
+{
+    if (m_fonts.joinable())
+        m_fonts.join();
+    return m_families;
 }
 
 } // namespace platform

@@ -6,8 +6,11 @@
 // process, which is quicker while the program is still small. Measured on Xvfb, from the start of
 // the process to the order form's first paint (bench/startup-compare.sh's probes, 151 alternating
 // rounds): 47.3 ms with both, 49.6 ms without the font thread, 49.5 ms without the early join,
-// 50.5 ms without either.
+// 50.5 ms without either; measured again with bench/startup-compare.sh (two runs of 41 rounds
+// each way), the form takes 1.16 times the label window's time with both and 1.24 without either.
 #pragma once
+
+#include <QtGlobal>
 
 #include <thread>
 
@@ -21,10 +24,15 @@ public:
     // Waits for the font list if it is still being read.
     ~EarlyStart();
 
+    // Waits for the font list and gives the number of font families its thread read.
+    qsizetype waitForFonts();
+
     EarlyStart(const EarlyStart&) = delete;
     EarlyStart& operator=(const EarlyStart&) = delete;
 
 private:
+    // Before the thread, which sets it.
+    qsizetype m_families = 0;
     std::thread m_fonts;
 };
 

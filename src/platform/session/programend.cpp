@@ -15,7 +15,7 @@ std::function<void()>& sink()
 }
 } // namespace
 
-void EndProgram()
+void EndProgram(int status)
 {
     if (sink()) {
         sink()();
@@ -26,7 +26,7 @@ void EndProgram()
         w->hide();
     // Like the old End statement: no handler, destructor or event runs after this point.
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 void setEndProgramSink(std::function<void()> s)

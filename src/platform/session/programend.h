@@ -7,7 +7,8 @@
 
 namespace platform {
 
-void EndProgram();
+// Ends the program with the given exit status.
+void EndProgram(int status);
 
 // Replaces the real end; an empty function restores it.
 void setEndProgramSink(std::function<void()> sink);

@@ -7,10 +7,16 @@
 #include <QPluginLoader>
 #include <QStringList>
 
+#include <QList>
+#include <QMessageLogContext>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -132,7 +138,73 @@ QString requestedProblem(const QString& requested, const QByteArray& xDisplay, c
     return first;
 }
 
+QString xDisplayName(const QByteArray& display)
+{
+    return QStringLiteral("the X display \"%1\"").arg(QString::fromLocal8Bit(display));
+}
+
+QString waylandDisplayName(const QByteArray& display)
+{
+    return QStringLiteral("the Wayland display \"%1\"").arg(QString::fromLocal8Bit(display));
+}
+
+// The display of the first platform the user named that Qt will take.
+QString requestedDisplay(const QString& requested, const QByteArray& xDisplay)
+{
+    const QString name = requested.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(':'), 0, 0);
+    if (name == QLatin1String("xcb"))
+        return xDisplayName(xDisplay);
+    if (name.startsWith(QLatin1String("wayland")))
+        return waylandDisplayName(
+            qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : "wayland-0");
+    return QStringLiteral("Qt's platform \"%1\"").arg(name);
+}
+
+// What Qt says while it starts on the window system, kept back until it has started.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QString startDisplay;
+QList<HeldMessage> heldMessages;
+QtMessageHandler previousHandler = nullptr;
+
+void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        heldMessages.append({ type, QByteArray(context.category), text });
+        return;
+    }
+    // Qt's first word on the matter names the reason ("could not connect to display :0"); its
+    // fatal message that follows speaks of reinstalling the application.
+    QString reason = heldMessages.isEmpty() ? text : heldMessages.constFirst().text;
+    reason = reason.section(QLatin1Char('\n'), 0, 0).trimmed();
+    std::fprintf(stderr, "stemledger: cannot show the order form on %s: %s\n", qPrintable(startDisplay),
+        qPrintable(reason));
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 } // namespace
+
+WindowSystemStart::WindowSystemStart(const QString& display)
+{
+    startDisplay = display;
+    previousHandler = qInstallMessageHandler(holdStartMessage);
+}
+
+WindowSystemStart::~WindowSystemStart()
+{
+    qInstallMessageHandler(previousHandler);
+    const QList<HeldMessage> held = std::exchange(heldMessages, {});
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.constData());
+        if (previousHandler)
+            previousHandler(m.type, context, m.text);
+    }
+}
 
 WindowSystem chooseWindowSystem(const WindowSystemOptions& options)
 {
@@ -140,30 +212,34 @@ WindowSystem chooseWindowSystem(const WindowSystemOptions& options)
         = options.display.isEmpty() ? qgetenv("DISPLAY") : options.display.toLocal8Bit();
     const QString requested
         = options.platform.isEmpty() ? qEnvironmentVariable("QT_QPA_PLATFORM") : options.platform;
-    if (!requested.isEmpty())
-        return { {}, requestedProblem(requested, xDisplay, options.platformPluginPath) };
+    if (!requested.isEmpty()) {
+        return { {}, requestedProblem(requested, xDisplay, options.platformPluginPath),
+            requestedDisplay(requested, xDisplay) };
+    }
 
     const QByteArray waylandDisplay = qgetenv("WAYLAND_DISPLAY");
     if (xDisplay.isEmpty() && waylandDisplay.isEmpty()) {
         return { {},
             QStringLiteral(
-                "no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)") };
+                "no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"),
+            {} };
     }
     if (!xDisplay.isEmpty() && xServerAnswers(xDisplay))
-        return { "xcb", {} };
+        return { "xcb", {}, xDisplayName(xDisplay) };
     if (!waylandDisplay.isEmpty() && compositorAnswers(waylandDisplay)) {
         if (!hasPlatformPlugin(QStringLiteral("wayland"), options.platformPluginPath))
-            return { {}, pluginMissing(waylandDisplay) };
-        return { "wayland", {} };
+            return { {}, pluginMissing(waylandDisplay), {} };
+        return { "wayland", {}, waylandDisplayName(waylandDisplay) };
     }
     if (waylandDisplay.isEmpty())
-        return { {}, unreachable("X", xDisplay) };
+        return { {}, unreachable("X", xDisplay), {} };
     if (xDisplay.isEmpty())
-        return { {}, unreachable("Wayland", waylandDisplay) };
+        return { {}, unreachable("Wayland", waylandDisplay), {} };
     return { {},
         QStringLiteral("cannot reach the X display \"%1\" or the Wayland display \"%2\" to show the order "
                        "form on")
-            .arg(QString::fromLocal8Bit(xDisplay), QString::fromLocal8Bit(waylandDisplay)) };
+            .arg(QString::fromLocal8Bit(xDisplay), QString::fromLocal8Bit(waylandDisplay)),
+        {} };
 }
 
 } // namespace platform

@@ -26,6 +26,13 @@ const QString& blankRun(int n)
 }
 } // namespace
 
+QString printFamily(const QString& face)
+{
+    if (face.compare(QLatin1String("Verdana"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans");
+    return face;
+}
+
 PrintTarget::PrintTarget()
     // A page starts in the desktop's own font: the program's font is chosen to fit the controls of
     // its windows, not for paper.
@@ -34,6 +41,7 @@ PrintTarget::PrintTarget()
     // Runs are placed by the sum of their characters' advances: no kerning, no ligatures.
     m_font.setKerning(false);
     m_font.setStyleStrategy(QFont::PreferNoShaping);
+    m_face = m_font.family();
 }
 
 PrintTarget::~PrintTarget() = default;
@@ -63,9 +71,10 @@ void PrintTarget::print(std::initializer_list<PrintItem> items, LineEnd end)
 
 void PrintTarget::setFont(const QString& face)
 {
-    if (face == m_font.family())
+    if (face == m_face)
         return;
-    m_font.setFamily(face);
+    m_face = face;
+    m_font.setFamily(printFamily(face));
     m_metrics.reset();
 }
 

@@ -19,6 +19,16 @@ class QPaintDevice;
 
 namespace platform {
 
+// The family a printout's face is drawn in. "Verdana", the printouts' face, is not on Debian, and
+// what fontconfig puts in its place depends on what else is installed (Liberation Mono on a fresh
+// machine, Nimbus Sans once cups-pdf is): it is drawn in DejaVu Sans (fonts-dejavu-core, which the
+// package depends on) on every machine, whether a Verdana is installed or not. Of the sans serif
+// fonts Debian has, its advance widths come closest to Verdana's: in units of a 2048-unit em its
+// digits are 1303 wide, Verdana's 1302; Liberation Sans and Nimbus Sans (Arial's widths) set them
+// at 1139, 13 % narrower, Liberation Mono every character at 1229. Any other face is drawn as
+// named.
+QString printFamily(const QString& face);
+
 class PrintTarget : public PrintSurface
 {
 public:
@@ -31,7 +41,8 @@ public:
     // LF or CR, as a multi-line box holds them) ends the line there.
     void print(std::initializer_list<PrintItem> items, LineEnd end = LineEnd::End) override;
 
-    QString Font() const { return m_font.family(); }
+    // The face as the printout names it; drawn in printFamily(face).
+    QString Font() const { return m_face; }
     void setFont(const QString& face) override;
     double FontSize() const { return m_font.pointSizeF(); }
     void setFontSize(double points) override;
@@ -116,6 +127,7 @@ private:
     void moveToNextZone();
 
     QFont m_font;
+    QString m_face;
     std::optional<Metrics> m_metrics;
     double m_x = 0.0;
     double m_y = 0.0;
