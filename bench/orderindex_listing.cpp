@@ -10,7 +10,7 @@
 // are in the page cache for all three (each is read once before), as on a shop's machine where
 // the folder has been looked at before.
 //
-//   bench_orderindex [folder]      (default: a temporary folder, removed afterwards)
+//   orderindex_listing [folder]      (default: a temporary folder, removed afterwards)
 #include "modules/orderindex.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/readfile.h"
