@@ -3,7 +3,8 @@
 #include <QtTest>
 
 // The date and time texts of the order form in the locales a shop may run under: the short date
-// always with the full year, the time with seconds and without a time zone.
+// always with the full year, the time with seconds and without a time zone; and the reading of
+// dates and times as clerks type them.
 class TestClockText final : public QObject
 {
     Q_OBJECT
@@ -110,6 +111,61 @@ private slots:
             platform::clock::weekdayDateText(QDate(2026, 6, 26), us), QStringLiteral("Friday 6/26/2026"));
         QCOMPARE(platform::clock::weekdayDateText(QDate(2026, 6, 26), QLocale(QStringLiteral("de_DE"))),
             QStringLiteral("Freitag 26.06.2026"));
+    }
+
+    // Times as the form writes them and as clerks type them; an invalid QTime is "not a time".
+    void readTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("time");
+        QTest::newRow("the form's own") << "en_US"
+                                        << "2:15:00 PM" << QTime(14, 15);
+        QTest::newRow("no seconds") << "en_US"
+                                    << "2:15 PM" << QTime(14, 15);
+        QTest::newRow("morning") << "en_US"
+                                 << "10:30 AM" << QTime(10, 30);
+        QTest::newRow("twenty-four hours") << "en_US"
+                                           << "14:15" << QTime(14, 15);
+        QTest::newRow("hour and pm, no blank") << "en_US"
+                                               << "2pm" << QTime(14, 0);
+        QTest::newRow("dotted p.m.") << "en_US"
+                                     << "2 p.m." << QTime(14, 0);
+        QTest::newRow("noon") << "en_US"
+                              << "noon" << QTime(12, 0);
+        QTest::newRow("Noon, capital") << "en_US"
+                                       << "Noon" << QTime(12, 0);
+        QTest::newRow("midnight") << "en_US"
+                                  << "midnight" << QTime(0, 0);
+        QTest::newRow("12 AM is midnight") << "en_US"
+                                           << "12:05 AM" << QTime(0, 5);
+        QTest::newRow("12 PM is noon") << "en_US"
+                                       << "12:05 PM" << QTime(12, 5);
+        QTest::newRow("Finnish dots") << "fi_FI"
+                                      << "14.05.09" << QTime(14, 5, 9);
+        QTest::newRow("hour alone") << "en_US"
+                                    << "2" << QTime();
+        QTest::newRow("13 PM") << "en_US"
+                               << "13:00 PM" << QTime();
+        QTest::newRow("minute out of range") << "en_US"
+                                             << "2:75 PM" << QTime();
+        QTest::newRow("one-digit minute") << "en_US"
+                                          << "2:5 PM" << QTime();
+        QTest::newRow("words") << "en_US"
+                               << "after lunch" << QTime();
+        QTest::newRow("empty") << "en_US"
+                               << "" << QTime();
+        QTest::newRow("a date") << "en_US"
+                                << "6/25/2026" << QTime();
+    }
+
+    void readTime()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QTime, time);
+        const std::optional<QTime> read = platform::clock::readTime(text, QLocale(locale));
+        QCOMPARE(read.value_or(QTime()), time);
     }
 };
 

@@ -73,6 +73,12 @@ struct WriteResult
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
     const ReplaceQuestion& mayReplace);
 
+// The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
+// and at a save, which it refuses.
+platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// A folder the clerk chose that cannot be opened; the orders folder stays the one named kept.
+platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept);
+
 // An order read from its file, and that file.
 struct OpenedOrder
 {
@@ -92,5 +98,8 @@ struct ReadResult
 // stays on the form: the order it holds, or none (formHoldsAnOrder false).
 ReadResult ReadOrderFile(
     const QString& path, const QString& shownAs = QString(), bool formHoldsAnOrder = true);
+// Reads the order file of that name in the folder, never through a link.
+ReadResult ReadOrderFileAt(
+    const platform::Folder& folder, const QByteArray& name, bool formHoldsAnOrder = true);
 
 } // namespace Sfile

@@ -1,8 +1,9 @@
 // The clock and the date and time texts the program writes into the order form and the page
 // header: the system's short date (month/day/year with a four-digit year under US settings),
 // its time of day with seconds ("2:05:09 PM"), and "dd-mmm-yyyy" ("25-Jun-2026"); and the reading
-// of a date as clerks type it into a date box, which the printouts show with its weekday. Tests
-// fix the clock and the locale, so nothing here depends on the machine's settings during a test.
+// of a date and a time as clerks type them into the boxes; the printouts show a date with its
+// weekday. Tests fix the clock and the locale, so nothing here depends on the machine's settings
+// during a test.
 #pragma once
 
 #include <QDateTime>
@@ -22,6 +23,8 @@ QLocale locale();
 void setLocale(const QLocale& locale);
 
 QString shortDateText(const QDate& date, const QLocale& locale);
+// The format shortDateText writes in ("M/d/yyyy" under US settings), for a date box.
+QString shortDateFormat(const QLocale& locale);
 QString timeText(const QTime& time, const QLocale& locale);
 QString ddMmmYyyyText(const QDate& date, const QLocale& locale);
 
@@ -41,5 +44,10 @@ QString weekdayDateText(const QDate& date);
 QString dateNow();
 QString timeNow();
 QString ddMmmYyyyNow();
+
+// A time of day as the form writes it ("2:15:00 PM") and as clerks type it: "2:15 PM", "10:30
+// AM", "14:15", "2pm", "2 p.m.", "noon", "midnight". None for anything else.
+std::optional<QTime> readTime(const QString& text, const QLocale& locale);
+std::optional<QTime> readTime(const QString& text);
 
 } // namespace platform::clock
