@@ -248,6 +248,43 @@ private slots:
                 "9:15:00 AM Baker Walk in 98.15", "9:15:00 AM Cole Walk in 98.15", "Sum 294.45",
                 "Walk in 3 294.45" }));
     }
+
+    // "Print tickets...": the ticket of every listed order in the list's order, as one job, each
+    // from a sheet of its own; a listed file gone meanwhile is left out and named.
+    void printsTheListedOrdersTickets()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        const QString pdf = m_print.path(QStringLiteral("tickets.pdf"));
+        QString docName;
+        printsupport::usePdfPrinter(pdf);
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            docName = printer.docName();
+            return true;
+        });
+        window->cmdPrintTickets->click();
+        QCOMPARE(docName, QStringLiteral("Tickets of the deliveries on 2026-06-25"));
+        const QStringList pages = printsupport::pdfPages(pdf);
+        QCOMPARE(pages.size(), 3);
+        const QStringList files { "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(pages.at(i).contains(QLatin1String("Work ticket")), qPrintable(pages.at(i)));
+            QVERIFY2(pages.at(i).contains(QStringLiteral("Order: ") + files.at(i)), qPrintable(pages.at(i)));
+            QVERIFY(!pages.at(i).contains(QLatin1String("1111")));
+        }
+
+        // The list still shows Cole when the file goes; its ticket is left out, and said so.
+        QVERIFY(QFile::remove(pdf));
+        const QSignalBlocker still(&orderindex::OrderIndex::instance());
+        QVERIFY(QFile::remove(QStringLiteral("6.25Cole.DAT")));
+        window->cmdPrintTickets->click();
+        QCOMPARE(printsupport::pdfPages(pdf).size(), 2);
+        // The first two: each job's PDF saved.
+        QCOMPARE(testsupport::prompts().size(), 3);
+        QVERIFY2(testsupport::prompts().last().contains(QLatin1String("6.25Cole.DAT")),
+            qPrintable(testsupport::prompts().last()));
+    }
 };
 
 QTEST_MAIN(TestDeliveries)

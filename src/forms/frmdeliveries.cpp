@@ -1,8 +1,11 @@
 #include "forms/frmdeliveries.h"
 
 #include "forms/formrefs.h"
+#include "forms/paperrun.h"
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
+#include "modules/sfile.h"
+#include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
 
@@ -52,6 +55,7 @@ frmDeliveries::frmDeliveries(QWidget* parent)
     connect(cmdNextDay, &QPushButton::clicked, this, &frmDeliveries::cmdNextDay_Click);
     connect(cmdShowProblems, &QPushButton::clicked, this, &frmDeliveries::cmdShowProblems_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmDeliveries::cmdPrint_Click);
+    connect(cmdPrintTickets, &QPushButton::clicked, this, &frmDeliveries::cmdPrintTickets_Click);
     // Return and a double click on a row.
     connect(tblOrders, &QTableWidget::activated, this,
         [this](const QModelIndex& at) { tblOrders_Activated(at.row()); });
@@ -208,6 +212,37 @@ void frmDeliveries::cmdPrint_Click()
     if (!order || !paper)
         return;
     paper->PrintOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder());
+}
+
+// The listed orders are read again from their files, whole: the index keeps only what the list
+// shows. An order whose file can no longer be read is left out, and the clerk is told which.
+void frmDeliveries::cmdPrintTickets_Click()
+{
+    forms::frmmain* form = ::frmmain.get();
+    if (!form || m_day.rows.isEmpty())
+        return;
+    QList<NamedOrder> orders;
+    QStringList leftOut;
+    for (const daylist::Row& row : std::as_const(m_day.rows)) {
+        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
+        if (read.opened)
+            orders.append({ read.opened->order, read.opened->file.name() });
+        else
+            leftOut.append(row.order.fileName);
+    }
+    const QString on = m_day.choice == daylist::Choice::DeliveriesOn
+        ? QStringLiteral("Tickets of the deliveries on ")
+        : QStringLiteral("Tickets of the orders taken on ");
+    if (!orders.isEmpty())
+        printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+            form->orderFolder(), this);
+    if (!leftOut.isEmpty())
+        platform::MsgBox(
+            QStringLiteral("These orders' files could no longer be read, and their tickets were not "
+                           "printed:\n%1")
+                .arg(leftOut.join(QLatin1Char('\n'))),
+            platform::vbExclamation, QStringLiteral("Deliveries"));
 }
 
 void frmDeliveries::tblOrders_Activated(int row)

@@ -1,9 +1,10 @@
 // The Deliveries window: the orders of one day from the order index (modules/orderindex.h), the
 // orders delivered on that day or taken on it, as modules/daylist.h lists them, with their count
 // and totals, the files that could not be read, and the route sheet or the day's orders printed
-// through the preview's paper run. One window, not modal; the order form opens a listed order
-// (frmmain::openListedOrder). It reads the index whenever it changes; on a share, where the index
-// gets no change notices, it asks for a new look when it is brought forward and on F5.
+// through the preview's paper run, or the tickets of the listed orders (modules/ticket.h). One window, not
+// modal; the order form opens a listed order (frmmain::openListedOrder). It reads the index whenever it
+// changes; on a share, where the index gets no change notices, it asks for a new look when it is brought
+// forward and on F5.
 #pragma once
 
 #include "modules/daylist.h"
@@ -34,6 +35,7 @@ public:
     void cmdNextDay_Click();
     void cmdShowProblems_Click();
     void cmdPrint_Click();
+    void cmdPrintTickets_Click();
     void tblOrders_Activated(int row);
     // Lists the day again from the index.
     void showDay();

@@ -423,3 +423,16 @@ Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QStr
         QStringLiteral("The ticket was not printed"), QStringLiteral("The ticket was saved as a PDF file:"),
         [order, day, file](platform::PrintSurface& surface) { printTicket(surface, order, day, file); } };
 }
+
+Printout ticketsPrintout(const QList<NamedOrder>& orders, const QDate& day, const QString& jobName)
+{
+    return { jobName, QString(), QStringLiteral("The tickets were not printed"),
+        QStringLiteral("The tickets were saved as a PDF file:"),
+        [orders, day](platform::PrintSurface& surface) {
+            for (qsizetype i = 0; i < orders.size(); ++i) {
+                if (i > 0)
+                    surface.NewPage();
+                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName);
+            }
+        } };
+}

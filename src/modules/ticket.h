@@ -12,11 +12,11 @@
 #pragma once
 
 #include "modules/printout.h"
+#include "orderfile/ordersnapshot.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
-
-struct OrderSnapshot;
 
 // The captions, as in the order form, of the occasion options: "Birthday" for "OptCAR3". Empty
 // for no occasion.
@@ -31,5 +31,14 @@ QString ticketOccasion(const OrderSnapshot& order);
 // gives it, as the preview's printout does.
 void printTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
     const QString& orderName = QString());
+// An order and the name of its file, for the tickets of several orders.
+struct NamedOrder
+{
+    OrderSnapshot order;
+    QString fileName;
+};
+// The tickets of the orders as one job, in their order, each from a sheet of its own.
+Printout ticketsPrintout(const QList<NamedOrder>& orders, const QDate& day, const QString& jobName);
+
 // The ticket for the paper run: the job "6.25Smith.DAT ticket", the PDF "6.25Smith-ticket.pdf".
 Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName = QString());
