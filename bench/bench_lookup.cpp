@@ -2,6 +2,7 @@
 //
 //   BM_LookupSenders     what a key typed into the customer box looks up: "Smi", which many
 //                        senders match, and "Zy", which none does
+//   BM_PrepareLookup     the lookup prepared from 20,000 orders, as after a change of the folder
 //   BM_LookupByPhone     three digits typed into a sender's phone box
 //   BM_LookupRecipients  "Deliver to", the sender's own recipients first
 //   BM_KeyToGlyph        a key typed into a box until its text is painted again: a bare
@@ -69,6 +70,13 @@ void BM_LookupSenders(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "many match" : "none matches");
 }
 
+// Preparing the lookup from the index's 20,000 orders, as after every change of the folder.
+void BM_PrepareLookup(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(EarlierParties::Lookup(earlierOrders()));
+}
+
 void BM_LookupByPhone(benchmark::State& state)
 {
     for (auto _ : state)
@@ -121,6 +129,7 @@ void BM_KeyToGlyph(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_LookupSenders)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareLookup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByPhone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LookupRecipients)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeyToGlyph)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

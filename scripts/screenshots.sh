@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Takes the pictures in docs/ of the program as built in BUILD_DIR (default: build), on a private
 # Xvfb screen of 1024x768: the order form as it opens (orderform.png), with a wire contact type
-# picked (orderform-wire.png), and the preview after "Load PLX" (preview.png).
+# picked (orderform-wire.png), the preview after "Load PLX" (preview.png), the first sheet of the
+# ticket of a sample order, printed to a PDF file with "Print ticket..." (ticket.png), and the
+# Deliveries window on a folder of the day's sample orders (deliveries.png).
 #
 #   scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -13,8 +15,23 @@ docs="$top/docs"
 . "$top/tests/realwindow/xserver.sh"
 start_xserver 1024x768
 
+# A sample order file: customer, recipient, delivery address, delivery time, contact type, items.
+order() {
+    local today
+    today=$(date +%-m/%-d/%Y)
+    printf '%s\r\n' "$today" "9:15:00 AM" "$1" "12 Main St" "Charleston" "WV" "25301" "304-555-0101" "" \
+        "4111 1111 1111 1111" "09/27" "" "" "" "" "" "" " $5 " "OptCAR3" "$2" "$3" "Huntington" "WV" "25701" \
+        "304-555-0199" "" "$4" "$today" " 0 " "" "7.50" "" "52.5" " 0 " "3.15" "$7" \
+        " ***STARTING MULTI LISTING***" "$6" "***END LIST1***" "45.00" "***END LIST2***" "Happy birthday!" \
+        "***END CARD***" "" "***END OTHER DESCRIPTION***" "Back door" "***END SPECIAL***" "Past the church" \
+        "***END DIRECTIONS***"
+}
+mkdir "$work/orders" "$work/config"
+order "Renee Dubois" "Mary Smith" "4 Oak Ave" "2:15 PM" 0 "Dozen red roses" "62.65" >"$work/orders/6.25Dubois.DAT"
+order "Tom Baker" "Ann Baker" "9 Elm St" "10:30 AM" 1 "Spring basket" "48.10" >"$work/orders/6.25Baker.DAT"
+order "Lee Cole" "Lee Cole" "" "noon" 0 "Corsage" "20.00" >"$work/orders/6.25Cole.DAT"
 cd "$work"
-"$program" &
+XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
 app=$!
 order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
 sleep 1
@@ -42,4 +59,47 @@ sleep 1
 xdotool mousemove --window "$picture" 25 10 click 1
 sleep 1
 import -window root "$docs/preview.png"
-echo "docs/orderform.png, docs/orderform-wire.png and docs/preview.png taken"
+kill "$app"
+wait "$app" || true
+
+# A sample order opened from its file, its ticket printed with Ctrl+P where no print server
+# answers, so that the dialog proposes the PDF file in the orders folder and Return saves it.
+mkdir "$work/ticket-orders"
+cd "$work/ticket-orders"
+printf '%s\r\n' '6/25/2026' '2:05:09 PM' 'Smith' '12 Main St' 'Wheeling' 'WV' '26003' '304-555-0101' \
+    '304-555-0102' '4111 1111 1111 1111' '09/27' '' '' '' '' '' '' ' 1 ' 'OptCAR3' 'Mary Jones' \
+    '4 Oak Ave' 'Wheeling' 'WV' '26003' '304-555-0199' '' '3:00 PM' '6/26/2026' ' 0 ' '' '7.50' '' '57.5' \
+    ' 0 ' '3.45 TAX' '68.45' ' ***STARTING MULTI LISTING***' 'Dozen red roses' 'Glass vase' \
+    'Birthday balloon' '***END LIST1***' '45.00' '12.50' '3.75' '***END LIST2***' \
+    'Happy birthday, Mary!' 'With love from all of us,' 'Ann' '***END CARD***' '' '***END OTHER DESCRIPTION***' \
+    'Leave with the neighbour if no one is home' '***END SPECIAL***' 'Blue house past the church' \
+    '***END DIRECTIONS***' >6.25Smith.DAT
+XDG_CONFIG_HOME="$work/config" CUPS_SERVER="$work/no-cups.sock" "$program" 6.25Smith.DAT &
+app=$!
+order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
+sleep 1
+xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
+xdotool key ctrl+p
+timeout 20 xdotool search --sync --onlyvisible --name '^Print$' >/dev/null
+sleep 0.5
+xdotool key Return
+for _ in $(seq 100); do
+    ls ./*-ticket.pdf >/dev/null 2>&1 && break
+    sleep 0.1
+done
+sleep 0.5
+pdftoppm -f 1 -l 1 -r 60 -png -singlefile ./*-ticket.pdf "$work/ticket"
+cp "$work/ticket.png" "$docs/ticket.png"
+
+# A second run for the Deliveries window, on the form as it opens.
+kill "$app"
+wait "$app" || true
+XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
+app=$!
+order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
+sleep 1
+xdotool key ctrl+d
+deliveries=$(timeout 20 xdotool search --sync --onlyvisible --name '^Deliveries$' | head -n1)
+sleep 1
+import -window "$deliveries" "$docs/deliveries.png"
+echo "docs/orderform.png, docs/orderform-wire.png, docs/preview.png, docs/ticket.png and docs/deliveries.png taken"

@@ -1,6 +1,7 @@
 #include "appid.h"
 #include "forms/formrefs.h"
 #include "platform/controls/font.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
 #include "platform/session/earlystart.h"
 #include "platform/session/qtoptions.h"
@@ -12,10 +13,36 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
+
+// The value of the last --orders-folder on the command line as the file system's bytes, which the
+// parser's text would not keep for a name that is not valid UTF-8; made absolute.
+QByteArray ordersFolderArgument(int argc, char* argv[])
+{
+    QByteArray value;
+    const QByteArray option("--orders-folder");
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "--")
+            break;
+        if (argument == option && i + 1 < argc)
+            value = argv[++i];
+        else if (argument.startsWith(option + '='))
+            value = argument.mid(option.size() + 1);
+    }
+    if (!value.isEmpty() && !value.startsWith('/')) {
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            value = QByteArray(cwd) + '/' + value;
+            std::free(cwd);
+        }
+    }
+    return value;
+}
 
 struct CommandLine
 {
@@ -38,16 +65,21 @@ CommandLine readCommandLine(int argc, char* argv[])
     std::vector<char*> arguments(argv, argv + argc + 1);
     const QCoreApplication app(argc, arguments.data());
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "The order form of a flower shop. Order files are written into the current directory."));
+    parser.setApplicationDescription(
+        QStringLiteral("The order form of a flower shop. Order files are written into the orders folder: the "
+                       "one given with --orders-folder, else the one last chosen with \"Orders folder...\" "
+                       "in the File menu, else the current directory."));
     // Our own options rather than addHelpOption(), which also offers -? and --help-all (a list of
     // Qt's own options, which a clerk has no use for).
     const QCommandLineOption help({ QStringLiteral("h"), QStringLiteral("help") },
         QStringLiteral("Displays help on commandline options."));
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
+    const QCommandLineOption ordersFolder(QStringLiteral("orders-folder"),
+        QStringLiteral("Saves and opens orders in DIR for this run."), QStringLiteral("DIR"));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(ordersFolder);
     // Qt's options are single-dash words ("-session ID"), which would otherwise read as a row of
     // one-letter options.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -77,6 +109,15 @@ CommandLine readCommandLine(int argc, char* argv[])
         std::printf("stemledger %d.%d.%d\n", platform::version::Major, platform::version::Minor,
             platform::version::Revision);
         return { 0, {}, {}, {} };
+    }
+    if (parser.isSet(ordersFolder)) {
+        const platform::Folder folder = platform::Folder::open(ordersFolderArgument(argc, argv));
+        if (!folder.isOpen()) {
+            std::fprintf(stderr, "stemledger: cannot open the orders folder \"%s\": %s\n",
+                qPrintable(folder.name()), qPrintable(platform::ordersfolder::problem(folder)));
+            return { 1, {}, {}, {} };
+        }
+        platform::ordersfolder::setForThisRun(folder);
     }
     const platform::WindowSystem windowSystem
         = platform::chooseWindowSystem({ parser.value(QStringLiteral("platform")),

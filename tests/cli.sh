@@ -15,13 +15,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/cwd"
 # Where a Wayland compositor's socket would be; none is.
 mkdir -m 700 "$work/runtime"
+touch "$work/a-file"
 ln -s "$program" "$work/bin/stemledger"
 hint="Try 'stemledger --help' for more information."
 no_display="stemledger: no display to show the order form on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 unreachable_x="stemledger: cannot reach the X display \":739\" to show the order form on"
 unreachable_wayland="stemledger: cannot reach the Wayland display \"stemledger-none\" to show the order form on"
 no_plugin='~^stemledger: there is no Qt platform plugin "nonsense" to show the order form with \(the platforms here: [a-z, -]*offscreen[a-z, -]*\)\n$'
-help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n\nQt\x27s own options are accepted too, among them -platform NAME, -display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry GEOMETRY and -reverse\.\n$'
+help_text='~^Usage: stemledger \[options\] \[FILE\.DAT\]\n.*orders folder.*--orders-folder.*Orders folder\.\.\..*current directory.*\n\nOptions:\n  -h, --help +\S.*\n  -v, --version +\S.*\n  --orders-folder <DIR> +\S.*\n\nArguments:\n  FILE\.DAT +\S.*\n\nQt\x27s own options are accepted too, among them -platform NAME, -display DISPLAY,\n-session ID, -style STYLE, -qwindowgeometry GEOMETRY and -reverse\.\n$'
 
 # name | arguments | environment | exit code | stdout | stderr
 cases=(
@@ -54,6 +55,11 @@ cases=(
     "Qt's option without its value|--version -session||2||stemledger: Missing value after '-session'.\n$hint"
     "two order files after Qt's option and its value|-session x 6.25Smith.DAT 6.25Jones.DAT||2||stemledger: Unexpected argument '6.25Jones.DAT'.\n$hint"
     "an X11 option that Qt 6 does not take|-sync||2||stemledger: Unknown option 'sync'.\n$hint"
+    "orders folder that does not exist|--orders-folder $work/none||1||stemledger: cannot open the orders folder \"$work/none\": the folder does not exist"
+    "orders folder by a relative path, given with =|--orders-folder=none||1||stemledger: cannot open the orders folder \"$work/cwd/none\": the folder does not exist"
+    "orders folder that is a file|--orders-folder $work/a-file||1||stemledger: cannot open the orders folder \"$work/a-file\": it is not a folder"
+    "orders folder without its value|--orders-folder||2||stemledger: Missing value after '--orders-folder'.\n$hint"
+    "orders folder that opens, no display|--orders-folder $work||1||$no_display"
 )
 
 # expected actual -> true when they agree

@@ -576,11 +576,23 @@ private slots:
         QCOMPARE(f->frmSEN->mapTo(f->clientArea, QPoint(0, 0)), QPoint(1, 0));
         QCOMPARE(f->cmdreset->mapTo(f->clientArea, QPoint(0, 0)), QPoint(456, 450));
         QCOMPARE(f->mnuFile->title(), QStringLiteral("&File"));
-        QCOMPARE(f->mnuFile->actions(), QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder }));
+        QList<QAction*> commands;
+        for (QAction* a : f->mnuFile->actions()) {
+            if (!a->isSeparator())
+                commands.append(a);
+        }
+        QCOMPARE(commands,
+            QList<QAction*>(
+                { f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries, f->mnuOrdersFolder }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
+        QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
+        QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
+        QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
         QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(f->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(f->mnuDeliveries->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
         for (const int key : { int(Qt::Key_F10), int(Qt::Key_F) }) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                 key == Qt::Key_F ? Qt::AltModifier : Qt::NoModifier);

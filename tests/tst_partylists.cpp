@@ -3,7 +3,11 @@
 // Return fills the sender or recipient block and nothing else, Escape and a click elsewhere keep
 // what was typed, and a form with no earlier orders behaves as if there were no lists.
 #include "forms/formrefs.h"
+#include "modules/orderindex.h"
+#include "orderfixtures.h"
 #include "support/clerk.h"
+#include "support/orderdir.h"
+#include "support/orderentry.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -183,6 +187,35 @@ private slots:
         QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Blue door, ring twice"));
         QCOMPARE(untouched(f), kept);
         QCOMPARE(QApplication::focusWidget(), f->txtDELDTime);
+    }
+
+    // From the orders folder itself: an order saved while the form is open is offered at the
+    // next lookup, read through the order index (never its card number).
+    void savedOrderIsOfferedNext()
+    {
+        testsupport::OrderDirFixture folder;
+        QVERIFY(folder.start());
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QTRY_VERIFY(orderindex::OrderIndex::instance().isComplete());
+        orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
+        f->txtSENCustomer->setText(QStringLiteral("Quentin Quill"));
+        f->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
+        clerk::click(f->cmdproccess);
+        QVERIFY(QFile::exists(QStringLiteral("6.25Quentin Quill.DAT")));
+        f->mnuNewOrder->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                clerk::type(f->txtSENCustomer, QStringLiteral("qui"));
+                return statusText(f) == QLatin1String("Down: 1 earlier sender");
+            }(),
+            5000);
+        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QVERIFY(QApplication::activePopupWidget());
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Quentin Quill"));
+        QVERIFY(f->txtPAYccnumber->text().isEmpty());
+        folder.finish();
     }
 
     // With no earlier orders the boxes are as they always were: nothing counted, Down does nothing.

@@ -24,6 +24,7 @@ class HeaderText final : public platform::PrintTarget
 public:
     QString text;
 
+    double Width() const override { return 12240; }
     double Height() const override { return 15840; }
     bool isPrinter() const override { return false; }
     void Cls() override
@@ -35,6 +36,7 @@ public:
 protected:
     const QPaintDevice* metricsDevice() const override { return &m_device; }
     void putText(const Run& run) override { text += run.text; }
+    void putLine(double, double, double, double, platform::LineStyle) override { }
 
 private:
     QImage m_device { 1, 1, QImage::Format_RGB32 };

@@ -144,11 +144,12 @@ private slots:
         QCOMPARE(docName, QStringLiteral("6.25Smith.DAT"));
         QCOMPARE(paper, QPageSize::Letter);
 
-        // On the order form, Ctrl+P is not the preview's.
+        // On the order form, Ctrl+P is its own "Print ticket...", not the preview's.
         order->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(order));
         QTest::keyClick(order->txtSENCustomer, Qt::Key_P, Qt::ControlModifier);
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked, 2);
+        QCOMPARE(docName, QStringLiteral("6.25Smith.DAT ticket"));
     }
 
     void copyIsTheOrderAsLoadPlxLaysItOut()

@@ -2,3 +2,4 @@
 
 platform::FormRef<forms::frmmain> frmmain;
 platform::FormRef<forms::frmPicture> frmPicture;
+platform::FormRef<forms::frmDeliveries> frmDeliveries;

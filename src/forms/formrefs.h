@@ -1,12 +1,14 @@
-// The program-wide references to the two windows, named like them: frmmain is the order form,
-// frmPicture the print preview. The windows reach each other through them (the preview's "Load
-// PLX" takes the order form's snapshot); using a reference while it is empty creates a fresh
-// window with its whole start-up. The modules never see them: they get the order as data.
+// The program-wide references to the windows, named like them: frmmain is the order form,
+// frmPicture the print preview, frmDeliveries the day's orders. The windows reach each other through them
+// (the preview's "Load PLX" takes the order form's snapshot); using a reference while it is empty creates a
+// fresh window with its whole start-up. The modules never see them: they get the order as data.
 #pragma once
 
+#include "forms/frmdeliveries.h"
 #include "forms/frmmain.h"
 #include "forms/frmpicture.h"
 #include "platform/controls/formref.h"
 
 extern platform::FormRef<forms::frmmain> frmmain;
 extern platform::FormRef<forms::frmPicture> frmPicture;
+extern platform::FormRef<forms::frmDeliveries> frmDeliveries;

@@ -2,12 +2,14 @@
 
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderindex.h"
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
@@ -19,6 +21,7 @@
 #include <QLabel>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QTimer>
 
 namespace forms {
 
@@ -52,6 +55,9 @@ frmmain::frmmain(QWidget* parent)
     connect(cmdprint, &QPushButton::clicked, this, &frmmain::cmdprint_Click);
     connect(mnuNewOrder, &QAction::triggered, this, &frmmain::mnuNewOrder_Click);
     connect(mnuOpenOrder, &QAction::triggered, this, &frmmain::mnuOpenOrder_Click);
+    connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
+    connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
+    connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -122,12 +128,12 @@ void frmmain::Load()
         return;
 
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
-    m_orderFolder = platform::Folder::current();
-    const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
-    m_folderStatus->setToolTip(folder);
-    // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
-    m_folderStatus->setText(QStringLiteral("Orders folder: ")
-        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
+    m_orderFolder = platform::ordersfolder::atStart();
+    showFolderStatus();
+    connect(this, &frmmain::orderFolderChanged, this, &frmmain::showFolderStatus);
+    // Named once the form shows, which the message box would otherwise hold back.
+    if (!m_orderFolder.isOpen())
+        QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
@@ -167,6 +173,8 @@ void frmmain::Unload()
     if (::frmmain.peek() == this)
         ::frmmain.clear();
     ::frmPicture.clear();
+    if (forms::frmDeliveries* deliveries = ::frmDeliveries.peek())
+        deliveries->close();
 }
 
 void frmmain::Show()
@@ -201,6 +209,15 @@ QString frmmain::folderStatus() const
     return m_folderStatus->text();
 }
 
+void frmmain::showFolderStatus()
+{
+    const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
+    m_folderStatus->setToolTip(folder);
+    // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
+    m_folderStatus->setText(QStringLiteral("Orders folder: ")
+        + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
+}
+
 void frmmain::showSaveStatus(const QString& fileName, bool saved)
 {
     const QString time
@@ -224,6 +241,10 @@ void frmmain::cmdproccess_Click()
     const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
         ? QString()
         : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+    if (!orderFolderOpens()) {
+        showSaveStatus(fileName, false);
+        return;
+    }
     const Sfile::WriteResult result = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
     // A folder that does not keep files owner-only is named once while the program runs.
     static bool toldOfSharedFolder = false;
@@ -237,13 +258,39 @@ void frmmain::cmdproccess_Click()
         m_ownFile = *result.written;
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
+        // The next order's lookup offers this one's sender and recipient, without waiting for the
+        // folder's change notice (which a share never sends).
+        if (m_indexing)
+            orderindex::OrderIndex::instance().refresh();
     }
     showSaveStatus(fileName, result.written.has_value());
+}
+
+// The order index is read once the form is on the screen, so that the clerk does not wait for it.
+bool frmmain::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_indexing) {
+        m_indexing = true;
+        // Queued: the paint of the controls and the flush to the screen come first.
+        QTimer::singleShot(0, this, [this] {
+            orderindex::OrderIndex::instance().setFolder(m_orderFolder);
+            connect(this, &frmmain::orderFolderChanged, this,
+                [this] { orderindex::OrderIndex::instance().setFolder(m_orderFolder); });
+        });
+    }
+    return QMainWindow::event(event);
 }
 
 void frmmain::cmdprint_Click()
 {
     Print::ShowPreview();
+}
+
+// One Deliveries window: a second press brings it forward.
+void frmmain::mnuDeliveries_Click()
+{
+    if (forms::frmDeliveries* deliveries = ::frmDeliveries.get())
+        deliveries->Show();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

@@ -7,9 +7,13 @@
 // prices, entry by entry); this class holds the form's start-up (Initialize, Load), its Unload
 // and the handlers of its controls' events. Its menu, above the client area, starts a new order
 // and opens an order file (read by Sfile), which the form puts on its controls through the same
-// table (putOrder). It remembers which file is the order's own (the one it last wrote or opened),
-// so that "Proccess order" replaces that one silently and asks before replacing any other. Its
-// status bar, below the client area, names the orders folder and what became of the last save.
+// table (putOrder), and prints the shop's ticket of the order on the form (modules/ticket.h)
+// through the paper run. It remembers which file is the order's own (the one it last wrote or
+// opened), so that "Proccess order" replaces that one silently and asks before replacing any
+// other. Its status bar, below the client area, names the orders folder and what became of the
+// last save. Once it has first been painted it hands its orders folder to the order index
+// (modules/orderindex.h), which the Deliveries window reads, and hands it again whenever another
+// folder is chosen.
 #pragma once
 
 #include "modules/earlierparties.h"
@@ -48,8 +52,10 @@ public:
     void Unload();
     // Shows the form modeless and centred on the screen.
     void Show();
-    // The folder the order files go to: the current folder when the form started, held open, so
-    // that it is reached whatever bytes name it and followed when it is renamed.
+    // The folder the order files go to (platform::ordersfolder: this run's, the remembered one or
+    // the current folder), held open, so that it is reached whatever bytes name it and followed
+    // when it is renamed. A remembered folder that could not be opened is held unopened, by its
+    // name, and tried again at each save.
     const platform::Folder& orderFolder() const { return m_orderFolder; }
     // The order as it stands on the form.
     OrderSnapshot takeSnapshot() const;
@@ -58,6 +64,9 @@ public:
     // Opens the order file at path in place of the order on the form; when the file cannot be
     // read, the clerk is told why and the form keeps what it holds.
     bool openOrderFile(const QString& path);
+    // Opens the order file of that name in the orders folder, as "Open order..." does: after the
+    // question when the form holds changes not yet written.
+    bool openListedOrder(const QByteArray& name);
     // Whether the order on the form differs from the one it held when it started, was opened or
     // was last written.
     bool holdsUnwrittenChanges() const;
@@ -73,7 +82,15 @@ public:
     // The menu commands.
     void mnuNewOrder_Click();
     void mnuOpenOrder_Click();
+    void mnuPrintTicket_Click();
+    void mnuOrdersFolder_Click();
+    void mnuDeliveries_Click();
 
+signals:
+    // The orders folder is another one, or the one that could not be opened opened at last.
+    void orderFolderChanged();
+
+public:
     // Handlers of the controls' events.
     void cmdprint_Click();
     void cmdproccess_Click();
@@ -101,6 +118,7 @@ public:
     void cmdreset_Click();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,7 +134,14 @@ private:
     // ask; No cancels the logout.
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
+    bool openOrder(const Sfile::ReadResult& read);
+    bool holdsAnOrder() const;
+    void setOrderFolder(const platform::Folder& folder);
+    // False, and the clerk told why, when the orders folder cannot be opened even now.
+    bool orderFolderOpens();
     void setUpStatusBar();
+    // Names the orders folder in the status bar.
+    void showFolderStatus();
     // What became of a press of "Proccess order" for the file fileName (empty when the customer
     // gives the order no file name).
     void showSaveStatus(const QString& fileName, bool saved);
@@ -153,11 +178,16 @@ private:
     bool openPartyList(QObject* box, QEvent* event);
     // The box is left with its list closed: nothing more is offered there.
     void closePartyOffers(QObject* box);
+    void prepareEarlierParties();
     void fillSender(const EarlierParties::Party& sender);
     void fillRecipient(const EarlierParties::Party& recipient);
 
     bool m_centred = false;
+    // Whether the order index has been handed the orders folder (after the first paint).
+    bool m_indexing = false;
     EarlierParties::Lookup m_earlierParties;
+    // Counts the lookups asked for, so that only the newest one prepared takes the place.
+    int m_earlierGeneration = 0;
     PartyList* m_senderByName = nullptr;
     PartyList* m_senderByHomePhone = nullptr;
     PartyList* m_senderByWorkPhone = nullptr;

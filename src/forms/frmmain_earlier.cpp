@@ -6,9 +6,15 @@
 #include "forms/frmmain.h"
 
 #include "forms/partylist.h"
+#include "modules/orderindex.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QThreadPool>
+
 #include <QStatusBar>
+#include <memory>
 
 namespace forms {
 
@@ -26,11 +32,35 @@ void frmmain::setUpEarlierParties()
     connect(m_recipientByName, &PartyList::chosen, this, &frmmain::fillRecipient);
     for (QLineEdit* box : { txtSENCustomer, txtSENHomePH, txtSENWorkPH, txtDELDevliverto })
         connect(box, &QLineEdit::textEdited, this, [this, box] { offerEarlierParties(box); });
+    connect(&orderindex::OrderIndex::instance(), &orderindex::OrderIndex::changed, this,
+        &frmmain::prepareEarlierParties);
 }
 
 void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders)
 {
+    ++m_earlierGeneration;
     m_earlierParties = EarlierParties::Lookup(orders);
+}
+
+// The lookup is prepared away from the user-interface thread (some 60 ms for 20,000 orders:
+// bench/bench_lookup) and takes the place of the one before once it is ready; until then the
+// one before serves.
+void frmmain::prepareEarlierParties()
+{
+    const QList<orderindex::Entry> entries = orderindex::OrderIndex::instance().entries();
+    const int generation = ++m_earlierGeneration;
+    const QPointer<frmmain> form(this);
+    QThreadPool::globalInstance()->start([form, entries, generation] {
+        auto lookup
+            = std::make_shared<const EarlierParties::Lookup>(EarlierParties::earlierOrdersOf(entries));
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, lookup, generation] {
+                if (form && form->m_earlierGeneration == generation)
+                    form->m_earlierParties = *lookup;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 PartyList* frmmain::partyListOf(QObject* box) const

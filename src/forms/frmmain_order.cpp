@@ -1,13 +1,22 @@
-// The order form's File menu: a new order, as a fresh start leaves the form, and an order file
-// opened onto the form. Neither drops an order the form holds and has not written without asking.
+// The order form's File menu: a new order, as a fresh start leaves the form, an order file opened
+// onto the form, the ticket of the order on the form printed, and the orders folder chosen.
+// Neither of the first two drops an order the form holds and has not written without asking.
 #include "forms/frmmain.h"
 
+#include "forms/paperrun.h"
 #include "modules/sfile.h"
+#include "modules/ticket.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/controls.h"
+#include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
+
+#include <QFile>
+
+#include <cstdlib>
 
 namespace forms {
 
@@ -98,11 +107,34 @@ void frmmain::mnuOpenOrder_Click()
         openOrderFile(path);
 }
 
+void frmmain::mnuPrintTicket_Click()
+{
+    // The order prints as it stands, checked or not: the shop may need its ticket before the
+    // customer's details are all in.
+    printOnPaper(
+        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+}
+
 bool frmmain::openOrderFile(const QString& path)
 {
-    // An order written or opened, or changed since the start or "New order".
-    const bool holdsAnOrder = holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
-    const Sfile::ReadResult read = Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder);
+    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder()));
+}
+
+bool frmmain::openListedOrder(const QByteArray& name)
+{
+    if (!mayDiscardOrder())
+        return false;
+    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name, holdsAnOrder()));
+}
+
+// An order written or opened, or changed since the start or "New order".
+bool frmmain::holdsAnOrder() const
+{
+    return holdsUnwrittenChanges() || !m_ownFile.bytes().isEmpty();
+}
+
+bool frmmain::openOrder(const Sfile::ReadResult& read)
+{
     if (read.notice)
         tell(*read.notice);
     if (!read.opened)
@@ -113,6 +145,47 @@ bool frmmain::openOrderFile(const QString& path)
     rememberWrittenOrder();
     m_ownFile = opened->file;
     return true;
+}
+
+void frmmain::setOrderFolder(const platform::Folder& folder)
+{
+    m_orderFolder = folder;
+    emit orderFolderChanged();
+}
+
+bool frmmain::orderFolderOpens()
+{
+    if (m_orderFolder.isOpen())
+        return true;
+    const platform::Folder again = m_orderFolder.reopened();
+    if (!again.isOpen()) {
+        tell(Sfile::OrdersFolderUnavailable(again, true));
+        return false;
+    }
+    setOrderFolder(again);
+    return true;
+}
+
+void frmmain::mnuOrdersFolder_Click()
+{
+    const QString chosen
+        = platform::chooseFolder(this, QStringLiteral("Orders folder"), m_orderFolder.dialogPath());
+    if (chosen.isEmpty())
+        return;
+    // The folder's own path, also when the dialog reached it through the held descriptor
+    // (/proc/self/fd/N/...), so that the next start finds it.
+    QByteArray path = QFile::encodeName(chosen);
+    if (char* real = ::realpath(path.constData(), nullptr)) {
+        path = real;
+        std::free(real);
+    }
+    const platform::Folder folder = platform::Folder::open(path);
+    if (!folder.isOpen()) {
+        tell(Sfile::ChosenFolderUnavailable(folder, m_orderFolder));
+        return;
+    }
+    platform::ordersfolder::remember(path);
+    setOrderFolder(folder);
 }
 
 } // namespace forms

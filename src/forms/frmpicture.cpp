@@ -1,17 +1,16 @@
 #include "forms/frmpicture.h"
 
 #include "forms/formrefs.h"
+#include "forms/paperrun.h"
 #include "modules/orderprintout.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
 #include "platform/print/printer.h"
-#include "platform/print/printertarget.h"
 #include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
 #include <QLayout>
-#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -168,22 +167,13 @@ void frmPicture::PrintOrder_Click()
 
 void frmPicture::PrintOnPaper(const Printout& printout, const platform::Folder& folder)
 {
-    std::unique_ptr<QPrinter> printer = platform::printer::makePrinter();
-    printer->setDocName(printout.jobName);
-    if (!platform::printer::choosePrinter(*printer, this, folder))
-        return;
-
-    platform::PrinterTarget paper(std::move(printer));
-    paper.setFolder(folder);
-    paper.setWording({ printout.notPrinted, printout.saved, platform::programTitle() });
-    paper.setPageStart([this] { PrintNewPage_click(); });
     // The copy counts its pages from 1; the preview goes on with its own count afterwards.
     const qint16 previewPage = PageNumber;
     PageNumber = 0;
-    OutputTarget = &paper;
-    PrintHeader();
-    printout.print(paper);
-    PrintEndDoc();
+    printOnPaper(printout, folder, this, [this](platform::PrintTarget& paper) {
+        OutputTarget = &paper;
+        PrintHeader();
+    });
     OutputTarget = Picture1;
     PageNumber = previewPage;
 }

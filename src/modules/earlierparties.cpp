@@ -59,16 +59,21 @@ QString shownAs(const Party& p, const QString& orderDate)
     return shown;
 }
 
-QString identityOf(const Party& p)
+QString identityOf(const Party& p, const QString& nameWords)
 {
-    return QStringList { wordsOf(p.name), wordsOf(p.address), digitsOf(p.homePhone), digitsOf(p.workPhone) }
-        .join(QChar(0));
+    return QStringList { nameWords, wordsOf(p.address), digitsOf(p.homePhone), digitsOf(p.workPhone) }.join(
+        QChar(0));
 }
 
 } // namespace
 
 QString folded(const QString& text)
 {
+    // Most names and addresses are plain ASCII, which has no accents to take off: lowering them
+    // alone makes preparing the lookup from 20,000 orders several times faster
+    // (bench/bench_lookup, BM_PrepareLookup).
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString out;
     out.reserve(decomposed.size());
@@ -77,6 +82,24 @@ QString folded(const QString& text)
             out += c;
     }
     return out.toCaseFolded();
+}
+
+QList<EarlierOrder> earlierOrdersOf(const QList<orderindex::Entry>& entries)
+{
+    QList<EarlierOrder> out;
+    out.reserve(entries.size());
+    for (const orderindex::Entry& e : entries) {
+        EarlierOrder o;
+        o.sender
+            = { e.senCustomer, e.senAddress, e.senCity, e.senState, e.senZip, e.senHomePH, e.senWorkPH, {} };
+        o.recipient = { e.delDeliverTo, e.delAddress, e.delCity, e.delState, e.delZip, e.delHomePH,
+            e.delWorkPH, e.delDirections };
+        o.taken = e.orderDate ? QDateTime(*e.orderDate, e.orderTime.value_or(QTime(0, 0)))
+                              : QDateTime::fromMSecsSinceEpoch(e.file.changedNs / 1000000);
+        o.orderDate = e.orderDateText;
+        out.append(o);
+    }
+    return out;
 }
 
 QString digitsOf(const QString& text)
@@ -107,14 +130,14 @@ Lookup::Lookup(const QList<EarlierOrder>& orders)
         const QString senderWork = digitsOf(sender.workPhone);
         if (!senderWords.isEmpty() || !senderHome.isEmpty() || !senderWork.isEmpty()) {
             m_senders.append({ { sender, shownAs(sender, o->orderDate) }, senderWords, senderHome, senderWork,
-                identityOf(sender), {}, {}, {} });
+                identityOf(sender, senderWords), {}, {}, {} });
         }
         const Party& recipient = o->recipient;
         const QString recipientWords = wordsOf(recipient.name);
         if (!recipientWords.isEmpty()) {
             m_recipients.append({ { recipient, shownAs(recipient, o->orderDate) }, recipientWords,
-                digitsOf(recipient.homePhone), digitsOf(recipient.workPhone), identityOf(recipient),
-                senderWords, senderHome, senderWork });
+                digitsOf(recipient.homePhone), digitsOf(recipient.workPhone),
+                identityOf(recipient, recipientWords), senderWords, senderHome, senderWork });
         }
     }
 }

@@ -7,6 +7,8 @@
 // phones), from its newest order, at most ten.
 #pragma once
 
+#include "modules/orderindex.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -94,6 +96,10 @@ private:
     QList<Entry> m_senders;
     QList<Entry> m_recipients;
 };
+
+// The earlier orders of the order index's entries: taken at their order date and time where those
+// read as a date and a time, at their file's last change otherwise.
+QList<EarlierOrder> earlierOrdersOf(const QList<orderindex::Entry>& entries);
 
 // A text as the lookup compares it: lower case, without accents.
 QString folded(const QString& text);

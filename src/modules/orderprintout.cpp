@@ -68,8 +68,8 @@ QString cardNumberOn(const platform::PrintSurface& surface, const QString& text)
 Printout orderPrintout(const OrderSnapshot& order, const QDate& day)
 {
     // Named like the order file, so that the clerk finds the job in the queue and the PDF by it.
-    return { orderfile::fileName(day, order.txtSENCustomer), QStringLiteral("The order was not printed"),
-        QStringLiteral("The order was saved as a PDF file:"),
+    return { orderfile::fileName(day, order.txtSENCustomer), QString(),
+        QStringLiteral("The order was not printed"), QStringLiteral("The order was saved as a PDF file:"),
         [order](platform::PrintSurface& surface) { printOrder(surface, order); } };
 }
 

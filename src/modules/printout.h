@@ -1,8 +1,8 @@
 // A printout as the paper run takes it: its lines, laid out on a print surface from the data they
-// print, and what the run says of it. The run (the print dialog, the page header on every sheet,
-// the end of the document, the hand-over to lp, the messages) is the preview window's, the same
-// for every printout; a new printout is a layout file with a function that makes its Printout,
-// and a menu command that hands it to the run.
+// print, and what the run says of it. The run (the print dialog, the page header on every sheet
+// where the window printing has one, the end of the document, the hand-over to lp, the messages)
+// is the same for every printout (forms/paperrun.h); a new printout is a layout file with a
+// function that makes its Printout, and a menu command that hands it to the run.
 #pragma once
 
 #include <QString>
@@ -17,11 +17,16 @@ struct Printout
 {
     // The print job's name, by which the clerk finds the job in the queue and the PDF proposed.
     QString jobName;
+    // The PDF file's name proposed in the print dialog; empty: the job's name without what
+    // follows its last dot, and ".pdf".
+    QString pdfName;
     // How the run's messages name what it prints: when it was not printed, and when it was saved
     // as a PDF file.
     QString notPrinted;
     QString saved;
-    // Prints the printout's lines below whatever stands on the surface; it never starts a page.
+    // Prints the printout's lines below whatever stands on the surface (the page header). A
+    // printout printed under a page header never starts a page; one printed without lays out
+    // its sheets itself, from the top of the first.
     std::function<void(platform::PrintSurface&)> print;
 };
 

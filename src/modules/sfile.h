@@ -33,16 +33,21 @@ class OwnFile
 {
 public:
     OwnFile() = default;
-    explicit OwnFile(const QByteArray& bytes)
+    OwnFile(const QByteArray& bytes, const QString& name)
         : m_bytes(bytes)
+        , m_name(name)
     { }
     // Whether these are the bytes of the order's own file.
     bool holds(const QByteArray& bytes) const { return m_bytes && *m_bytes == bytes; }
     // The file's bytes; empty when there is none.
     QByteArray bytes() const { return m_bytes.value_or(QByteArray()); }
+    // The file's name in its folder ("6.24Smith.DAT"), the order's name in the shop; empty when
+    // there is none.
+    const QString& name() const { return m_name; }
 
 private:
     std::optional<QByteArray> m_bytes;
+    QString m_name;
 };
 
 // The question before another order's file is replaced, as the form puts it to the clerk; true
@@ -68,6 +73,12 @@ struct WriteResult
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
     const ReplaceQuestion& mayReplace);
 
+// The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
+// and at a save, which it refuses.
+platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// A folder the clerk chose that cannot be opened; the orders folder stays the one named kept.
+platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept);
+
 // An order read from its file, and that file.
 struct OpenedOrder
 {
@@ -87,5 +98,8 @@ struct ReadResult
 // stays on the form: the order it holds, or none (formHoldsAnOrder false).
 ReadResult ReadOrderFile(
     const QString& path, const QString& shownAs = QString(), bool formHoldsAnOrder = true);
+// Reads the order file of that name in the folder, never through a link.
+ReadResult ReadOrderFileAt(
+    const platform::Folder& folder, const QByteArray& name, bool formHoldsAnOrder = true);
 
 } // namespace Sfile

@@ -2,6 +2,7 @@
 
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
 
@@ -264,8 +265,31 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     else
         done.notice = reportSave(fileName, shownFolder, result);
     if (saved)
-        done.written = OwnFile(encoded.bytes);
+        done.written = OwnFile(encoded.bytes, fileName);
     return done;
+}
+
+platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave)
+{
+    const QString problem = QStringLiteral("the orders folder \"%1\" cannot be opened: %2.")
+                                .arg(folder.name(), platform::ordersfolder::problem(folder));
+    const QString until = QStringLiteral("Orders are not saved until it can be opened again, or another "
+                                         "folder is chosen with \"Orders folder...\" in the File menu.");
+    if (atSave)
+        return {
+            QStringLiteral("The order was not saved: %1\n\n%2 The form keeps the order.").arg(problem, until),
+            platform::vbCritical, platform::programTitle()
+        };
+    return { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until),
+        platform::vbExclamation, platform::programTitle() };
+}
+
+platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept)
+{
+    return { QStringLiteral(
+                 "The folder \"%1\" cannot be the orders folder: %2.\n\nThe orders folder stays \"%3\".")
+                 .arg(chosen.name(), platform::ordersfolder::problem(chosen), kept.name()),
+        platform::vbExclamation, platform::programTitle() };
 }
 
 } // namespace Sfile

@@ -31,5 +31,7 @@ start_xserver() { # WIDTHxHEIGHT
     export DISPLAY=":$(head -n1 "$work/display")"
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Settings of the check's own: a remembered orders folder of the user's never applies.
+    export XDG_CONFIG_HOME="$work/config"
     unset QT_QPA_PLATFORM
 }

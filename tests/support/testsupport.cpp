@@ -3,6 +3,7 @@
 #include "forms/formrefs.h"
 #include "platform/controls/font.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
 #include "platform/print/printer.h"
 #include "platform/session/dialogs.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace testsupport {
@@ -40,6 +43,12 @@ void install(const QDateTime& now)
     platform::clock::setNowSource([] { return currentNow; });
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
+    // The user's settings stay untouched: the tests' own are in a folder of the test's own, and
+    // no orders folder is remembered there at first.
+    static QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    platform::ordersfolder::remember({});
+    platform::ordersfolder::setForThisRun(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
         Message m { prompt, style, title, focusName() };
         if (onMessage)
@@ -56,6 +65,7 @@ void install(const QDateTime& now)
     // "Discard the order on the form?": an order a test leaves on a form it closes is thrown away.
     platform::setQuestionSink([](const QString&, const QString&) { return true; });
     platform::setOpenFileSink({});
+    platform::setFolderSink({});
     platform::printer::setPrinterFactory({});
     platform::printer::setPrintDialog({});
     platform::setSaveStepHook({});

@@ -1,8 +1,9 @@
 // What every test starts from: a fixed clock (25 June 2026, 2:05:09 PM), US English formats, a
 // recorder in place of message boxes, Yes to every Yes-or-No question, a recorder of the
-// questions with buttons of their own ("Replace", "Cancel") and of the program's end, every other
-// seam as the program has it (the real screen, file dialog, printer, print dialog and saving), and
-// a fresh order form shown and active. A test of a real modal box answers it with ModalAnswer. Tests read the
+// questions with buttons of their own ("Replace", "Cancel") and of the program's end, settings of
+// the test's own with no orders folder remembered, every other seam as the program has it (the
+// real screen, file and folder dialogs, printer, print dialog and saving), and a fresh order form
+// shown and active. A test of a real modal box answers it with ModalAnswer. Tests read the
 // recorded messages and questions in order. The project's version is STEMLEDGER_VERSION,
 // a string literal from CMake.
 #pragma once

@@ -94,7 +94,12 @@ QString shortDateText(const QDate& date, const QLocale& locale)
 {
     // The short format of current locale data has a two-digit year ("M/d/yy"); the order form
     // has always shown the full year.
-    return locale.toString(date, withFullYear(locale.dateFormat(QLocale::ShortFormat)));
+    return locale.toString(date, shortDateFormat(locale));
+}
+
+QString shortDateFormat(const QLocale& locale)
+{
+    return withFullYear(locale.dateFormat(QLocale::ShortFormat));
 }
 
 QString timeText(const QTime& time, const QLocale& locale)
@@ -124,6 +129,100 @@ QString timeNow()
 QString ddMmmYyyyNow()
 {
     return ddMmmYyyyText(now().date(), locale());
+}
+
+} // namespace platform::clock
+
+namespace platform::clock {
+namespace {
+
+// A text cut into runs of digits and runs of letters; every other character separates them.
+struct Token
+{
+    QString text;
+    bool number = false;
+};
+
+QList<Token> tokens(const QString& text)
+{
+    QList<Token> out;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (!c.isLetterOrNumber()) {
+            ++i;
+            continue;
+        }
+        const bool number = c.isDigit();
+        qsizetype end = i;
+        while (end < text.size() && text.at(end).isLetterOrNumber() && text.at(end).isDigit() == number)
+            ++end;
+        out.append({ text.mid(i, end - i), number });
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QTime> readTime(const QString& text, const QLocale& locale)
+{
+    const QString simple = text.trimmed().toLower();
+    if (simple == QLatin1String("noon"))
+        return QTime(12, 0);
+    if (simple == QLatin1String("midnight"))
+        return QTime(0, 0);
+    QList<Token> t = tokens(simple);
+    // "p.m." is two words, "p" and "m".
+    if (t.size() >= 2 && !t.last().number && t.last().text == QLatin1String("m")
+        && !t.at(t.size() - 2).number) {
+        t[t.size() - 2].text += QLatin1Char('m');
+        t.removeLast();
+    }
+    int half = 0; // 1 before noon, 2 after
+    if (!t.isEmpty() && !t.last().number) {
+        const QString word = t.last().text;
+        const auto is = [&word](const QString& name) {
+            return !name.isEmpty() && word.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+        };
+        if (word == QLatin1String("am") || is(locale.amText()))
+            half = 1;
+        else if (word == QLatin1String("pm") || is(locale.pmText()))
+            half = 2;
+        else
+            return std::nullopt;
+        t.removeLast();
+    }
+    if (t.isEmpty() || t.size() > 3)
+        return std::nullopt;
+    for (const Token& part : t) {
+        if (!part.number || part.text.size() > 2)
+            return std::nullopt;
+    }
+    // Hours alone need the half of the day ("2pm"); minutes and seconds are two digits each.
+    if (t.size() == 1 && half == 0)
+        return std::nullopt;
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (t.at(i).text.size() != 2)
+            return std::nullopt;
+    }
+    // The parts are separated by ':' (or '.'), never by blanks alone: "2 15" is no time.
+    int hour = t.at(0).text.toInt();
+    const int minute = t.size() > 1 ? t.at(1).text.toInt() : 0;
+    const int second = t.size() > 2 ? t.at(2).text.toInt() : 0;
+    if (half != 0) {
+        if (hour < 1 || hour > 12)
+            return std::nullopt;
+        hour = hour % 12 + (half == 2 ? 12 : 0);
+    }
+    const QTime time(hour, minute, second);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QTime> readTime(const QString& text)
+{
+    return readTime(text, locale());
 }
 
 } // namespace platform::clock

@@ -26,6 +26,10 @@ public:
     // The folder at path, as the file system's bytes.
     static Folder open(const QByteArray& path);
 
+    // The folder opened again at the path this one was opened at: a folder that could not be
+    // opened (a share not mounted yet) may open now.
+    Folder reopened() const { return open(m_path); }
+
     // False when the folder could not be opened; error() is the system's error number then.
     bool isOpen() const { return m_handle != nullptr; }
     int error() const { return m_error; }

@@ -126,6 +126,22 @@ void PictureBox::putText(const Run& run)
     m_inkBottom = std::min(height(), std::max(m_inkBottom, lineBottom));
 }
 
+void PictureBox::putLine(double x1, double y1, double x2, double y2, LineStyle style)
+{
+    ensureImage();
+    const QPointF from(x1 * logicalDpiX() / 1440.0, y1 * logicalDpiY() / 1440.0);
+    const QPointF to(x2 * logicalDpiX() / 1440.0, y2 * logicalDpiY() / 1440.0);
+    {
+        QPainter p(&m_image);
+        p.setPen(QPen(
+            palette().color(foregroundRole()), 0, style == LineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+        p.drawLine(from, to);
+    }
+    const QRect drawn = QRectF(from, to).normalized().toAlignedRect().adjusted(-1, -1, 2, 2);
+    m_inkBottom = std::min(height(), std::max(m_inkBottom, drawn.bottom() + 1));
+    update(drawn);
+}
+
 void PictureBox::statementDone()
 {
     m_painter.reset();

@@ -42,7 +42,7 @@ public:
     // Printed text takes its face from the print target; the widget's own font plays no part.
     using PrintTarget::setFont;
 
-    double Width() const;
+    double Width() const override;
     double Height() const override;
     bool isPrinter() const override { return false; }
     // Clears the surface to the background colour and the record; column 1 of the top line.
@@ -62,6 +62,7 @@ public:
 protected:
     const QPaintDevice* metricsDevice() const override { return this; }
     void putText(const Run& run) override;
+    void putLine(double x1, double y1, double x2, double y2, LineStyle style) override;
     void statementDone() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

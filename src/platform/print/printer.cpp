@@ -36,15 +36,19 @@ QString inFolder(const Folder& folder, const QString& fileName)
     return QDir(folder.dialogPath()).filePath(fileName);
 }
 
-QString proposedPdfPath(const Folder& folder, const QString& docName)
+QString proposedPdfPath(const Folder& folder, const QString& docName, const QString& pdfName)
 {
-    QString stem = docName;
-    const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        stem.truncate(dot);
+    QString name = pdfName;
+    if (name.isEmpty()) {
+        name = docName;
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0)
+            name.truncate(dot);
+        name += QStringLiteral(".pdf");
+    }
     // A customer's name may hold a slash, which would make a folder of it.
-    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return inFolder(folder, stem + QStringLiteral(".pdf"));
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return inFolder(folder, name);
 }
 
 // What stands at the name, when it is anything but a plain file or nothing; the name itself is
@@ -135,7 +139,7 @@ QString newPdfPath(const Folder& folder)
     return path;
 }
 
-bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder)
+bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName)
 {
     if (dialogReplacement())
         return dialogReplacement()(printer);
@@ -144,7 +148,7 @@ bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder)
     // (and names it after the document only on X11), so the dialog's file name is set here. Its
     // box has no other way in; without it, Qt's own proposal stands.
     if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-        fileName->setText(proposedPdfPath(folder, printer.docName()));
+        fileName->setText(proposedPdfPath(folder, printer.docName(), pdfName));
     refuseWhatIsNotAPlainFile(dialog);
     return dialog.exec() == QDialog::Accepted;
 }

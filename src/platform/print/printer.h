@@ -35,11 +35,12 @@ QSize pageSizeTwips();
 QString newPdfPath(const Folder& folder);
 
 // The print dialog on the printer, which it sets up as the clerk chooses; false when the clerk
-// cancels. A PDF file is proposed in the folder (where the order files go), named
-// after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf". A file name that is a
-// symbolic link, a folder or anything but a plain file is refused with a message, before the
-// dialog tries it, and the dialog stays open for another.
-bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder);
+// cancels. A PDF file is proposed in the folder (where the order files go): pdfName when given,
+// otherwise named after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf". A
+// file name that is a symbolic link, a folder or anything but a plain file is refused with a
+// message, before the dialog tries it, and the dialog stays open for another.
+bool choosePrinter(
+    QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName = QString());
 
 // Replaces the system printer; an empty function restores it.
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);

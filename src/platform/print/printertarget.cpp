@@ -35,6 +35,11 @@ const QPaintDevice* PrinterTarget::metricsDevice() const
     return m_printer.get();
 }
 
+double PrinterTarget::Width() const
+{
+    return m_printer->pageLayout().paintRectPixels(1440).width();
+}
+
 double PrinterTarget::Height() const
 {
     return m_printer->pageLayout().paintRectPixels(1440).height();
@@ -118,6 +123,19 @@ void PrinterTarget::putText(const Run& run)
     m_painter.setPen(Qt::black);
     const double pixelsPerTwip = m_printer->resolution() / 1440.0;
     m_painter.drawText(QPointF(run.x * pixelsPerTwip, (run.y + ascent()) * pixelsPerTwip), run.text);
+}
+
+void PrinterTarget::putLine(double x1, double y1, double x2, double y2, LineStyle style)
+{
+    if (!begin() || !pageWanted())
+        return;
+    const double pixelsPerTwip = m_printer->resolution() / 1440.0;
+    // Half a point wide; a dashed line in dashes of 6 points, 3 points apart, as a cut line.
+    QPen pen(Qt::black, m_printer->resolution() / 144.0);
+    if (style == LineStyle::Dashed)
+        pen.setDashPattern({ 12.0, 6.0 });
+    m_painter.setPen(pen);
+    m_painter.drawLine(QPointF(x1, y1) * pixelsPerTwip, QPointF(x2, y2) * pixelsPerTwip);
 }
 
 void PrinterTarget::lineBelowBottom()

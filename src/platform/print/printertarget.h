@@ -41,7 +41,8 @@ public:
     // A document left open goes to the printer or its file when the target goes.
     ~PrinterTarget() override;
 
-    // The printable height of the page, in twips.
+    // The printable width and height of the page, in twips.
+    double Width() const override;
     double Height() const override;
     bool isPrinter() const override { return true; }
     void NewPage() override;
@@ -59,6 +60,7 @@ public:
 protected:
     const QPaintDevice* metricsDevice() const override;
     void putText(const Run& run) override;
+    void putLine(double x1, double y1, double x2, double y2, LineStyle style) override;
     void lineBelowBottom() override;
 
 private:

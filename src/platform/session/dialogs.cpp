@@ -40,6 +40,12 @@ OpenFileSink& openFileSink()
     return s;
 }
 
+FolderSink& folderSink()
+{
+    static FolderSink s;
+    return s;
+}
+
 QMessageBox::Icon iconFor(int style)
 {
     switch (style & 0x70) {
@@ -168,6 +174,21 @@ QString chooseFileToOpen(QWidget* parent, const QString& title, const QString& f
 void setOpenFileSink(OpenFileSink s)
 {
     openFileSink() = std::move(s);
+}
+
+QString chooseFolder(QWidget* parent, const QString& title, const QString& folder)
+{
+    if (folderSink())
+        return folderSink()(folder);
+    const QString path = QFileDialog::getExistingDirectory(parent, title, folder);
+    if (parent)
+        parent->activateWindow();
+    return path;
+}
+
+void setFolderSink(FolderSink s)
+{
+    folderSink() = std::move(s);
 }
 
 } // namespace platform

@@ -3,8 +3,8 @@
 // title shows the application title "Stemledger". Tests replace the real box with a sink that
 // records each message and returns at once, so a chain of messages can be checked in order.
 // The program's questions (Yes or No, or buttons of their own such as "Replace" and "Cancel") and
-// the file dialog that chooses an order file to open have seams of the same kind, through which
-// tests answer them.
+// the file dialog that chooses an order file to open and the folder dialog have seams of the same kind,
+// through which tests answer them.
 #pragma once
 
 #include "platform/core/notice.h"
@@ -55,5 +55,12 @@ QString chooseFileToOpen(
 using OpenFileSink = std::function<QString(const QString& folder, const QString& filters)>;
 // Chooses the file in place of the clerk; an empty sink restores the real dialog.
 void setOpenFileSink(OpenFileSink sink);
+
+// The desktop's folder dialog, starting in folder; the chosen folder's path, empty when the
+// clerk cancels.
+QString chooseFolder(QWidget* parent, const QString& title, const QString& folder);
+using FolderSink = std::function<QString(const QString& folder)>;
+// Chooses the folder in place of the clerk; an empty sink restores the real dialog.
+void setFolderSink(FolderSink sink);
 
 } // namespace platform

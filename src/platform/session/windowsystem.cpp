@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMessageLogContext>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +192,10 @@ void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const Q
 
 WindowSystemStart::WindowSystemStart(const QString& display)
 {
+    // A display that hangs up on Qt's first request (gone since the program's own check) would
+    // otherwise end the program by SIGPIPE, without a word; ignored, the write fails and Qt says
+    // why. Pipes and sockets written to later (lp's input) report a reader gone the same way.
+    std::signal(SIGPIPE, SIG_IGN);
     startDisplay = display;
     previousHandler = qInstallMessageHandler(holdStartMessage);
 }

@@ -86,6 +86,46 @@ void PrintTarget::setFontSize(double points)
     m_metrics.reset();
 }
 
+void PrintTarget::setFontBold(bool bold)
+{
+    if (bold == m_font.bold())
+        return;
+    m_font.setBold(bold);
+    m_metrics.reset();
+}
+
+void PrintTarget::setCurrentX(double x)
+{
+    m_x = std::max(x, 0.0);
+    m_moved = true;
+}
+
+void PrintTarget::setCurrentY(double y)
+{
+    m_y = std::max(y, 0.0);
+    m_line = static_cast<int>((m_y + Slack) / lineHeight());
+    m_lineHasText = false;
+}
+
+double PrintTarget::TextWidth(const QString& text)
+{
+    // Measured as a run is placed: the sum of its characters' advances.
+    Metrics& m = metrics();
+    qint64 sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= LatinChars || advance(u) < 0)
+            return m.metrics.horizontalAdvance(text) * m.twipsPerPixelX;
+        sum += advance(u);
+    }
+    return sum / 64.0 * m.twipsPerPixelX;
+}
+
+void PrintTarget::Line(double x1, double y1, double x2, double y2, LineStyle style)
+{
+    putLine(x1, y1, x2, y2, style);
+}
+
 void PrintTarget::resetPosition()
 {
     m_x = 0.0;

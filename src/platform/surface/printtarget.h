@@ -46,15 +46,22 @@ public:
     void setFont(const QString& face) override;
     double FontSize() const { return m_font.pointSizeF(); }
     void setFontSize(double points) override;
+    bool FontBold() const { return m_font.bold(); }
+    void setFontBold(bool bold) override;
 
-    double CurrentY() const { return m_y; }
-    // The surface's height in twips.
-    virtual double Height() const = 0;
+    double CurrentX() const override { return m_x; }
+    double CurrentY() const override { return m_y; }
+    // A new line there: the line it lands on counts as the one below the lines above it.
+    void setCurrentX(double x) override;
+    void setCurrentY(double y) override;
+    double TextWidth(const QString& text) override;
+    double TextHeight() override { return lineHeight(); }
+    void Line(double x1, double y1, double x2, double y2, LineStyle style = LineStyle::Solid) override;
 
     // Cls belongs to the picture, NewPage and EndDoc to the printer; on the other kind of target
     // they do nothing.
     virtual void Cls() { }
-    virtual void NewPage() { }
+    void NewPage() override { }
     virtual void EndDoc() { }
 
     // The width of one column and the height of one line in the current font, in twips.
@@ -76,6 +83,8 @@ protected:
     virtual const QPaintDevice* metricsDevice() const = 0;
     // Puts one run of text on the surface; its text is never empty.
     virtual void putText(const Run& run) = 0;
+    // Draws a line between two places in twips.
+    virtual void putLine(double x1, double y1, double x2, double y2, LineStyle style) = 0;
     // Called once a statement has put all its runs.
     virtual void statementDone() { }
     // Called before anything goes on a line that starts at or below the bottom of the surface. A

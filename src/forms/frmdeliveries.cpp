@@ -1,0 +1,261 @@
+#include "forms/frmdeliveries.h"
+
+#include "forms/formrefs.h"
+#include "forms/paperrun.h"
+#include "modules/dayprintout.h"
+#include "modules/orderindex.h"
+#include "modules/sfile.h"
+#include "modules/ticket.h"
+#include "platform/core/clock.h"
+#include "platform/session/dialogs.h"
+
+#include <QHeaderView>
+#include <QShortcut>
+
+namespace forms {
+namespace {
+
+orderindex::OrderIndex& index()
+{
+    return orderindex::OrderIndex::instance();
+}
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString totalsText(const daylist::Totals& t, const QString& what)
+{
+    QString text = QStringLiteral("%1 %2, %3").arg(t.count).arg(what, money(t.sum));
+    if (!t.notNumbers.isEmpty())
+        text += QStringLiteral(" (%1 not a number)").arg(t.notNumbers.size());
+    return text;
+}
+
+} // namespace
+
+frmDeliveries::frmDeliveries(QWidget* parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QStringList headers { QStringLiteral("Time"), QStringLiteral("Deliver to"),
+        QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Phone"), QStringLiteral("Items"),
+        QStringLiteral("Occasion"), QStringLiteral("Contact type"), QStringLiteral("Total"),
+        QStringLiteral("File") };
+    tblOrders->setColumnCount(int(headers.size()));
+    tblOrders->setHorizontalHeaderLabels(headers);
+    tblOrders->verticalHeader()->hide();
+    tblOrders->horizontalHeader()->setStretchLastSection(true);
+
+    connect(optDeliveriesOn, &QRadioButton::toggled, this, &frmDeliveries::showDay);
+    connect(dtpDay, &QDateEdit::dateChanged, this, &frmDeliveries::showDay);
+    connect(cmdPreviousDay, &QPushButton::clicked, this, &frmDeliveries::cmdPreviousDay_Click);
+    connect(cmdNextDay, &QPushButton::clicked, this, &frmDeliveries::cmdNextDay_Click);
+    connect(cmdShowProblems, &QPushButton::clicked, this, &frmDeliveries::cmdShowProblems_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmDeliveries::cmdPrint_Click);
+    connect(cmdPrintTickets, &QPushButton::clicked, this, &frmDeliveries::cmdPrintTickets_Click);
+    // Return and a double click on a row.
+    connect(tblOrders, &QTableWidget::activated, this,
+        [this](const QModelIndex& at) { tblOrders_Activated(at.row()); });
+    const auto shortcut = [this](const QKeySequence& keys, auto handler) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
+    };
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &frmDeliveries::cmdPreviousDay_Click);
+    shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
+    shortcut(QKeySequence(Qt::Key_F5), [] { index().refresh(); });
+    connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
+    connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
+}
+
+frmDeliveries::~frmDeliveries() = default;
+
+void frmDeliveries::Initialize()
+{ }
+
+void frmDeliveries::Load()
+{
+    const QLocale locale = platform::clock::locale();
+    dtpDay->setLocale(locale);
+    dtpDay->setDisplayFormat(platform::clock::shortDateFormat(locale));
+    const QSignalBlocker quiet(dtpDay);
+    dtpDay->setDate(platform::clock::now().date());
+    showDay();
+    showProgress();
+}
+
+void frmDeliveries::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool frmDeliveries::event(QEvent* event)
+{
+    // A share sends no change notices: the folder is looked at again when the window comes forward.
+    if (event->type() == QEvent::WindowActivate && !index().followsChanges())
+        index().refresh();
+    return QWidget::event(event);
+}
+
+daylist::Captions frmDeliveries::captions() const
+{
+    daylist::Captions c;
+    if (forms::frmmain* order = ::frmmain.peek()) {
+        for (int i = 0; i < order->cmbcontacttype->count(); ++i)
+            c.contactTypes.append(order->cmbcontacttype->itemText(i));
+        for (int i = 1; i <= 9; ++i) {
+            const QString name = QStringLiteral("OptCAR%1").arg(i);
+            if (const auto* option = order->findChild<QRadioButton*>(name))
+                c.occasions.insert(name, option->text());
+        }
+    }
+    return c;
+}
+
+void frmDeliveries::showDay()
+{
+    const daylist::Choice choice
+        = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
+    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date(), captions());
+    const QByteArray selected
+        = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
+        ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()
+        : QByteArray();
+    tblOrders->setRowCount(int(m_day.rows.size()));
+    for (int r = 0; r < m_day.rows.size(); ++r) {
+        const daylist::Row& row = m_day.rows.at(r);
+        const QStringList cells { row.time, row.order.delDeliverTo, row.address, row.order.delCity, row.phone,
+            row.items, row.occasion, row.contactType, row.order.total, row.order.fileName };
+        for (int c = 0; c < cells.size(); ++c)
+            tblOrders->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+        tblOrders->item(r, 8)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tblOrders->item(r, 9)->setData(Qt::UserRole, row.order.file.name);
+        if (row.order.file.name == selected)
+            tblOrders->setCurrentCell(r, 0);
+    }
+    tblOrders->resizeColumnsToContents();
+
+    const bool deliveries = choice == daylist::Choice::DeliveriesOn;
+    QStringList totals { totalsText(
+        m_day.totals, deliveries ? QStringLiteral("deliveries") : QStringLiteral("orders")) };
+    for (const daylist::Totals& t : m_day.byContactType)
+        totals.append(totalsText(
+            t, t.contactType.isEmpty() ? QStringLiteral("without a contact type") : t.contactType));
+    QString text = totals.takeFirst();
+    if (!totals.isEmpty())
+        text += QStringLiteral(": ") + totals.join(QStringLiteral("; "));
+    if (!m_day.totals.notNumbers.isEmpty())
+        text += QStringLiteral(". Totals that are not numbers: ")
+            + m_day.totals.notNumbers.join(QStringLiteral(", "));
+    lblTotals->setText(text);
+
+    QStringList problems;
+    if (!m_day.unreadable.isEmpty())
+        problems.append(
+            QStringLiteral("%1 order %2 could not be read")
+                .arg(m_day.unreadable.size())
+                .arg(m_day.unreadable.size() == 1 ? QStringLiteral("file") : QStringLiteral("files")));
+    if (!m_day.notADate.isEmpty())
+        problems.append(
+            QStringLiteral("%1 %2 a %3 that is not a date")
+                .arg(m_day.notADate.size())
+                .arg(m_day.notADate.size() == 1 ? QStringLiteral("order has") : QStringLiteral("orders have"),
+                    deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date")));
+    lblProblems->setText(problems.join(QStringLiteral("; ")));
+    lblProblems->setVisible(!problems.isEmpty());
+    cmdShowProblems->setVisible(!problems.isEmpty());
+}
+
+void frmDeliveries::showProgress()
+{
+    prgIndex->setVisible(!index().isComplete());
+    prgIndex->setMaximum(std::max(1, index().filesFound()));
+    prgIndex->setValue(index().filesRead());
+}
+
+void frmDeliveries::cmdPreviousDay_Click()
+{
+    dtpDay->setDate(dtpDay->date().addDays(-1));
+}
+
+void frmDeliveries::cmdNextDay_Click()
+{
+    dtpDay->setDate(dtpDay->date().addDays(1));
+}
+
+void frmDeliveries::cmdShowProblems_Click()
+{
+    QStringList lines;
+    if (!m_day.unreadable.isEmpty()) {
+        lines.append(QStringLiteral("These order files could not be read:"));
+        for (const daylist::Problem& p : m_day.unreadable)
+            lines.append(QStringLiteral("%1: %2").arg(p.fileName, p.reason));
+    }
+    if (!m_day.notADate.isEmpty()) {
+        if (!lines.isEmpty())
+            lines.append(QString());
+        lines.append(QStringLiteral("These orders have a date that is not a date:"));
+        for (const daylist::Problem& p : m_day.notADate)
+            lines.append(QStringLiteral("%1: %2").arg(p.fileName, p.reason));
+    }
+    platform::MsgBox(lines.join(QLatin1Char('\n')), platform::vbInformation, QStringLiteral("Deliveries"));
+}
+
+void frmDeliveries::cmdPrint_Click()
+{
+    forms::frmmain* order = ::frmmain.get();
+    forms::frmPicture* paper = ::frmPicture.get();
+    if (!order || !paper)
+        return;
+    paper->PrintOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder());
+}
+
+// The listed orders are read again from their files, whole: the index keeps only what the list
+// shows. An order whose file can no longer be read is left out, and the clerk is told which.
+void frmDeliveries::cmdPrintTickets_Click()
+{
+    forms::frmmain* form = ::frmmain.get();
+    if (!form || m_day.rows.isEmpty())
+        return;
+    QList<NamedOrder> orders;
+    QStringList leftOut;
+    for (const daylist::Row& row : std::as_const(m_day.rows)) {
+        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
+        if (read.opened)
+            orders.append({ read.opened->order, read.opened->file.name() });
+        else
+            leftOut.append(row.order.fileName);
+    }
+    const QString on = m_day.choice == daylist::Choice::DeliveriesOn
+        ? QStringLiteral("Tickets of the deliveries on ")
+        : QStringLiteral("Tickets of the orders taken on ");
+    if (!orders.isEmpty())
+        printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+            form->orderFolder(), this);
+    if (!leftOut.isEmpty())
+        platform::MsgBox(
+            QStringLiteral("These orders' files could no longer be read, and their tickets were not "
+                           "printed:\n%1")
+                .arg(leftOut.join(QLatin1Char('\n'))),
+            platform::vbExclamation, QStringLiteral("Deliveries"));
+}
+
+void frmDeliveries::tblOrders_Activated(int row)
+{
+    if (row < 0 || row >= m_day.rows.size())
+        return;
+    forms::frmmain* order = ::frmmain.get();
+    if (!order)
+        return;
+    if (order->openListedOrder(m_day.rows.at(row).order.file.name)) {
+        order->raise();
+        order->activateWindow();
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,27 @@
+// The paper run every printout goes through, from whichever window prints it: the job named, the
+// printer chosen in the print dialog (a PDF proposed in the orders folder), the printout laid out
+// on the printer with the window's page header on every sheet when it has one, the end of the
+// document and the hand-over to the printer's queue or the PDF file's save, and the clerk told of
+// what went wrong (platform::PrinterTarget).
+#pragma once
+
+#include "modules/printout.h"
+#include "platform/core/folder.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace platform {
+class PrintTarget;
+}
+
+namespace forms {
+
+// Puts the printout on paper, the print dialog in front of parent. A page header, when given,
+// prints at the top of every sheet before the printout's lines; without one the printout lays out
+// its own sheets. False when the clerk cancelled the print dialog.
+bool printOnPaper(const Printout& printout, const platform::Folder& folder, QWidget* parent,
+    const std::function<void(platform::PrintTarget&)>& pageHeader = {});
+
+} // namespace forms

@@ -1,0 +1,117 @@
+#include "modules/daylist.h"
+
+#include "platform/core/numbers.h"
+
+#include <algorithm>
+
+namespace daylist {
+
+bool isNumberText(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    if (i < text.size() && text.at(i) == QLatin1Char('.'))
+        ++i;
+    if (i < text.size() && text.at(i) == QLatin1Char('&') && i + 2 < text.size())
+        return text.at(i + 1).toUpper() == QLatin1Char('H') || text.at(i + 1).toUpper() == QLatin1Char('O');
+    return i < text.size() && text.at(i).isDigit();
+}
+
+namespace {
+
+Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
+{
+    Row row;
+    row.order = e;
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    row.time = deliveries ? e.deliveryTimeText : e.orderTimeText;
+    row.timeReadable = (deliveries ? e.deliveryTime : e.orderTime).has_value();
+    row.pickup = e.delAddress.trimmed().isEmpty();
+    row.address = row.pickup ? QStringLiteral("Pickup") : e.delAddress;
+    QStringList phones;
+    for (const QString& p : { e.delHomePH, e.delWorkPH }) {
+        if (!p.trimmed().isEmpty())
+            phones.append(p);
+    }
+    row.phone = phones.join(QStringLiteral(", "));
+    row.items = e.firstItem;
+    if (e.itemCount > 1)
+        row.items += QStringLiteral(" +%1 more").arg(e.itemCount - 1);
+    row.occasion = captions.occasions.value(e.occasion);
+    if (e.contactType >= 0 && e.contactType < captions.contactTypes.size())
+        row.contactType = captions.contactTypes.at(e.contactType);
+    row.totalIsNumber = isNumberText(e.total);
+    row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
+    return row;
+}
+
+void add(Totals& totals, const Row& row)
+{
+    ++totals.count;
+    if (row.totalIsNumber)
+        totals.sum += row.total;
+    else
+        totals.notNumbers.append(row.order.fileName);
+}
+
+} // namespace
+
+Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
+    Choice choice, const QDate& date, const Captions& captions)
+{
+    Day day;
+    day.choice = choice;
+    day.date = date;
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    for (const orderindex::Entry& e : entries) {
+        const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
+        if (!on) {
+            day.notADate.append({ e.fileName,
+                QStringLiteral("its %1 \"%2\" is not a date")
+                    .arg(deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date"),
+                        deliveries ? e.deliveryDateText : e.orderDateText) });
+            continue;
+        }
+        if (*on == date)
+            day.rows.append(rowOf(e, choice, captions));
+    }
+    const auto timeOf
+        = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
+    std::sort(day.rows.begin(), day.rows.end(), [&](const Row& a, const Row& b) {
+        const std::optional<QTime> ta = timeOf(a);
+        const std::optional<QTime> tb = timeOf(b);
+        if (ta.has_value() != tb.has_value())
+            return ta.has_value();
+        if (ta && *ta != *tb)
+            return *ta < *tb;
+        return a.order.fileName < b.order.fileName;
+    });
+    for (const Row& row : day.rows) {
+        add(day.totals, row);
+        auto at = std::find_if(day.byContactType.begin(), day.byContactType.end(),
+            [&row](const Totals& t) { return t.contactType == row.contactType; });
+        if (at == day.byContactType.end()) {
+            day.byContactType.append(Totals { row.contactType, 0, 0, {} });
+            at = day.byContactType.end() - 1;
+        }
+        add(*at, row);
+    }
+    // The contact types in the order of their list, one not given last.
+    const auto rank = [&captions](const Totals& t) {
+        const qsizetype i = captions.contactTypes.indexOf(t.contactType);
+        return i < 0 ? captions.contactTypes.size() : i;
+    };
+    std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
+        [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });
+    for (const orderindex::Unreadable& u : unreadable)
+        day.unreadable.append({ u.fileName, u.reason });
+    const auto byName = [](const Problem& a, const Problem& b) { return a.fileName < b.fileName; };
+    std::sort(day.unreadable.begin(), day.unreadable.end(), byName);
+    std::sort(day.notADate.begin(), day.notADate.end(), byName);
+    return day;
+}
+
+} // namespace daylist

@@ -1,0 +1,113 @@
+#include "modules/dayprintout.h"
+
+#include "platform/core/clock.h"
+#include "platform/core/numbers.h"
+#include "platform/surface/printsurface.h"
+
+using platform::blanks;
+using platform::column;
+
+namespace {
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+QString joined(const QStringList& parts, const QString& between)
+{
+    QStringList kept;
+    for (const QString& p : parts) {
+        if (!p.trimmed().isEmpty())
+            kept.append(p.trimmed());
+    }
+    return kept.join(between);
+}
+
+} // namespace
+
+QString dayHeading(const daylist::Day& day, const QLocale& locale)
+{
+    const QString on = day.choice == daylist::Choice::DeliveriesOn ? QStringLiteral("Deliveries on ")
+                                                                   : QStringLiteral("Orders taken on ");
+    return on + locale.dayName(day.date.dayOfWeek()) + QStringLiteral(", ")
+        + platform::clock::shortDateText(day.date, locale);
+}
+
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
+{
+    const bool route = day.choice == daylist::Choice::DeliveriesOn;
+    const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
+    return { (route ? QStringLiteral("Route sheet ") : QStringLiteral("Orders taken ")) + date, QString(),
+        route ? QStringLiteral("The route sheet was not printed")
+              : QStringLiteral("The orders list was not printed"),
+        route ? QStringLiteral("The route sheet was saved as a PDF file:")
+              : QStringLiteral("The orders list was saved as a PDF file:"),
+        [day, locale, route](platform::PrintSurface& surface) {
+            if (route)
+                printRouteSheet(surface, day, locale);
+            else
+                printOrdersList(surface, day, locale);
+        } };
+}
+
+void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale)
+{
+    target.setFont(QStringLiteral("Verdana"));
+    target.setFontSize(10);
+    QList<const daylist::Row*> stops;
+    for (const daylist::Row& row : day.rows) {
+        if (!row.pickup)
+            stops.append(&row);
+    }
+    target.print({});
+    target.print({ dayHeading(day, locale) });
+    target.print(
+        { stops.size() == 1 ? QStringLiteral("1 stop") : QStringLiteral("%1 stops").arg(stops.size()) });
+    int number = 0;
+    for (const daylist::Row* stop : stops) {
+        const orderindex::Entry& o = stop->order;
+        target.print({});
+        target.print(
+            { QStringLiteral("%1.").arg(++number), blanks(2), stop->time, column(24), o.delDeliverTo });
+        target.print({ column(24), o.delAddress });
+        target.print({ column(24), joined({ o.delCity, o.delState, o.delZip }, QStringLiteral("  ")) });
+        const QString phones = joined({ o.delHomePH, o.delWorkPH }, QStringLiteral(", "));
+        if (!phones.isEmpty())
+            target.print({ column(24), QStringLiteral("Phone: ") + phones });
+        if (!o.delDirections.trimmed().isEmpty())
+            target.print({ column(24), QStringLiteral("Directions: ") + o.delDirections.trimmed() });
+        if (!o.delSpecial.trimmed().isEmpty())
+            target.print({ column(24), QStringLiteral("Special instructions: ") + o.delSpecial.trimmed() });
+        target.print({ column(24),
+            o.itemCount == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(o.itemCount) });
+        target.print({ column(24), QStringLiteral("Delivered at ______") });
+    }
+}
+
+void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale)
+{
+    target.setFont(QStringLiteral("Verdana"));
+    target.setFontSize(10);
+    target.print({});
+    target.print({ dayHeading(day, locale) });
+    target.print({ day.rows.size() == 1 ? QStringLiteral("1 order")
+                                        : QStringLiteral("%1 orders").arg(day.rows.size()) });
+    target.print({});
+    target.print({ QStringLiteral("Time"), column(14), QStringLiteral("Customer"), column(40),
+        QStringLiteral("Contact type"), column(62), QStringLiteral("Total") });
+    for (const daylist::Row& row : day.rows) {
+        target.print({ row.time, column(14), row.order.senCustomer, column(40), row.contactType, column(62),
+            row.totalIsNumber ? money(row.total) : row.order.total + QStringLiteral(" (not a number)") });
+    }
+    target.print({});
+    target.print({ QStringLiteral("Sum"), column(62), money(day.totals.sum) });
+    for (const daylist::Totals& t : day.byContactType) {
+        target.print(
+            { column(14), t.contactType.isEmpty() ? QStringLiteral("(no contact type)") : t.contactType,
+                column(40), QStringLiteral("%1").arg(t.count), column(62), money(t.sum) });
+    }
+    if (!day.totals.notNumbers.isEmpty())
+        target.print({ QStringLiteral("Totals that are not numbers: ")
+            + day.totals.notNumbers.join(QStringLiteral(", ")) });
+}

@@ -1,0 +1,72 @@
+#include "platform/core/ordersfolder.h"
+
+#include <QSettings>
+
+#include <cstring>
+#include <optional>
+
+namespace platform::ordersfolder {
+namespace {
+
+std::optional<Folder>& thisRun()
+{
+    static std::optional<Folder> folder;
+    return folder;
+}
+
+QSettings settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stemledger"),
+        QStringLiteral("Stemledger"));
+}
+
+const QString Key = QStringLiteral("orders/folder");
+
+} // namespace
+
+void setForThisRun(std::optional<Folder> folder)
+{
+    thisRun() = std::move(folder);
+}
+
+Folder atStart()
+{
+    if (thisRun())
+        return *thisRun();
+    const QByteArray path = remembered();
+    if (!path.isEmpty())
+        return Folder::open(path);
+    return Folder::current();
+}
+
+QByteArray remembered()
+{
+    return settings().value(Key).toByteArray();
+}
+
+void remember(const QByteArray& path)
+{
+    QSettings s = settings();
+    if (path.isEmpty())
+        s.remove(Key);
+    else
+        s.setValue(Key, path);
+    s.sync();
+}
+
+QString problem(const Folder& folder)
+{
+    switch (folder.error()) {
+    case ENOENT:
+        return QStringLiteral("the folder does not exist");
+    case ENOTDIR:
+        return QStringLiteral("it is not a folder");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("the program is not allowed to open it");
+    default:
+        return QString::fromLocal8Bit(std::strerror(folder.error()));
+    }
+}
+
+} // namespace platform::ordersfolder

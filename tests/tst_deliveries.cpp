@@ -1,0 +1,291 @@
+#include "forms/formrefs.h"
+#include "modules/orderindex.h"
+#include "orderfile/orderfile.h"
+#include "orderfixtures.h"
+#include "platform/session/dialogs.h"
+#include "support/orderdir.h"
+#include "support/printsupport.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The Deliveries window over the orders folder: one window that Ctrl+D brings forward, the day
+// moved with its buttons and keys, the table following files saved and removed while it is open,
+// an order opened onto the form from it (with the question when the form holds changes), and
+// its route sheet and orders list printed to a PDF on Letter and on A4. (The listing itself, for
+// every kind of file: tst_orderindex.)
+class TestDeliveries final : public QObject
+{
+    Q_OBJECT
+
+    testsupport::OrderDirFixture m_dir;
+    printsupport::PreviewFixture m_print;
+    QTemporaryDir m_noCups;
+    int m_questions = 0;
+    bool m_answer = false;
+
+    static OrderSnapshot order(const QString& customer, const QString& deliveryTime, const QString& address)
+    {
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
+        o.txtSENCustomer = customer;
+        o.txtSENDate = QStringLiteral("6/25/2026");
+        o.txtDELDevliverto = customer + QStringLiteral(" Jr");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        o.txtDELDTime = deliveryTime;
+        o.txtDELAddress = address;
+        o.cmbcontacttypeListIndex = 0;
+        return o;
+    }
+
+    static bool put(const QString& name, const OrderSnapshot& o)
+    {
+        QFile file(name + QStringLiteral(".part"));
+        return file.open(QIODevice::WriteOnly) && file.write(orderfile::encode(o).bytes) > 0 && file.flush()
+            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData())
+            == 0;
+    }
+
+    static QStringList column(const QTableWidget* table, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out.append(table->item(r, c)->text());
+        return out;
+    }
+
+    // The order form and the Deliveries window, open on the fixture folder and read.
+    forms::frmDeliveries* openDeliveries()
+    {
+        forms::frmmain* form = testsupport::freshOrderForm();
+        if (!form)
+            return nullptr;
+        form->mnuDeliveries->trigger();
+        forms::frmDeliveries* window = frmDeliveries.peek();
+        if (!window || !QTest::qWaitForWindowActive(window))
+            return nullptr;
+        if (!QTest::qWaitFor([] { return orderindex::OrderIndex::instance().isComplete(); }, 5000))
+            return nullptr;
+        return window;
+    }
+
+private slots:
+    void initTestCase() { printsupport::useNoCupsServer(m_noCups.path()); }
+
+    void init()
+    {
+        QVERIFY(m_print.start());
+        QVERIFY(m_dir.start());
+        m_questions = 0;
+        m_answer = false;
+        platform::setQuestionSink([this](const QString& prompt, const QString&) {
+            ++m_questions;
+            if (prompt != QLatin1String("Discard the order on the form?"))
+                qFatal("unexpected question %s", qPrintable(prompt));
+            return m_answer;
+        });
+        QVERIFY(put(QStringLiteral("6.25Adams.DAT"),
+            order(QStringLiteral("Adams"), QStringLiteral("2:15 PM"), QStringLiteral("4 Oak Ave"))));
+        QVERIFY(put(QStringLiteral("6.25Baker.DAT"),
+            order(QStringLiteral("Baker"), QStringLiteral("10:30 AM"), QStringLiteral("9 Elm St"))));
+        QVERIFY(put(QStringLiteral("6.25Cole.DAT"),
+            order(QStringLiteral("Cole"), QStringLiteral("noon"), QString())));
+        QFile broken(QStringLiteral("broken.DAT"));
+        QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("x\r\n") == 3);
+        broken.close();
+        QVERIFY(::mkfifo("pipe.DAT", 0600) == 0);
+    }
+
+    void cleanup()
+    {
+        platform::setQuestionSink({});
+        if (forms::frmDeliveries* window = frmDeliveries.peek())
+            window->close();
+        m_print.finish();
+        m_dir.finish();
+    }
+
+    void listsTheDayAndFollowsTheFolder()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QCOMPARE(window->dtpDay->date(), QDate(2026, 6, 25));
+        QCOMPARE(window->dtpDay->text(), QStringLiteral("6/25/2026"));
+        QTRY_COMPARE(column(window->tblOrders, 0), (QStringList { "10:30 AM", "noon", "2:15 PM" }));
+        QCOMPARE(column(window->tblOrders, 2), (QStringList { "9 Elm St", "Pickup", "4 Oak Ave" }));
+        QCOMPARE(column(window->tblOrders, 5), QStringList(3, QStringLiteral("Dozen red roses +2 more")));
+        QCOMPARE(column(window->tblOrders, 6), QStringList(3, QStringLiteral("Birthday")));
+        QCOMPARE(column(window->tblOrders, 7), QStringList(3, QStringLiteral("Walk in")));
+        QCOMPARE(window->lblTotals->text(), QStringLiteral("3 deliveries, 294.45: 3 Walk in, 294.45"));
+        QCOMPARE(window->lblProblems->text(), QStringLiteral("2 order files could not be read"));
+        QVERIFY(window->cmdShowProblems->isVisible());
+        QVERIFY(!window->prgIndex->isVisible());
+        window->cmdShowProblems->click();
+        QCOMPARE(testsupport::messages().size(), 1);
+        QVERIFY(testsupport::prompts().constFirst().contains(
+            QStringLiteral("pipe.DAT: it is not a plain file (it is a pipe, a device or a socket)")));
+
+        // One window: Ctrl+D on the form brings it forward.
+        forms::frmmain* form = frmmain.peek();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTest::keyClick(form->txtSENCustomer, Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(frmDeliveries.peek(), window);
+        int windows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            windows += qobject_cast<forms::frmDeliveries*>(w) != nullptr;
+        QCOMPARE(windows, 1);
+
+        // Alt+Right and Alt+Left move the day.
+        QTest::keyClick(window->tblOrders, Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(window->dtpDay->date(), QDate(2026, 6, 26));
+        QCOMPARE(window->tblOrders->rowCount(), 0);
+        QTest::keyClick(window->tblOrders, Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(window->tblOrders->rowCount(), 3);
+        window->cmdPreviousDay->click();
+        QCOMPARE(window->dtpDay->date(), QDate(2026, 6, 24));
+        window->cmdNextDay->click();
+
+        // Saved, replaced and removed while the window is open.
+        QVERIFY(put(QStringLiteral("6.25Dunn.DAT"),
+            order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"))));
+        QTRY_COMPARE_WITH_TIMEOUT(column(window->tblOrders, 0).value(0), QStringLiteral("8:00 AM"), 2000);
+        QVERIFY(put(QStringLiteral("6.25Adams.DAT"),
+            order(QStringLiteral("Adams"), QStringLiteral("7:00 AM"), QStringLiteral("4 Oak Ave"))));
+        QTRY_COMPARE_WITH_TIMEOUT(column(window->tblOrders, 1).value(0), QStringLiteral("Adams Jr"), 2000);
+        QVERIFY(QFile::remove(QStringLiteral("6.25Baker.DAT")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            column(window->tblOrders, 1), (QStringList { "Adams Jr", "Dunn Jr", "Cole Jr" }), 2000);
+
+        // The orders taken that day.
+        window->optOrdersTakenOn->click();
+        QCOMPARE(window->tblOrders->rowCount(), 3);
+        QCOMPARE(window->lblTotals->text(), QStringLiteral("3 orders, 294.45: 3 Walk in, 294.45"));
+    }
+
+    void opensAnOrderFromTheList_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("form as started: no question") << false << false << "Baker" << 0;
+        QTest::newRow("unsaved changes, discarded") << true << true << "Baker" << 1;
+        QTest::newRow("unsaved changes, kept") << true << false << "Typed" << 1;
+    }
+
+    void opensAnOrderFromTheList()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(bool, answer);
+        QFETCH(QString, customer);
+        QFETCH(int, questions);
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        forms::frmmain* form = frmmain.peek();
+        if (unsaved)
+            form->txtSENCustomer->setText(QStringLiteral("Typed"));
+        m_answer = answer;
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        window->tblOrders->setFocus();
+        window->tblOrders->setCurrentCell(0, 0);
+        QTest::keyClick(window->tblOrders, Qt::Key_Return);
+        QCOMPARE(m_questions, questions);
+        QCOMPARE(form->txtSENCustomer->text(), customer);
+        QCOMPARE(testsupport::prompts(), QStringList());
+    }
+
+    void printsTheRouteSheetAndTheOrdersList_data()
+    {
+        QTest::addColumn<bool>("a4");
+        QTest::newRow("Letter") << false;
+        QTest::newRow("A4") << true;
+    }
+
+    void printsTheRouteSheetAndTheOrdersList()
+    {
+        QFETCH(bool, a4);
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        const QString pdf = m_print.path(QStringLiteral("day.pdf"));
+        QString docName;
+        printsupport::usePdfPrinter(pdf, a4 ? QPageSize(QPageSize::A4) : printsupport::letter());
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            docName = printer.docName();
+            return true;
+        });
+        QTest::keyClick(window->tblOrders, Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(docName, QStringLiteral("Route sheet 2026-06-25"));
+        QVERIFY2(printsupport::pdfInfo(pdf, QStringLiteral("Page size")).startsWith(a4 ? "595" : "612 x 792"),
+            "paper");
+        QStringList lines = printsupport::nonEmptySimplified(
+            printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+        QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
+        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
+            "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
+            "3 items", "Delivered at ______" };
+        QCOMPARE(lines.mid(3, stop1.size()), stop1);
+        QCOMPARE(lines.value(3 + stop1.size()), QStringLiteral("2. 2:15 PM Adams Jr"));
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Cole")));
+
+        window->optOrdersTakenOn->click();
+        QVERIFY(QFile::remove(pdf));
+        window->cmdPrint->click();
+        QCOMPARE(docName, QStringLiteral("Orders taken 2026-06-25"));
+        lines = printsupport::nonEmptySimplified(
+            printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+        QCOMPARE(lines.mid(1),
+            (QStringList { "Orders taken on Thursday, 6/25/2026", "3 orders",
+                "Time Customer Contact type Total", "9:15:00 AM Adams Walk in 98.15",
+                "9:15:00 AM Baker Walk in 98.15", "9:15:00 AM Cole Walk in 98.15", "Sum 294.45",
+                "Walk in 3 294.45" }));
+    }
+
+    // "Print tickets...": the ticket of every listed order in the list's order, as one job, each
+    // from a sheet of its own; a listed file gone meanwhile is left out and named.
+    void printsTheListedOrdersTickets()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        const QString pdf = m_print.path(QStringLiteral("tickets.pdf"));
+        QString docName;
+        printsupport::usePdfPrinter(pdf);
+        printsupport::usePrintDialog([&](QPrinter& printer) {
+            docName = printer.docName();
+            return true;
+        });
+        window->cmdPrintTickets->click();
+        QCOMPARE(docName, QStringLiteral("Tickets of the deliveries on 2026-06-25"));
+        const QStringList pages = printsupport::pdfPages(pdf);
+        QCOMPARE(pages.size(), 3);
+        const QStringList files { "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" };
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(pages.at(i).contains(QLatin1String("Work ticket")), qPrintable(pages.at(i)));
+            QVERIFY2(pages.at(i).contains(QStringLiteral("Order: ") + files.at(i)), qPrintable(pages.at(i)));
+            QVERIFY(!pages.at(i).contains(QLatin1String("1111")));
+        }
+
+        // The list still shows Cole when the file goes; its ticket is left out, and said so.
+        QVERIFY(QFile::remove(pdf));
+        const QSignalBlocker still(&orderindex::OrderIndex::instance());
+        QVERIFY(QFile::remove(QStringLiteral("6.25Cole.DAT")));
+        window->cmdPrintTickets->click();
+        QCOMPARE(printsupport::pdfPages(pdf).size(), 2);
+        // The first two: each job's PDF saved.
+        QCOMPARE(testsupport::prompts().size(), 3);
+        QVERIFY2(testsupport::prompts().last().contains(QLatin1String("6.25Cole.DAT")),
+            qPrintable(testsupport::prompts().last()));
+    }
+};
+
+QTEST_MAIN(TestDeliveries)
+#include "tst_deliveries.moc"

@@ -1,0 +1,150 @@
+#include "forms/formrefs.h"
+#include "orderfile/orderfile.h"
+#include "orderforms.h"
+#include "platform/core/ordersfolder.h"
+#include "platform/session/dialogs.h"
+#include "support/orderdir.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QtTest>
+
+// The orders folder: chosen with "Orders folder...", remembered for the next start, given for one
+// run, and a remembered folder that cannot be opened at start (a share not mounted yet), which no
+// order is saved past. (--orders-folder on the command line: cli.sh.)
+class TestOrdersFolder final : public QObject
+{
+    Q_OBJECT
+
+    testsupport::OrderDirFixture m_dir;
+
+    QString outer(const QString& name) const { return m_dir.outerPath() + QLatin1Char('/') + name; }
+    static QString todaysFile()
+    {
+        return orderfile::fileName(testsupport::fixedNow().date(), QStringLiteral("Smith"));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.start());
+        platform::setFolderSink({});
+    }
+    void cleanup()
+    {
+        platform::setFolderSink({});
+        m_dir.finish();
+    }
+
+    // The chosen folder takes the orders from then on, in this run and the next, and the dialog
+    // starts in the folder the orders go to.
+    void chosenFolderIsRememberedAcrossARestart()
+    {
+        const QString shop = outer(QStringLiteral("shop orders"));
+        QVERIFY(QDir().mkdir(shop));
+        forms::frmmain* form = orderfixtures::formWithOrder();
+        QVERIFY(form);
+        QString startedIn;
+        platform::setFolderSink([&](const QString& folder) {
+            startedIn = folder;
+            return shop;
+        });
+        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
+        form->mnuOrdersFolder->trigger();
+        QCOMPARE(startedIn, m_dir.path());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(form->orderFolder().name(), shop);
+        // The status bar names it (its middle left out where it is long).
+        QVERIFY2(
+            form->folderStatus().endsWith(QStringLiteral("/shop orders")), qPrintable(form->folderStatus()));
+        QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(shop));
+        form->cmdproccess->click();
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QVERIFY(QFile::exists(shop + QLatin1Char('/') + todaysFile()));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // The next start: a fresh form.
+        form = testsupport::freshOrderForm();
+        QVERIFY(form);
+        QCOMPARE(form->orderFolder().name(), shop);
+        QVERIFY(form->orderFolder().isOpen());
+    }
+
+    // Cancelling the dialog, or choosing a folder that cannot be opened, keeps the folder.
+    void folderKeptWhenNoneIsChosen()
+    {
+        forms::frmmain* form = testsupport::freshOrderForm();
+        QVERIFY(form);
+        platform::setFolderSink([](const QString&) { return QString(); });
+        form->mnuOrdersFolder->trigger();
+        QCOMPARE(form->orderFolder().name(), m_dir.path());
+        const QString gone = outer(QStringLiteral("gone"));
+        platform::setFolderSink([&](const QString&) { return gone; });
+        form->mnuOrdersFolder->trigger();
+        QCOMPARE(form->orderFolder().name(), m_dir.path());
+        QCOMPARE(platform::ordersfolder::remembered(), QByteArray());
+        QCOMPARE(testsupport::prompts(),
+            QStringList {
+                QStringLiteral("The folder \"%1\" cannot be the orders folder: the folder does not exist."
+                               "\n\nThe orders folder stays \"%2\".")
+                    .arg(gone, m_dir.path()) });
+    }
+
+    // The folder given for one run takes the place of the remembered one, which stays remembered.
+    void folderForThisRun()
+    {
+        const QString remembered = outer(QStringLiteral("remembered"));
+        const QString thisRun = outer(QStringLiteral("this run"));
+        QVERIFY(QDir().mkdir(remembered) && QDir().mkdir(thisRun));
+        platform::ordersfolder::remember(QFile::encodeName(remembered));
+        platform::ordersfolder::setForThisRun(platform::Folder::open(QFile::encodeName(thisRun)));
+        forms::frmmain* form = orderfixtures::formWithOrder();
+        QVERIFY(form);
+        QCOMPARE(form->orderFolder().name(), thisRun);
+        form->cmdproccess->click();
+        QVERIFY(QFile::exists(thisRun + QLatin1Char('/') + todaysFile()));
+        QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(remembered));
+    }
+
+    // A remembered folder missing at start is named; saves are refused with the order kept on the
+    // form (nothing goes into the working directory) until it is there, tried at each save.
+    void rememberedFolderMissingAtStart()
+    {
+        const QString share = outer(QStringLiteral("share"));
+        platform::ordersfolder::remember(QFile::encodeName(share));
+        forms::frmmain* form = orderfixtures::formWithOrder();
+        QVERIFY(form);
+        const QString problem
+            = QStringLiteral("the orders folder \"%1\" cannot be opened: the folder does not "
+                             "exist.")
+                  .arg(share);
+        const QString until
+            = QStringLiteral("Orders are not saved until it can be opened again, or another folder "
+                             "is chosen with \"Orders folder...\" in the File menu.");
+        QTRY_COMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until) });
+        testsupport::messages().clear();
+        const QStringList before = orderfixtures::formValues(form);
+        form->cmdproccess->click();
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The order was not saved: %1\n\n%2 The form keeps the order.")
+                              .arg(problem, until) });
+        QCOMPARE(orderfixtures::formValues(form), before);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        // The share is mounted.
+        testsupport::messages().clear();
+        QVERIFY(QDir().mkdir(share));
+        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
+        form->cmdproccess->click();
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(form->orderFolder().isOpen());
+        QVERIFY(QFile::exists(share + QLatin1Char('/') + todaysFile()));
+    }
+};
+
+QTEST_MAIN(TestOrdersFolder)
+#include "tst_ordersfolder.moc"
