@@ -582,8 +582,8 @@ private slots:
                 commands.append(a);
         }
         QCOMPARE(commands,
-            QList<QAction*>(
-                { f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries, f->mnuOrdersFolder }));
+            QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries,
+                f->mnuOrdersFolder }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
