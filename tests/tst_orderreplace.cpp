@@ -12,6 +12,7 @@
 #include "orderforms.h"
 #include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
+#include "support/atonce.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
 #include "support/testsupport.h"
@@ -26,7 +27,6 @@
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -422,40 +422,20 @@ private slots:
                 QVERIFY(QFile::remove(entry));
             if (existing)
                 QVERIFY(writeFile(orderName, fileOf(otherSmith("6/25/2025"))));
-            int start[2];
-            QCOMPARE(::pipe(start), 0);
-            const auto counter = [&](const OrderSnapshot& order) {
-                const pid_t child = ::fork();
-                if (child != 0)
-                    return child;
-                char go;
-                if (::read(start[0], &go, 1) != 1)
-                    ::_exit(3);
+            const QList<int> statuses = testsupport::runAtOnce([&](int counter) {
                 // Replace only the older order.
                 const auto question = [](const QString& prompt, const QString&) {
                     return prompt.contains(QLatin1String("9 Oak Lane"));
                 };
-                const Sfile::WriteResult result
-                    = Sfile::WriteOrderFile(order, platform::Folder::current(), Sfile::OwnFile(), question);
-                ::_exit(result.notice ? 2 : result.written ? 0 : 1);
-            };
-            const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
-            QCOMPARE(::write(start[1], "gg", 2), 2);
-            ::close(start[0]);
-            ::close(start[1]);
-            QList<int> saved;
-            for (int i = 0; i < 2; ++i) {
-                QVERIFY(children[i] > 0);
-                int status = 0;
-                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
-                QVERIFY(WIFEXITED(status));
-                QVERIFY2(WEXITSTATUS(status) < 2, "a message came");
-                if (WEXITSTATUS(status) == 0)
-                    saved.append(i);
-            }
-            QCOMPARE(saved.size(), 1);
-            QCOMPARE(
-                folderContents(), (QMap<QString, QByteArray> { { orderName, fileOf(orders[saved.at(0)]) } }));
+                const Sfile::WriteResult result = Sfile::WriteOrderFile(
+                    orders[counter], platform::Folder::current(), Sfile::OwnFile(), question);
+                return result.notice ? 2 : result.written ? 0 : 1;
+            });
+            QVERIFY2(statuses.at(0) >= 0 && statuses.at(0) < 2 && statuses.at(1) >= 0 && statuses.at(1) < 2,
+                "a message came, or a counter did not end");
+            QCOMPARE(statuses.count(0), 1);
+            QCOMPARE(folderContents(),
+                (QMap<QString, QByteArray> { { orderName, fileOf(orders[statuses.indexOf(0)]) } }));
         }
     }
 

@@ -5,6 +5,7 @@
 // old, nothing else is ever removed, and the outcome says what happened.
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
+#include "support/atonce.h"
 
 #include <QDir>
 #include <QFile>
@@ -655,43 +656,20 @@ private slots:
                 QFile::remove(inFolder(entry));
             if (existing)
                 QVERIFY(writeFile(inFolder(orderName), earlierBytes));
-            // Both start together, once the pipe gives them a byte each.
-            int start[2];
-            QCOMPARE(::pipe(start), 0);
-            const auto saver = [&](const QByteArray& mine) {
-                const pid_t child = ::fork();
-                if (child != 0)
-                    return child;
+            const QList<int> statuses = testsupport::runAtOnce([&](int saver) {
                 if (!unnamedFiles)
                     platform::setSaveStepHook(withoutUnnamedFiles());
                 renamingAsAShare = asAShare;
-                char go;
-                if (::read(start[0], &go, 1) != 1)
-                    ::_exit(3);
-                const SaveResult result = platform::saveFile(
-                    m_folder, orderName, mine, ownerOnly, platform::SaveExpectation::seen(seen, 1 << 20));
-                ::_exit(result.outcome == SaveResult::Saved     ? 0
-                        : result.outcome == SaveResult::Changed ? 1
-                                                                : 2);
-            };
-            const pid_t children[] = { saver(bytes[0]), saver(bytes[1]) };
-            QCOMPARE(::write(start[1], "gg", 2), 2);
-            ::close(start[0]);
-            ::close(start[1]);
-            int savedBy = -1;
-            int savers = 0;
-            for (int i = 0; i < 2; ++i) {
-                QVERIFY(children[i] > 0);
-                int status = 0;
-                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
-                QVERIFY(WIFEXITED(status));
-                QVERIFY2(WEXITSTATUS(status) < 2, "a save failed");
-                if (WEXITSTATUS(status) == 0) {
-                    savedBy = i;
-                    ++savers;
-                }
-            }
-            QCOMPARE(savers, 1);
+                const SaveResult result = platform::saveFile(m_folder, orderName, bytes[saver], ownerOnly,
+                    platform::SaveExpectation::seen(seen, 1 << 20));
+                return result.outcome == SaveResult::Saved  ? 0
+                    : result.outcome == SaveResult::Changed ? 1
+                                                            : 2;
+            });
+            QVERIFY2(statuses.at(0) >= 0 && statuses.at(0) < 2 && statuses.at(1) >= 0 && statuses.at(1) < 2,
+                "a save failed, or did not end");
+            QCOMPARE(statuses.count(0), 1);
+            const int savedBy = statuses.indexOf(0);
             QCOMPARE(readAll(inFolder(orderName)), bytes[savedBy]);
             QCOMPARE(entries(), QStringList { orderName });
         }

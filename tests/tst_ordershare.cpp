@@ -11,6 +11,7 @@
 #include "orderforms.h"
 #include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
+#include "support/atonce.h"
 #include "support/sambashare.h"
 #include "support/testsupport.h"
 
@@ -108,40 +109,20 @@ private slots:
         for (int trial = 0; trial < trials; ++trial) {
             for (const QString& entry : served())
                 QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + entry));
-            int start[2];
-            QCOMPARE(::pipe(start), 0);
-            const auto counter = [&](const OrderSnapshot& order) {
-                const pid_t child = ::fork();
-                if (child != 0)
-                    return child;
-                char go;
-                if (::read(start[0], &go, 1) != 1)
-                    ::_exit(3);
+            const QList<int> statuses = testsupport::runAtOnce([&](int counter) {
                 const platform::Folder folder
                     = platform::Folder::open(QFile::encodeName(m_share.mountedPath()));
                 // Besides who may read the files there, which a save on a share tells, nothing.
-                const Sfile::WriteResult result = Sfile::WriteOrderFile(
-                    order, folder, Sfile::OwnFile(), [](const QString&, const QString&) { return false; });
-                ::_exit(result.notice ? 2 : result.written ? 0 : 1);
-            };
-            const pid_t children[] = { counter(orders[0]), counter(orders[1]) };
-            QCOMPARE(::write(start[1], "gg", 2), 2);
-            ::close(start[0]);
-            ::close(start[1]);
-            QList<int> saved;
-            for (int i = 0; i < 2; ++i) {
-                QVERIFY(children[i] > 0);
-                int status = 0;
-                QCOMPARE(::waitpid(children[i], &status, 0), children[i]);
-                QVERIFY(WIFEXITED(status));
-                QVERIFY2(WEXITSTATUS(status) < 2, "a message came");
-                if (WEXITSTATUS(status) == 0)
-                    saved.append(i);
-            }
-            QCOMPARE(saved.size(), 1);
+                const Sfile::WriteResult result = Sfile::WriteOrderFile(orders[counter], folder,
+                    Sfile::OwnFile(), [](const QString&, const QString&) { return false; });
+                return result.notice ? 2 : result.written ? 0 : 1;
+            });
+            QVERIFY2(statuses.at(0) >= 0 && statuses.at(0) < 2 && statuses.at(1) >= 0 && statuses.at(1) < 2,
+                "a message came, or a counter did not end");
+            QCOMPARE(statuses.count(0), 1);
             QCOMPARE(served(), QStringList { orderName });
             QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
-                orderfile::encode(orders[saved.at(0)]).bytes);
+                orderfile::encode(orders[statuses.indexOf(0)]).bytes);
         }
     }
 
