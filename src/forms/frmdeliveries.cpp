@@ -120,7 +120,7 @@ void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date(), captions());
+    m_day = daylist::listDay(index().store(), choice, dtpDay->date(), captions());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()

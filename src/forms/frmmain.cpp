@@ -17,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSessionManager>
@@ -259,9 +260,9 @@ void frmmain::cmdproccess_Click()
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
         // The next order's lookup offers this one's sender and recipient, without waiting for the
-        // folder's change notice (which a share never sends).
+        // folder's change notice (which a share never sends): the one file is read again.
         if (m_indexing)
-            orderindex::OrderIndex::instance().refresh();
+            orderindex::OrderIndex::instance().refreshFiles({ QFile::encodeName(result.written->name()) });
     }
     showSaveStatus(fileName, result.written.has_value());
 }

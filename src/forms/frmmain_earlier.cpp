@@ -47,12 +47,12 @@ void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders
 // one before serves.
 void frmmain::prepareEarlierParties()
 {
-    const QList<orderindex::Entry> entries = orderindex::OrderIndex::instance().entries();
+    // A copy of the index's tables shares them: nothing is copied unless the index changes meanwhile.
+    const orderindex::Store store = orderindex::OrderIndex::instance().store();
     const int generation = ++m_earlierGeneration;
     const QPointer<frmmain> form(this);
-    QThreadPool::globalInstance()->start([form, entries, generation] {
-        auto lookup
-            = std::make_shared<const EarlierParties::Lookup>(EarlierParties::earlierOrdersOf(entries));
+    QThreadPool::globalInstance()->start([form, store, generation] {
+        auto lookup = std::make_shared<const EarlierParties::Lookup>(store);
         QMetaObject::invokeMethod(
             qApp,
             [form, lookup, generation] {

@@ -122,7 +122,9 @@ QByteArray temporaryName()
     return temporary;
 }
 
-bool isTemporaryName(const char* entry)
+} // namespace
+
+bool isSaveTemporaryName(const char* entry)
 {
     if (std::strlen(entry) != size_t(TemporaryMark.size() + TemporaryLetters)
         || std::strncmp(entry, TemporaryMark.constData(), size_t(TemporaryMark.size())) != 0)
@@ -133,6 +135,8 @@ bool isTemporaryName(const char* entry)
     }
     return true;
 }
+
+namespace {
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -195,7 +199,7 @@ void removeAbandoned(int folder, time_t now, SaveResult& result)
     }
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (isTemporaryName(entry->d_name))
+        if (isSaveTemporaryName(entry->d_name))
             removeIfAbandoned(folder, entry->d_name, now, result);
         errno = 0;
     }

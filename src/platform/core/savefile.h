@@ -128,6 +128,10 @@ SaveResult saveFile(const Folder& folder, const QString& name, const QByteArray&
 SaveResult saveFile(const QString& folder, const QString& name, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected = SaveExpectation::anything());
 
+// Whether a name in a folder is the form of a save's temporary file (".stemledger-save-" and 16
+// letters or digits).
+bool isSaveTemporaryName(const char* name);
+
 // The steps of a save, in the order they run. Close is a named temporary's close before its
 // rename; Rename also stands for the exchange and for the placeholder's creation;
 // RemoveTemporary removes a failed save's own temporary (or the file a save replaced); ListFolder and
