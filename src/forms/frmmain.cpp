@@ -20,8 +20,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace forms {
@@ -275,11 +277,43 @@ bool frmmain::event(QEvent* event)
         // Queued: the paint of the controls and the flush to the screen come first.
         QTimer::singleShot(0, this, [this] {
             orderindex::OrderIndex::instance().setFolder(m_orderFolder);
-            connect(this, &frmmain::orderFolderChanged, this,
-                [this] { orderindex::OrderIndex::instance().setFolder(m_orderFolder); });
+            sweepTemporaries();
+            connect(this, &frmmain::orderFolderChanged, this, [this] {
+                orderindex::OrderIndex::instance().setFolder(m_orderFolder);
+                sweepTemporaries();
+            });
+            // Again while the index sees temporary copies in the folder, at most every ten minutes.
+            auto* sweep = new QTimer(this);
+            connect(sweep, &QTimer::timeout, this, [this] {
+                if (!orderindex::OrderIndex::instance().temporaries().isEmpty())
+                    sweepTemporaries();
+            });
+            sweep->start(10 * 60 * 1000);
         });
     }
     return QMainWindow::event(event);
+}
+
+// The copies that killed saves left are removed away from the clerk's press, on a worker; what
+// could not be removed is told when the sweep is done.
+void frmmain::sweepTemporaries()
+{
+    const platform::Folder folder = m_orderFolder;
+    if (!folder.isOpen())
+        return;
+    const QPointer<frmmain> form(this);
+    QThreadPool::globalInstance()->start([form, folder] {
+        const std::optional<platform::Notice> notice = Sfile::SweepTemporaries(folder);
+        if (!notice)
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, told = *notice] {
+                if (form)
+                    form->tell(told);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void frmmain::cmdprint_Click()
