@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <QStatusBar>
+#include <malloc.h>
 #include <memory>
 
 namespace forms {
@@ -53,6 +54,8 @@ void frmmain::prepareEarlierParties()
     const QPointer<frmmain> form(this);
     QThreadPool::globalInstance()->start([form, store, generation] {
         auto lookup = std::make_shared<const EarlierParties::Lookup>(store);
+        // What preparing it freed goes back to the system (this worker's arena keeps it otherwise).
+        ::malloc_trim(0);
         QMetaObject::invokeMethod(
             qApp,
             [form, lookup, generation] {

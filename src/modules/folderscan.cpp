@@ -291,7 +291,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
 
 const Record* Store::find(const QByteArray& name) const
 {
-    const auto at = m_slots.constFind(name);
+    const auto at = m_slots.constFind(QByteArrayView(name));
     return at == m_slots.cend() ? nullptr : &m_records.at(*at);
 }
 
@@ -326,11 +326,14 @@ void Store::link(qint32 slot)
 
 void Store::put(const Record& record)
 {
-    const QByteArray name = record.name();
-    if (const auto at = m_slots.constFind(name); at != m_slots.cend()) {
-        unlink(*at);
-        m_records[*at] = record;
-        link(*at);
+    if (const auto at = m_slots.find(record.nameView()); at != m_slots.end()) {
+        const qint32 slot = *at;
+        unlink(slot);
+        // The key is the record's bytes: it goes with the record it names.
+        m_slots.erase(at);
+        m_records[slot] = record;
+        m_slots.insert(m_records.at(slot).nameView(), slot);
+        link(slot);
         return;
     }
     qint32 slot;
@@ -341,13 +344,13 @@ void Store::put(const Record& record)
         slot = qint32(m_records.size());
         m_records.append(record);
     }
-    m_slots.insert(name, slot);
+    m_slots.insert(m_records.at(slot).nameView(), slot);
     link(slot);
 }
 
 void Store::remove(const QByteArray& name)
 {
-    const auto at = m_slots.find(name);
+    const auto at = m_slots.find(QByteArrayView(name));
     if (at == m_slots.end())
         return;
     const qint32 slot = *at;
@@ -385,7 +388,7 @@ qsizetype Store::bytes() const
     for (const Record& r : m_records)
         total += r.isNull() ? 0 : r.bytes() + 32;
     // A hash node: the key, the slot, the bucket, and the key's bytes.
-    total += m_slots.size() * qsizetype(sizeof(QByteArray) + 8 + 16 + 32);
+    total += m_slots.size() * qsizetype(sizeof(QByteArrayView) + 8 + 8);
     for (const auto* days : { &m_delivered, &m_taken }) {
         for (const QList<qint32>& ofDay : *days)
             total += ofDay.capacity() * qsizetype(sizeof(qint32)) + 64;

@@ -99,7 +99,8 @@ private:
     void link(qint32 slot);
 
     QList<Record> m_records;
-    QHash<QByteArray, qint32> m_slots;
+    // By name: the names are the records' own bytes.
+    QHash<QByteArrayView, qint32> m_slots;
     QList<qint32> m_free;
     QHash<qint32, QList<qint32>> m_delivered;
     QHash<qint32, QList<qint32>> m_taken;

@@ -5,10 +5,13 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstring>
 
 namespace orderindex {
 
-// The slots of the array: the name's bytes, then each field (or the reason alone).
+// The record's bytes: this header, the end of each slot (16 bits each, 32 where the texts are
+// longer than 16 bits can count), then the slots: the name's bytes, then each field (or the
+// reason alone).
 struct Record::Header
 {
     qint64 size;
@@ -21,12 +24,17 @@ struct Record::Header
     qint32 deliveryTime;
     qint32 itemCount;
     qint8 contactType;
-    quint8 order;
+    quint8 flags;
     quint8 status;
     quint8 count;
-    // The end of each slot's bytes after the header and the ends.
-    quint32 ends[1 + FieldCount];
 };
+
+namespace {
+
+constexpr quint8 IsOrder = 1;
+constexpr quint8 WideEnds = 2;
+
+} // namespace
 
 namespace {
 
@@ -42,21 +50,28 @@ qint32 timeOf(const std::optional<QTime>& time)
 
 QByteArray pack(Record::Header& h, const QByteArrayList& parts)
 {
-    qsizetype total = sizeof(Record::Header);
+    qsizetype text = 0;
     for (const QByteArray& s : parts)
-        total += s.size();
-    QByteArray data;
-    data.reserve(total);
-    quint32 end = 0;
+        text += s.size();
+    const bool wide = text > 0xFFFF;
     h.count = quint8(parts.size());
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        end += quint32(parts.at(i).size());
-        h.ends[i] = end;
-    }
+    if (wide)
+        h.flags |= WideEnds;
+    QByteArray data;
+    data.reserve(qsizetype(sizeof h) + parts.size() * (wide ? 4 : 2) + text);
     data.append(reinterpret_cast<const char*>(&h), sizeof h);
+    quint32 end = 0;
+    for (const QByteArray& s : parts) {
+        end += quint32(s.size());
+        if (wide) {
+            data.append(reinterpret_cast<const char*>(&end), sizeof end);
+        } else {
+            const quint16 narrow = quint16(end);
+            data.append(reinterpret_cast<const char*>(&narrow), sizeof narrow);
+        }
+    }
     for (const QByteArray& s : parts)
         data.append(s);
-    data.squeeze();
     return data;
 }
 
@@ -74,7 +89,7 @@ Record Record::ofOrder(const Entry& e)
     h.deliveryTime = timeOf(e.deliveryTime);
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
-    h.order = 1;
+    h.flags = IsOrder;
     const QByteArrayList parts { e.file.name, e.senCustomer.toUtf8(), e.senAddress.toUtf8(),
         e.senCity.toUtf8(), e.senState.toUtf8(), e.senZip.toUtf8(), e.senHomePH.toUtf8(),
         e.senWorkPH.toUtf8(), e.delDeliverTo.toUtf8(), e.delAddress.toUtf8(), e.delCity.toUtf8(),
@@ -111,13 +126,31 @@ QByteArrayView Record::view(int slot) const
     const Header& h = header();
     if (slot >= h.count)
         return {};
-    const quint32 start = slot == 0 ? 0 : h.ends[slot - 1];
-    return QByteArrayView(m_data.constData() + sizeof(Header) + start, qsizetype(h.ends[slot] - start));
+    const char* const ends = m_data.constData() + sizeof(Header);
+    const bool wide = h.flags & WideEnds;
+    const auto endOf = [&](int i) {
+        if (wide) {
+            quint32 e;
+            std::memcpy(&e, ends + i * 4, 4);
+            return e;
+        }
+        quint16 e;
+        std::memcpy(&e, ends + i * 2, 2);
+        return quint32(e);
+    };
+    const quint32 start = slot == 0 ? 0 : endOf(slot - 1);
+    const char* const text = ends + h.count * (wide ? 4 : 2);
+    return QByteArrayView(text + start, qsizetype(endOf(slot) - start));
+}
+
+QByteArrayView Record::nameView() const
+{
+    return isNull() ? QByteArrayView() : view(0);
 }
 
 bool Record::isOrder() const
 {
-    return !isNull() && header().order;
+    return !isNull() && (header().flags & IsOrder);
 }
 
 FileIdentity Record::file() const

@@ -96,6 +96,8 @@ public:
     bool isOrder() const;
     FileIdentity file() const;
     QByteArray name() const;
+    // The same, in the record's own bytes (valid while a copy of the record lives).
+    QByteArrayView nameView() const;
     // The file's name for the clerk.
     QString fileName() const;
     QString text(Field field) const;
