@@ -285,6 +285,51 @@ private slots:
         QVERIFY2(testsupport::prompts().last().contains(QLatin1String("6.25Cole.DAT")),
             qPrintable(testsupport::prompts().last()));
     }
+
+    // A ticket printed from the list is, line for line, the one the order form prints with that
+    // order opened from its file, which holds the contact type by its position alone.
+    void printsTheTicketTheFormPrints_data()
+    {
+        QTest::addColumn<int>("contactType");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("none") << -1 << QString();
+        QTest::newRow("walk in") << 0 << "WALK IN";
+        QTest::newRow("phone in") << 1 << "PHONE IN";
+        QTest::newRow("wire in") << 2 << "WIRE IN";
+        QTest::newRow("wire out, walk in") << 3 << "WIRE OUT(WALK IN)";
+        QTest::newRow("wire out, phone in") << 4 << "WIRE OUT(PHONE IN)";
+    }
+
+    void printsTheTicketTheFormPrints()
+    {
+        QFETCH(int, contactType);
+        QFETCH(QString, printed);
+        OrderSnapshot o
+            = order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"));
+        o.cmbcontacttypeListIndex = contactType;
+        QVERIFY(put(QStringLiteral("6.25Dunn.DAT"), o));
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(column(window->tblOrders, 9).value(0), QStringLiteral("6.25Dunn.DAT"));
+        const QString listed = m_print.path(QStringLiteral("listed.pdf"));
+        printsupport::usePdfPrinter(listed);
+        printsupport::usePrintDialog([](QPrinter&) { return true; });
+        window->cmdPrintTickets->click();
+        const QStringList fromList = printsupport::pdfPages(listed).value(0).split(QLatin1Char('\n'));
+
+        forms::frmmain* form = frmmain.peek();
+        QVERIFY(form->openOrderFile(QStringLiteral("6.25Dunn.DAT")));
+        const QString opened = m_print.path(QStringLiteral("opened.pdf"));
+        printsupport::usePdfPrinter(opened);
+        form->mnuPrintTicket->trigger();
+        const QStringList fromForm = printsupport::pdfPages(opened).value(0).split(QLatin1Char('\n'));
+
+        QCOMPARE(fromList, fromForm);
+        const QStringList lines = printsupport::nonEmptySimplified(fromList);
+        for (const char* type :
+            { "WALK IN", "PHONE IN", "WIRE IN", "WIRE OUT(WALK IN)", "WIRE OUT(PHONE IN)" })
+            QCOMPARE(lines.contains(QLatin1String(type)), printed == QLatin1String(type));
+    }
 };
 
 QTEST_MAIN(TestDeliveries)

@@ -101,26 +101,11 @@ bool frmDeliveries::event(QEvent* event)
     return QWidget::event(event);
 }
 
-daylist::Captions frmDeliveries::captions() const
-{
-    daylist::Captions c;
-    if (forms::frmmain* order = ::frmmain.peek()) {
-        for (int i = 0; i < order->cmbcontacttype->count(); ++i)
-            c.contactTypes.append(order->cmbcontacttype->itemText(i));
-        for (int i = 1; i <= 9; ++i) {
-            const QString name = QStringLiteral("OptCAR%1").arg(i);
-            if (const auto* option = order->findChild<QRadioButton*>(name))
-                c.occasions.insert(name, option->text());
-        }
-    }
-    return c;
-}
-
 void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date(), captions());
+    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()

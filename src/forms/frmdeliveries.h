@@ -44,7 +44,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    daylist::Captions captions() const;
     void showProgress();
 
     daylist::Day m_day;

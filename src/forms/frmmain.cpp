@@ -6,6 +6,7 @@
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
@@ -45,9 +46,13 @@ frmmain::frmmain(QWidget* parent)
     platform::makeListBox(List2);
     platform::scrollTogether(List1, List2);
     platform::keepSingleLine(this);
-    // The designed entries of the wire type list leave the first one chosen; Load fills and
-    // clears the contact type list itself.
-    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    // The shop's words name the occasions and the wire types, as the form's design shows them;
+    // Load fills and clears the contact type list itself.
+    for (const shopwords::Occasion& occasion : shopwords::occasions())
+        findChild<QRadioButton*>(QLatin1String(occasion.option))->setText(QLatin1String(occasion.caption));
+    cmbPAYWire->clear();
+    cmbPAYWire->addItems(shopwords::wireTypes());
+    platform::setComboNoEntry(cmbPAYWire, shopwords::wireTypePlaceholder());
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
     setUpFieldBehaviour();
@@ -135,12 +140,8 @@ void frmmain::Load()
     if (!m_orderFolder.isOpen())
         QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
 
-    cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
-    cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
-    cmbcontacttype->insertItem(2, QStringLiteral("Wire in"));
-    cmbcontacttype->insertItem(3, QStringLiteral("Wire out(Walk in)"));
-    cmbcontacttype->insertItem(4, QStringLiteral("Wire out(Phone in)"));
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    cmbcontacttype->addItems(shopwords::contactTypes());
+    platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -154,8 +155,8 @@ void frmmain::putStartValues()
 {
     platform::setBoxText(txtSENDate, platform::clock::dateNow());
     platform::setBoxText(txtSENTime, platform::clock::timeNow());
-    txtSENState->setText(QStringLiteral("WV"));
-    txtDELState->setText(QStringLiteral("WV"));
+    txtSENState->setText(shopwords::defaultState());
+    txtDELState->setText(shopwords::defaultState());
     platform::setBoxText(txtDELDTime, platform::clock::timeNow());
     platform::setBoxText(txtDELDDate, platform::clock::dateNow());
 }

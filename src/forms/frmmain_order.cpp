@@ -8,6 +8,7 @@
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -64,8 +65,8 @@ void frmmain::clearOrder()
     }
     txtORDItem->setText(QString());
     txtORDPrice->setText(QString());
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
-    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
+    platform::setComboNoEntry(cmbPAYWire, shopwords::wireTypePlaceholder());
     for (QCheckBox* box : { chkADDDiscount, chkADDtaxfree })
         box->setChecked(false);
     for (QRadioButton* option : occasionOptions())
