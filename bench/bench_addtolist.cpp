@@ -9,6 +9,8 @@
 // list's layout costs. Only the clicks (and the event loop passes) are timed; typing the item
 // and the price into their boxes comes before each click, untimed.
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
 
 #include <QApplication>
@@ -133,6 +135,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     // A message box would wait for a click; none is expected, and none may stop the run.
     platform::setMsgBoxSink([](const QString&, int, const QString&) {});
 

@@ -15,7 +15,9 @@
 //
 //   build/bench/bench_longday [--benchmark_counters_tabular=true]
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "platform/controls/font.h"
+#include "platform/core/ordersfolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -255,6 +257,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     platform::useProgramFont();
     qtMessages = qInstallMessageHandler(quietPlatform);
 

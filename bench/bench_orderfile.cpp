@@ -9,8 +9,10 @@
 //                          directory (without it the new name may be lost in a power cut)
 //   BM_ProccessOrderClick  the whole button press: reading the form, encoding, saving
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
 
@@ -164,6 +166,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     // The file's name carries the date; a fixed one keeps every run on the same file.
     platform::clock::setNowSource([] { return QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)); });
     // A message would mean a failed write; a benchmark has nobody to press OK.

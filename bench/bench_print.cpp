@@ -3,6 +3,8 @@
 // Each iteration starts from a fresh page ("NewPage", not timed).
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderssession.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
 
 #include <QApplication>
@@ -89,6 +91,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     platform::setMsgBoxSink([](const QString&, int, const QString&) { ++answered; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -70,7 +70,7 @@ class TestDeliveries final : public QObject
         forms::frmDeliveries* window = frmDeliveries.peek();
         if (!window || !QTest::qWaitForWindowActive(window))
             return nullptr;
-        if (!QTest::qWaitFor([] { return orderindex::OrderIndex::instance().isComplete(); }, 5000))
+        if (!QTest::qWaitFor([] { return testsupport::session().index().isComplete(); }, 5000))
             return nullptr;
         return window;
     }
@@ -276,7 +276,7 @@ private slots:
 
         // The list still shows Cole when the file goes; its ticket is left out, and said so.
         QVERIFY(QFile::remove(pdf));
-        const QSignalBlocker still(&orderindex::OrderIndex::instance());
+        const QSignalBlocker still(&testsupport::session().index());
         QVERIFY(QFile::remove(QStringLiteral("6.25Cole.DAT")));
         window->cmdPrintTickets->click();
         QCOMPARE(printsupport::pdfPages(pdf).size(), 2);

@@ -6,6 +6,7 @@
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
+#include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
@@ -231,6 +232,20 @@ private slots:
         testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(0, 3)));
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.26Smith.DAT saved at 12:03 AM"));
+
+        // A press as the day ends: the status names the file the save wrote, whichever day that
+        // took its name from.
+        f->txtSENCustomer->setText(QStringLiteral("Night"));
+        int reads = 0;
+        platform::clock::setNowSource([&reads] {
+            return ++reads == 1 ? QDateTime(QDate(2026, 6, 26), QTime(23, 59, 59, 999))
+                                : QDateTime(QDate(2026, 6, 27), QTime(0, 0));
+        });
+        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        testsupport::setNow(QDateTime(QDate(2026, 6, 27), QTime(0, 0)));
+        const QString status = f->saveStatus();
+        QVERIFY2(status.endsWith(QLatin1String(" saved at 12:00 AM")), qPrintable(status));
+        QVERIFY2(QFileInfo(status.section(QLatin1String(" saved at"), 0, 0)).isFile(), qPrintable(status));
     }
 
     // The file holds card numbers: readable and writable by its owner only, whatever the umask

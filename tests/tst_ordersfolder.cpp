@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "orderfile/orderfile.h"
 #include "orderforms.h"
 #include "platform/core/ordersfolder.h"
@@ -51,7 +52,7 @@ private slots:
             startedIn = folder;
             return shop;
         });
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
         form->mnuOrdersFolder->trigger();
         QCOMPARE(startedIn, m_dir.path());
         QCOMPARE(changed.count(), 1);
@@ -137,7 +138,7 @@ private slots:
         // The share is mounted.
         testsupport::messages().clear();
         QVERIFY(QDir().mkdir(share));
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
         form->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(changed.count(), 1);

@@ -197,7 +197,7 @@ private slots:
         QVERIFY(folder.start());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QTRY_VERIFY(orderindex::OrderIndex::instance().isComplete());
+        QTRY_VERIFY(testsupport::session().index().isComplete());
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
         f->txtSENCustomer->setText(QStringLiteral("Quentin Quill"));
         f->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
