@@ -12,6 +12,7 @@
 #include "modules/orderssession.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -20,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+using testsupport::ui;
 
 namespace {
 QStringList itemTexts(int count)
@@ -66,10 +69,10 @@ void BM_AddToList(benchmark::State& state)
         // Only the clicks are timed: typing the two boxes is the clerk's part, not the handler's.
         std::chrono::steady_clock::duration spent {};
         for (const QString& text : texts) {
-            form->txtORDItem->setText(text);
-            form->txtORDPrice->setText(price);
+            ui(form)->txtORDItem->setText(text);
+            ui(form)->txtORDPrice->setText(price);
             const auto start = std::chrono::steady_clock::now();
-            form->cmdORDaddtolist->click();
+            ui(form)->cmdORDaddtolist->click();
             if (loopPerAdd)
                 QCoreApplication::processEvents();
             spent += std::chrono::steady_clock::now() - start;
@@ -80,7 +83,7 @@ void BM_AddToList(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(spent).count());
         state.ResumeTiming();
     }
-    if (form && (form->List1->count() != items || form->List2->count() != items))
+    if (form && (ui(form)->List1->count() != items || ui(form)->List2->count() != items))
         state.SkipWithError("the items were not all added");
     setPerItemCounter(state, items);
 }

@@ -13,6 +13,7 @@
 #include "modules/orderssession.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+using testsupport::ui;
 
 namespace {
 
@@ -105,7 +108,7 @@ void BM_KeyToGlyph(benchmark::State& state)
         form->Show();
         (void)QTest::qWaitForWindowExposed(form);
         form->setEarlierOrders(earlierOrders());
-        box = form->txtSENCustomer;
+        box = ui(form)->txtSENCustomer;
         box->setFocus();
     }
     QTest::keyClicks(box, QStringLiteral("Smi"));

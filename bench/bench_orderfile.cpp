@@ -15,6 +15,7 @@
 #include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+using testsupport::ui;
 
 namespace {
 
@@ -87,17 +90,17 @@ void BM_ProccessOrderClick(benchmark::State& state)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(benchDirectory());
     forms::frmmain* form = frmmain.get();
-    form->List1->clear();
-    form->List2->clear();
+    ui(form)->List1->clear();
+    ui(form)->List2->clear();
     const OrderSnapshot order = orderWithItems(int(state.range(0)));
-    form->List1->addItems(order.List1);
-    form->List2->addItems(order.List2);
-    form->txtSENCustomer->setText(QStringLiteral("Smith"));
+    ui(form)->List1->addItems(order.List1);
+    ui(form)->List2->addItems(order.List2);
+    ui(form)->txtSENCustomer->setText(QStringLiteral("Smith"));
     // BM_OrderFile leaves a file of the same name behind: the size is to be this press's own.
     const QString file = QDir(benchDirectory()).filePath(QStringLiteral("6.25Smith.DAT"));
     QFile::remove(file);
     for (auto _ : state)
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
     QDir::setCurrent(saved);
     const QFileInfo written(file);
     if (!written.exists()) {

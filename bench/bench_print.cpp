@@ -6,6 +6,7 @@
 #include "modules/orderssession.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+using testsupport::ui;
+
 namespace {
 int answered = 0;
 
@@ -21,11 +24,11 @@ forms::frmPicture* openPreview(int items)
 {
     forms::frmmain* order = frmmain.get();
     order->Show();
-    order->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
-    order->cmbcontacttype->setCurrentIndex(2);
+    ui(order)->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
+    ui(order)->cmbcontacttype->setCurrentIndex(2);
     for (int i = 0; i < items; ++i) {
-        order->List1->addItem(QStringLiteral("Spring bouquet with tulips, number %1").arg(i));
-        order->List2->addItem(QStringLiteral("24.95"));
+        ui(order)->List1->addItem(QStringLiteral("Spring bouquet with tulips, number %1").arg(i));
+        ui(order)->List2->addItem(QStringLiteral("24.95"));
     }
     Print::ShowPreview();
     return frmPicture.peek();

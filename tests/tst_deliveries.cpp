@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 // The Deliveries window over the orders folder: one window that Ctrl+D brings forward, the day
 // moved with its buttons and keys, the table following files saved and removed while it is open,
 // an order opened onto the form from it (with the question when the form holds changes), and
@@ -66,7 +68,7 @@ class TestDeliveries final : public QObject
         forms::frmmain* form = testsupport::freshOrderForm();
         if (!form)
             return nullptr;
-        form->mnuDeliveries->trigger();
+        ui(form)->mnuDeliveries->trigger();
         forms::frmDeliveries* window = frmDeliveries.peek();
         if (!window || !QTest::qWaitForWindowActive(window))
             return nullptr;
@@ -135,7 +137,7 @@ private slots:
         forms::frmmain* form = frmmain.peek();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        QTest::keyClick(form->txtSENCustomer, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(ui(form)->txtSENCustomer, Qt::Key_D, Qt::ControlModifier);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(frmDeliveries.peek(), window);
         int windows = 0;
@@ -191,14 +193,14 @@ private slots:
         QVERIFY(window);
         forms::frmmain* form = frmmain.peek();
         if (unsaved)
-            form->txtSENCustomer->setText(QStringLiteral("Typed"));
+            ui(form)->txtSENCustomer->setText(QStringLiteral("Typed"));
         m_answer = answer;
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
         window->tblOrders->setFocus();
         window->tblOrders->setCurrentCell(0, 0);
         QTest::keyClick(window->tblOrders, Qt::Key_Return);
         QCOMPARE(m_questions, questions);
-        QCOMPARE(form->txtSENCustomer->text(), customer);
+        QCOMPARE(ui(form)->txtSENCustomer->text(), customer);
         QCOMPARE(testsupport::prompts(), QStringList());
     }
 
@@ -321,7 +323,7 @@ private slots:
         QVERIFY(form->openOrderFile(QStringLiteral("6.25Dunn.DAT")));
         const QString opened = m_print.path(QStringLiteral("opened.pdf"));
         printsupport::usePdfPrinter(opened);
-        form->mnuPrintTicket->trigger();
+        ui(form)->mnuPrintTicket->trigger();
         const QStringList fromForm = printsupport::pdfPages(opened).value(0).split(QLatin1Char('\n'));
 
         QCOMPARE(fromList, fromForm);

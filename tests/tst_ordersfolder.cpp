@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using testsupport::ui;
+
 // The orders folder: chosen with "Orders folder...", remembered for the next start, given for one
 // run, and a remembered folder that cannot be opened at start (a share not mounted yet), which no
 // order is saved past. (--orders-folder on the command line: cli.sh.)
@@ -53,7 +55,7 @@ private slots:
             return shop;
         });
         QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(startedIn, m_dir.path());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(form->orderFolder().name(), shop);
@@ -61,7 +63,7 @@ private slots:
         QVERIFY2(
             form->folderStatus().endsWith(QStringLiteral("/shop orders")), qPrintable(form->folderStatus()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(shop));
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QVERIFY(QFile::exists(shop + QLatin1Char('/') + todaysFile()));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -79,11 +81,11 @@ private slots:
         forms::frmmain* form = testsupport::freshOrderForm();
         QVERIFY(form);
         platform::setFolderSink([](const QString&) { return QString(); });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         const QString gone = outer(QStringLiteral("gone"));
         platform::setFolderSink([&](const QString&) { return gone; });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         QCOMPARE(platform::ordersfolder::remembered(), QByteArray());
         QCOMPARE(testsupport::prompts(),
@@ -104,7 +106,7 @@ private slots:
         forms::frmmain* form = orderfixtures::formWithOrder();
         QVERIFY(form);
         QCOMPARE(form->orderFolder().name(), thisRun);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QVERIFY(QFile::exists(thisRun + QLatin1Char('/') + todaysFile()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(remembered));
     }
@@ -128,7 +130,7 @@ private slots:
             QStringList { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until) });
         testsupport::messages().clear();
         const QStringList before = orderfixtures::formValues(form);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(),
             QStringList { QStringLiteral("The order was not saved: %1\n\n%2 The form keeps the order.")
                               .arg(problem, until) });
@@ -139,7 +141,7 @@ private slots:
         testsupport::messages().clear();
         QVERIFY(QDir().mkdir(share));
         QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(changed.count(), 1);
         QVERIFY(form->orderFolder().isOpen());

@@ -35,13 +35,32 @@ struct Field;
 class QSessionManager;
 
 namespace forms {
-
+class frmmain;
 class PartyList;
+} // namespace forms
 
-class frmmain final : public QMainWindow, public Ui::frmmain
+namespace MOD1 {
+void HideOtherDescription(forms::frmmain& form);
+void ShowOtherDescription(forms::frmmain& form);
+} // namespace MOD1
+
+namespace testsupport {
+Ui::frmmain* ui(forms::frmmain* form);
+}
+
+namespace forms {
+
+// Its controls are its own: the other windows reach the form through its functions and the
+// orders session, the card-occasion procedures (MOD1) act on it as its own code does, and the
+// tests drive the controls by name as the clerk does (testsupport::ui).
+class frmmain final : public QMainWindow, private Ui::frmmain
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmmain)
+
+    friend void MOD1::HideOtherDescription(frmmain& form);
+    friend void MOD1::ShowOtherDescription(frmmain& form);
+    friend Ui::frmmain* testsupport::ui(frmmain* form);
 
 public:
     explicit frmmain(OrdersSession& session, QWidget* parent = nullptr);

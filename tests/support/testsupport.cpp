@@ -82,6 +82,11 @@ void install(const QDateTime& now)
     ::frmDeliveries.setMaker([] { return new forms::frmDeliveries(session()); });
 }
 
+Ui::frmmain* ui(forms::frmmain* form)
+{
+    return form;
+}
+
 OrdersSession& session()
 {
     return currentSession ? *currentSession : *newSession();

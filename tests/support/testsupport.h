@@ -24,6 +24,9 @@ class frmmain;
 }
 class OrdersSession;
 class QWidget;
+namespace Ui {
+class frmmain;
+}
 
 namespace testsupport {
 
@@ -63,6 +66,10 @@ void answerChoicesWith(const QString& button);
 
 // How often the program asked to end since install().
 int endRequests();
+
+// The order form's controls, by their names in its design, for a test to drive and read them as
+// the clerk does; none for no form.
+Ui::frmmain* ui(forms::frmmain* form);
 
 // Closes every window left by an earlier test and gives a fresh order form, shown and active.
 forms::frmmain* freshOrderForm();
