@@ -172,6 +172,30 @@ private slots:
         QCOMPARE(window->lblTotals->text(), QStringLiteral("3 orders, 294.45: 3 Walk in, 294.45"));
     }
 
+    // The window and the form share the orders session: another folder chosen on the form is the
+    // one the window lists, and prints the tickets of.
+    void followsTheFolderChosenOnTheForm()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        const QString other = m_dir.outerPath() + QStringLiteral("/other");
+        QVERIFY(QDir().mkdir(other));
+        QVERIFY(put(other + QStringLiteral("/6.25Dunn.DAT"),
+            order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"))));
+        platform::setFolderSink([&](const QString&) { return other; });
+        ui(frmmain.peek())->mnuOrdersFolder->trigger();
+        platform::setFolderSink({});
+        QTRY_COMPARE(column(window->tblOrders, 9), QStringList { QStringLiteral("6.25Dunn.DAT") });
+
+        const QString pdf = m_print.path(QStringLiteral("tickets.pdf"));
+        printsupport::usePdfPrinter(pdf);
+        printsupport::usePrintDialog([](QPrinter&) { return true; });
+        window->cmdPrintTickets->click();
+        QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.25Dunn.DAT")));
+        QCOMPARE(testsupport::prompts().size(), 1);
+    }
+
     void opensAnOrderFromTheList_data()
     {
         QTest::addColumn<bool>("unsaved");
@@ -230,6 +254,8 @@ private slots:
             "paper");
         QStringList lines = printsupport::nonEmptySimplified(
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+        // The preview's page header on every sheet, as "Print..." prints it.
+        QCOMPARE(lines.value(0), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
         const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
