@@ -21,11 +21,13 @@
 #include "forms/frmdeliveries.h"
 #include "forms/frmmain.h"
 #include "modules/orderindex.h"
+#include "modules/orderssession.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/font.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +50,14 @@
 namespace {
 
 using Clock = std::function<void()>;
+
+// The windows' orders session, as main() makes it.
+OrdersSession* session = nullptr;
+
+orderindex::OrderIndex& programIndex()
+{
+    return session->index();
+}
 
 double msOf(const Clock& run)
 {
@@ -106,15 +116,14 @@ void waitFor(const std::function<bool()>& done, int ms = 600000)
 // The index complete and the lookup prepared from it (the global pool idle).
 void settle()
 {
-    waitFor([] { return orderindex::OrderIndex::instance().isComplete(); });
+    waitFor([] { return programIndex().isComplete(); });
     waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
     QTest::qWait(300);
     waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
 }
 
-forms::frmmain* openForm(const QString& folder)
+forms::frmmain* openForm()
 {
-    platform::ordersfolder::setForThisRun(platform::Folder::open(QFile::encodeName(folder)));
     forms::frmmain* form = frmmain.get();
     form->Show();
     (void)QTest::qWaitForWindowExposed(form);
@@ -133,11 +142,11 @@ qint64 statusKb(const char* field)
     return -1;
 }
 
-int memory(const QString& folder)
+int memory()
 {
-    openForm(folder);
+    openForm();
     settle();
-    const orderindex::OrderIndex& index = orderindex::OrderIndex::instance();
+    const orderindex::OrderIndex& index = programIndex();
     if (qEnvironmentVariableIsSet("TRIM"))
         ::malloc_trim(0);
     std::printf("orders %lld  VmRSS %lld kB  VmHWM %lld kB  index records and tables %lld bytes\n",
@@ -149,7 +158,7 @@ int memory(const QString& folder)
 // The day with the most deliveries in the folder's year.
 QDate busiestDay()
 {
-    const orderindex::Store& store = orderindex::OrderIndex::instance().store();
+    const orderindex::Store& store = programIndex().store();
     QDate best;
     qsizetype most = -1;
     for (QDate d(2025, 6, 26); d <= QDate(2026, 6, 29); d = d.addDays(1)) {
@@ -184,9 +193,9 @@ void fill(QTableWidget* table, const QList<QStringList>& cells)
     table->resizeColumnsToContents();
 }
 
-int day(const QString& folder)
+int day()
 {
-    forms::frmmain* form = openForm(folder);
+    forms::frmmain* form = openForm();
     settle();
     const QDate busiest = busiestDay();
     platform::clock::setNowSource([busiest] { return QDateTime(busiest, QTime(9, 0)); });
@@ -289,7 +298,7 @@ OrderSnapshot tenItems(int n)
 int save(const QString& big, const QString& empty)
 {
     // The program as it runs: its index on the big folder, following it.
-    orderindex::OrderIndex::instance().setFolder(platform::Folder::open(QFile::encodeName(big)));
+    session->startIndex();
     settle();
     const platform::Folder bigFolder = platform::Folder::open(QFile::encodeName(big));
     const platform::Folder emptyFolder = platform::Folder::open(QFile::encodeName(empty));
@@ -324,11 +333,11 @@ double keyAndBack(QWidget* target, QWidget* box)
     }) / 2;
 }
 
-int typing(const QString& folder)
+int typing()
 {
-    forms::frmmain* form = openForm(folder);
+    forms::frmmain* form = openForm();
     settle();
-    QLineEdit* box = form->txtSENCustomer;
+    QLineEdit* box = testsupport::ui(form)->txtSENCustomer;
     form->activateWindow();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("Smi"));
@@ -543,14 +552,17 @@ int main(int argc, char** argv)
     }
     const QString mode = args.at(1);
     const QString folder = args.at(2);
+    OrdersSession orders(platform::Folder::open(QFile::encodeName(folder)));
+    session = &orders;
+    forms::useSession(orders);
     if (mode == QLatin1String("memory"))
-        return memory(folder);
+        return memory();
     if (mode == QLatin1String("day"))
-        return day(folder);
+        return day();
     if (mode == QLatin1String("save") && args.size() > 3)
         return save(folder, args.at(3));
     if (mode == QLatin1String("typing"))
-        return typing(folder);
+        return typing();
     if (mode == QLatin1String("listing"))
         return listing(folder);
     if (mode == QLatin1String("scan"))

@@ -33,8 +33,7 @@ void frmmain::setUpEarlierParties()
     connect(m_recipientByName, &PartyList::chosen, this, &frmmain::fillRecipient);
     for (QLineEdit* box : { txtSENCustomer, txtSENHomePH, txtSENWorkPH, txtDELDevliverto })
         connect(box, &QLineEdit::textEdited, this, [this, box] { offerEarlierParties(box); });
-    connect(&orderindex::OrderIndex::instance(), &orderindex::OrderIndex::changed, this,
-        &frmmain::prepareEarlierParties);
+    connect(&m_session.index(), &orderindex::OrderIndex::changed, this, &frmmain::prepareEarlierParties);
 }
 
 void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders)
@@ -49,7 +48,7 @@ void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders
 void frmmain::prepareEarlierParties()
 {
     // A copy of the index's tables shares them: nothing is copied unless the index changes meanwhile.
-    const orderindex::Store store = orderindex::OrderIndex::instance().store();
+    const orderindex::Store store = m_session.index().store();
     const int generation = ++m_earlierGeneration;
     const QPointer<frmmain> form(this);
     QThreadPool::globalInstance()->start([form, store, generation] {

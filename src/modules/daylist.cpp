@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 
+#include "orderfile/shopwords.h"
 #include "platform/core/numbers.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ bool isNumberText(const QString& text)
 
 namespace {
 
-Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
+Row rowOf(const orderindex::Entry& e, Choice choice)
 {
     Row row;
     row.order = e;
@@ -40,9 +41,8 @@ Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
     row.items = e.firstItem;
     if (e.itemCount > 1)
         row.items += QStringLiteral(" +%1 more").arg(e.itemCount - 1);
-    row.occasion = captions.occasions.value(e.occasion);
-    if (e.contactType >= 0 && e.contactType < captions.contactTypes.size())
-        row.contactType = captions.contactTypes.at(e.contactType);
+    row.occasion = shopwords::occasionCaption(e.occasion);
+    row.contactType = shopwords::contactType(e.contactType);
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
     return row;
@@ -66,7 +66,7 @@ QString notADateReason(bool deliveries, const orderindex::Entry& e)
 
 // The day from its orders alone (and the problems of the whole folder).
 Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<Problem> unreadable,
-    Choice choice, const QDate& date, const Captions& captions)
+    Choice choice, const QDate& date)
 {
     Day day;
     day.choice = choice;
@@ -74,7 +74,7 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
     const bool deliveries = choice == Choice::DeliveriesOn;
     day.rows.reserve(ofDay.size());
     for (const orderindex::Entry& e : ofDay)
-        day.rows.append(rowOf(e, choice, captions));
+        day.rows.append(rowOf(e, choice));
     const auto timeOf
         = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
     std::sort(day.rows.begin(), day.rows.end(), [&](const Row& a, const Row& b) {
@@ -97,9 +97,9 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
         add(*at, row);
     }
     // The contact types in the order of their list, one not given last.
-    const auto rank = [&captions](const Totals& t) {
-        const qsizetype i = captions.contactTypes.indexOf(t.contactType);
-        return i < 0 ? captions.contactTypes.size() : i;
+    const auto rank = [](const Totals& t) {
+        const qsizetype i = shopwords::contactTypes().indexOf(t.contactType);
+        return i < 0 ? shopwords::contactTypes().size() : i;
     };
     std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
         [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });
@@ -114,7 +114,7 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
 } // namespace
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date, const Captions& captions)
+    Choice choice, const QDate& date)
 {
     const bool deliveries = choice == Choice::DeliveriesOn;
     QList<orderindex::Entry> ofDay;
@@ -129,10 +129,10 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     QList<Problem> problems;
     for (const orderindex::Unreadable& u : unreadable)
         problems.append({ u.fileName, u.reason });
-    return dayOf(ofDay, notADate, problems, choice, date, captions);
+    return dayOf(ofDay, notADate, problems, choice, date);
 }
 
-Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, const Captions& captions)
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date)
 {
     const bool deliveries = choice == Choice::DeliveriesOn;
     const orderindex::Store::Day which
@@ -150,7 +150,7 @@ Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, co
     QList<Problem> problems;
     for (const orderindex::Record& r : store.unreadable())
         problems.append({ r.fileName(), r.reason() });
-    return dayOf(ofDay, notADate, problems, choice, date, captions);
+    return dayOf(ofDay, notADate, problems, choice, date);
 }
 
 } // namespace daylist

@@ -2,8 +2,6 @@
 
 #include "platform/core/clock.h"
 
-#include <QCoreApplication>
-#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -119,15 +117,6 @@ OrderIndex::~OrderIndex()
     // A read blocked on a share that hangs is not waited for: its thread ends with the program.
     if (m_pool->waitForDone(StopWaitMs))
         delete m_pool;
-}
-
-OrderIndex& OrderIndex::instance()
-{
-    // Goes with the application object, which ends the background reading first.
-    static QPointer<OrderIndex> index;
-    if (!index)
-        index = new OrderIndex(QCoreApplication::instance());
-    return *index;
 }
 
 void OrderIndex::setWatcher(Watcher w)

@@ -1,6 +1,6 @@
 // The order index: what the program keeps of each order file in the orders folder, for the
 // windows that list orders (the Deliveries window) and the completion lists of the sender and the
-// recipient. It is one for the program (OrderIndex::instance()), read in the background with the
+// recipient. It is one for the program (OrdersSession::index()), read in the background with the
 // strict reader of an order file, and kept up to date by the files' identities (name, size, time
 // of the last change, inode): only a file whose identity changed is read again. On a local folder
 // it follows the folder's change notices and reads again only the files they name; where none
@@ -57,9 +57,6 @@ public:
     // Stops the scan; one that does not stop within 100 ms (a read blocked on a share that hangs)
     // is left to end on its own, and the program does not wait for it.
     ~OrderIndex() override;
-
-    // The program's index.
-    static OrderIndex& instance();
 
     // Reads the folder (in the background) in place of the one before.
     void setFolder(const platform::Folder& folder);
