@@ -239,7 +239,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     platform::ReadResult read = folder.read(file.name, orderfile::MaxFileSize);
     if (!read.ok)
         return Record::ofUnreadable(file, read.reason);
-    orderfile::Decoded decoded = orderfile::decode(read.bytes);
+    orderfile::Decoded decoded = orderfile::decode(read.bytes, orderfile::Keep::Summary);
     wipe(read.bytes);
     if (!decoded.order) {
         const orderfile::DecodeError& e = decoded.error;
@@ -278,7 +278,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
     e.contactType = o.cmbcontacttypeListIndex;
     e.occasion = o.occasion;
-    e.itemCount = int(o.List1.size());
+    e.itemCount = int(decoded.itemCount);
     if (!o.List1.isEmpty())
         e.firstItem = o.List1.constFirst();
     e.total = o.txtADDTotal;
