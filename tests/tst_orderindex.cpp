@@ -298,9 +298,14 @@ private slots:
     }
 
     // The scan as a plain function, on this thread: a second scan with what the first knew reads
-    // no file again, only one whose identity changed; a stop flag ends it, and it says so.
+    // no file again, only one whose identity changed; a stop flag ends it, and it says so. Status
+    // files beside the orders are not looked at.
     void scanReadsOnlyWhatChanged()
     {
+        // A status file beside an order is neither an order nor a file that cannot be read as one.
+        QFile status(m_dir->filePath(QStringLiteral("6.25Baker.DAT.status")));
+        QVERIFY(status.open(QIODevice::WriteOnly) && status.write("2026-06-25 10:05\ttaken\tMS\t\r\n") > 0);
+        status.close();
         SlowSource source(folder(), std::chrono::milliseconds(0));
         const std::atomic<bool> go { false };
         QList<int> looked;
