@@ -47,12 +47,13 @@ void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders
 // one before serves.
 void frmmain::prepareEarlierParties()
 {
-    // A copy of the index's tables shares them: nothing is copied unless the index changes meanwhile.
-    const orderindex::Store store = m_session.index().store();
+    // A copy of the index's records shares them: nothing is copied unless the index changes
+    // meanwhile, and then only the records' handles.
+    const QList<orderindex::Record> records = m_session.index().store().records();
     const int generation = ++m_earlierGeneration;
     const QPointer<frmmain> form(this);
-    QThreadPool::globalInstance()->start([form, store, generation] {
-        auto lookup = std::make_shared<const EarlierParties::Lookup>(store);
+    QThreadPool::globalInstance()->start([form, records, generation] {
+        auto lookup = std::make_shared<const EarlierParties::Lookup>(records);
         // What preparing it freed goes back to the system (this worker's arena keeps it otherwise).
         ::malloc_trim(0);
         QMetaObject::invokeMethod(

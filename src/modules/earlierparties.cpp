@@ -117,15 +117,15 @@ Lookup::Lookup(const QList<EarlierOrder>& orders)
     build(records);
 }
 
-Lookup::Lookup(const orderindex::Store& store)
+Lookup::Lookup(const QList<orderindex::Record>& records)
 {
-    QList<orderindex::Record> records;
-    records.reserve(store.size());
-    store.forEach([&records](const orderindex::Record& r) {
+    QList<orderindex::Record> orders;
+    orders.reserve(records.size());
+    for (const orderindex::Record& r : records) {
         if (r.isOrder())
-            records.append(r);
-    });
-    build(records);
+            orders.append(r);
+    }
+    build(orders);
 }
 
 Lookup::Span Lookup::keep(const QString& text)

@@ -63,8 +63,8 @@ class Lookup
 public:
     Lookup() = default;
     explicit Lookup(const QList<EarlierOrder>& orders);
-    // The orders the index keeps.
-    explicit Lookup(const orderindex::Store& store);
+    // The orders among the index's records (Store::records()).
+    explicit Lookup(const QList<orderindex::Record>& records);
 
     // Senders whose name matches what is typed into the customer box; none for fewer than two
     // characters.

@@ -91,6 +91,9 @@ public:
                 visit(r);
         }
     }
+    // Every record by its slot (a null record for a free slot): a copy shares them, and costs the
+    // store one copy of the slots' handles should it change while the copy lives.
+    const QList<Record>& records() const { return m_records; }
     // Bytes held by the records and the tables, for the benchmark.
     qsizetype bytes() const;
 

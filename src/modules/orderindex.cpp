@@ -261,13 +261,20 @@ void OrderIndex::filesRead(
     m_jobs.removeOne(job);
     if (job->generation != m_generation)
         return;
+    bool any = false;
     for (const auto& [name, record] : records) {
+        const Record* before = m_store.find(name);
+        // The same file as before (a save's own file, then its change notice): nothing changed.
+        if (record.isNull() ? !before : before && before->file() == record.file())
+            continue;
+        any = true;
         if (record.isNull())
             m_store.remove(name);
         else
             m_store.put(record);
     }
-    emit changed();
+    if (any)
+        emit changed();
 }
 
 void OrderIndex::noticed(const QByteArrayList& names)
