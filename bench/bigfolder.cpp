@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QTableWidget>
 #include <QTest>
@@ -44,8 +45,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <malloc.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -341,6 +344,7 @@ int typing()
     form->activateWindow();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("Smi"));
+    std::printf("typed \"Smi\": %s\n", qPrintable(form->statusBar()->currentMessage()));
     QLineEdit bare;
     bare.resize(box->size());
     bare.show();
@@ -484,6 +488,10 @@ int listing(const QString& folder)
         bool changed = false;
         const QMetaObject::Connection c
             = QObject::connect(&index, &orderindex::OrderIndex::changed, [&changed] { changed = true; });
+        // A new time of the last change, which sends no notice this index listens for: the file is
+        // another one for the index, as after a save.
+        const struct timespec now[2] = { { 0, UTIME_NOW }, { 0, UTIME_NOW } };
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), now, 0);
         named.runs.append(msOf([&] {
             index.refreshFiles({ name });
             waitFor([&] { return changed; });

@@ -94,7 +94,7 @@ bool frmDeliveries::event(QEvent* event)
 {
     // A share sends no change notices: the folder is looked at again when the window comes forward.
     if (event->type() == QEvent::WindowActivate && !index().followsChanges())
-        index().refresh();
+        index().lookAgain();
     return QWidget::event(event);
 }
 

@@ -105,10 +105,7 @@ OrderIndex::OrderIndex(QObject* parent)
     m_settle->setSingleShot(true);
     connect(m_settle, &QTimer::timeout, this, &OrderIndex::readNoticed);
     m_poll->setInterval(PollMs);
-    connect(m_poll, &QTimer::timeout, this, [this] {
-        if (!m_scan)
-            refresh();
-    });
+    connect(m_poll, &QTimer::timeout, this, &OrderIndex::lookAgain);
 }
 
 OrderIndex::~OrderIndex()
@@ -176,6 +173,12 @@ void OrderIndex::refresh()
     if (m_scan)
         m_scan->halt();
     startScan();
+}
+
+void OrderIndex::lookAgain()
+{
+    if (!m_scan)
+        startScan();
 }
 
 void OrderIndex::startScan()

@@ -66,6 +66,9 @@ public:
     // Looks at the folder again: every file whose identity changed is read again. A scan under way
     // stops and starts again.
     void refresh();
+    // Looks again unless a look is under way: for the looks the program takes on its own (a window
+    // brought forward on a share), which must not keep a long first look from ending.
+    void lookAgain();
     // Reads again the named files of the folder alone (a file the program has just saved).
     void refreshFiles(const QByteArrayList& names);
 
