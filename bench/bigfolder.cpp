@@ -524,8 +524,11 @@ int closing(const QString& folder)
     Figure stop, none;
     for (int i = 0; i < 5; ++i) {
         auto index = std::make_unique<orderindex::OrderIndex>();
+        bool under = false;
+        QObject::connect(index.get(), &orderindex::OrderIndex::progress, [&under] { under = true; });
         index->setFolder(handle);
-        QTest::qWait(300);
+        // The first thousand files looked at: the scan is under way.
+        waitFor([&] { return under; });
         if (index->isComplete())
             std::printf("the scan ended before the close\n");
         stop.runs.append(msOf([&] { index.reset(); }));
