@@ -10,7 +10,11 @@
 #include "platform/session/dialogs.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
+
+#include <limits>
 
 namespace forms {
 namespace {
@@ -25,9 +29,14 @@ QString money(double value)
     return QString::number(value, 'f', 2);
 }
 
+QString counted(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString totalsText(const daylist::Totals& t, const QString& what)
 {
-    QString text = QStringLiteral("%1 %2, %3").arg(t.count).arg(what, money(t.sum));
+    QString text = QStringLiteral("%1, %2").arg(what, money(t.sum));
     if (!t.notNumbers.isEmpty())
         text += QStringLiteral(" (%1 not a number)").arg(t.notNumbers.size());
     return text;
@@ -66,6 +75,7 @@ frmDeliveries::frmDeliveries(QWidget* parent)
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
     shortcut(QKeySequence(Qt::Key_F5), [] { index().refresh(); });
+    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
 }
@@ -88,9 +98,40 @@ void frmDeliveries::Load()
 
 void frmDeliveries::Show()
 {
+    if (!m_placed) {
+        m_placed = true;
+        place();
+        tblOrders->setFocus();
+    }
     show();
     raise();
     activateWindow();
+}
+
+void frmDeliveries::place()
+{
+    const forms::frmmain* form = ::frmmain.peek();
+    const QScreen* screen = form ? form->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The window is framed as the form is.
+    const QSize frame = form ? form->frameGeometry().size() - form->size() : QSize();
+    const QSize size(
+        std::min(width(), room.width() - frame.width()), std::min(height(), room.height() - frame.height()));
+    resize(size.expandedTo(minimumSizeHint()));
+    const QSize framed = this->size() + frame;
+    if (!form) {
+        move(room.topLeft());
+        return;
+    }
+    const QRect beside = form->frameGeometry();
+    const int x = beside.right() + 1 + framed.width() <= room.right() + 1
+        ? beside.right() + 1
+        : std::max(room.left(), room.right() + 1 - framed.width());
+    const int y
+        = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height()));
+    move(x, y);
 }
 
 bool frmDeliveries::event(QEvent* event)
@@ -137,14 +178,24 @@ void frmDeliveries::showDay()
         if (row.order.file.name == selected)
             tblOrders->setCurrentCell(r, 0);
     }
+    // A row is always current, so that the table's focus names one (a screen reader says it).
+    if (tblOrders->rowCount() > 0 && (tblOrders->currentRow() < 0 || selected.isEmpty()))
+        tblOrders->setCurrentCell(0, 0);
     tblOrders->resizeColumnsToContents();
 
     const bool deliveries = choice == daylist::Choice::DeliveriesOn;
-    QStringList totals { totalsText(
-        m_day.totals, deliveries ? QStringLiteral("deliveries") : QStringLiteral("orders")) };
+    // Pickups and wired-out orders are no deliveries of ours: counted apart.
+    QStringList counts { deliveries ? counted(m_day.deliveries, "delivery", "deliveries")
+                                    : counted(m_day.totals.count, "order", "orders") };
+    if (deliveries && m_day.pickups > 0)
+        counts.append(counted(m_day.pickups, "pickup", "pickups"));
+    if (deliveries && m_day.wiredOut > 0)
+        counts.append(counted(m_day.wiredOut, "wired out", "wired out"));
+    QStringList totals { totalsText(m_day.totals, counts.join(QStringLiteral(", "))) };
     for (const daylist::Totals& t : m_day.byContactType)
-        totals.append(totalsText(
-            t, t.contactType.isEmpty() ? QStringLiteral("without a contact type") : t.contactType));
+        totals.append(totalsText(t,
+            QStringLiteral("%1 %2").arg(t.count).arg(
+                t.contactType.isEmpty() ? QStringLiteral("without a contact type") : t.contactType)));
     QString text = totals.takeFirst();
     if (!totals.isEmpty())
         text += QStringLiteral(": ") + totals.join(QStringLiteral("; "));
@@ -208,10 +259,16 @@ void frmDeliveries::cmdShowProblems_Click()
 void frmDeliveries::cmdPrint_Click()
 {
     forms::frmmain* order = ::frmmain.get();
-    forms::frmPicture* paper = ::frmPicture.get();
-    if (!order || !paper)
+    if (!order)
         return;
-    paper->PrintOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder());
+    // The preview's page header, its pages counted from 1.
+    qint16 page = 0;
+    printOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder(), this,
+        [&page](platform::PrintTarget& paper) {
+            if (page < std::numeric_limits<qint16>::max())
+                ++page;
+            printPageHeader(paper, page);
+        });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -223,7 +280,13 @@ void frmDeliveries::cmdPrintTickets_Click()
         return;
     QList<NamedOrder> orders;
     QStringList leftOut;
+    int wiredOut = 0;
     for (const daylist::Row& row : std::as_const(m_day.rows)) {
+        // The other florist makes it: no ticket of ours.
+        if (row.wiredOut) {
+            ++wiredOut;
+            continue;
+        }
         const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
         if (read.opened)
             orders.append({ read.opened->order, read.opened->file.name() });
@@ -233,10 +296,17 @@ void frmDeliveries::cmdPrintTickets_Click()
     const QString on = m_day.choice == daylist::Choice::DeliveriesOn
         ? QStringLiteral("Tickets of the deliveries on ")
         : QStringLiteral("Tickets of the orders taken on ");
+    const QString left = wiredOut == 0
+        ? QString()
+        : QStringLiteral("%1 left out: the other florist makes and delivers %2")
+              .arg(counted(wiredOut, "wired-out order", "wired-out orders"),
+                  QLatin1String(wiredOut == 1 ? "it" : "them"));
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
                          on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
-            form->orderFolder(), this);
+            form->orderFolder(), this, {}, left);
+    else if (!left.isEmpty())
+        sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);
     if (!leftOut.isEmpty())
         platform::MsgBox(
             QStringLiteral("These orders' files could no longer be read, and their tickets were not "

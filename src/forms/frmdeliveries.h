@@ -1,10 +1,11 @@
 // The Deliveries window: the orders of one day from the order index (modules/orderindex.h), the
 // orders delivered on that day or taken on it, as modules/daylist.h lists them, with their count
 // and totals, the files that could not be read, and the route sheet or the day's orders printed
-// through the preview's paper run, or the tickets of the listed orders (modules/ticket.h). One window, not
-// modal; the order form opens a listed order (frmmain::openListedOrder). It reads the index whenever it
-// changes; on a share, where the index gets no change notices, it asks for a new look when it is brought
-// forward and on F5.
+// through the paper run with the preview's page header, or the tickets of the listed orders
+// (modules/ticket.h), wired-out orders left out of both; what went well is said in its status line. One
+// window, not modal; the order form opens a listed order (frmmain::openListedOrder). It reads the index
+// whenever it changes; on a share, where the index gets no change notices, it asks for a new look when it is
+// brought forward and on F5.
 #pragma once
 
 #include "modules/daylist.h"
@@ -25,7 +26,9 @@ public:
 
     void Initialize();
     void Load();
-    // Shows the window, or brings it forward when it is open.
+    // Shows the window, or brings it forward when it is open; the first time beside the order
+    // form where the screen has room, over the form's right part where it has not, and no larger
+    // than the screen.
     void Show();
 
     // The day as listed now.
@@ -46,8 +49,10 @@ protected:
 private:
     daylist::Captions captions() const;
     void showProgress();
+    void place();
 
     daylist::Day m_day;
+    bool m_placed = false;
 };
 
 } // namespace forms

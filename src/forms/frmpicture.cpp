@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,11 @@ frmPicture::frmPicture(QWidget* parent)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // The menu bar stands above the client area, which keeps its 6375 x 10230 twips.
+    // The menu bar stands above the client area, which keeps its 6375 x 10230 twips, and the status
+    // bar (what went well on paper), as high as the menu bar, below it.
+    statusbar->setFixedHeight(menubar->sizeHint().height());
     platform::makeFixedSizeWindow(
-        this, QSize(ClientSize.width(), ClientSize.height() + menubar->sizeHint().height()));
+        this, QSize(ClientSize.width(), ClientSize.height() + 2 * menubar->sizeHint().height()));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // System colours a .ui file cannot name: the scroll-bar colour behind the page (Qt's styles
@@ -47,6 +50,24 @@ frmPicture::frmPicture(QWidget* parent)
     connect(PrintOrder, &QAction::triggered, this, &frmPicture::PrintOrder_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmPicture::VScroll1_Change);
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmPicture::HScroll1_Change);
+    // The keys move the page as the scroll bars do, wherever the focus is in the window: PageUp
+    // and PageDown by what the window shows of it, the arrows by a scroll bar's step.
+    const auto key = [this](Qt::Key k, QScrollBar* bar, int direction, bool page) {
+        connect(
+            new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, [this, bar, direction, page] {
+                const int step = page
+                    ? int(std::lround(clientArea->height() * 1440.0 / logicalDpiY() / m_twipsPerScrollUnit))
+                    : bar->singleStep();
+                bar->setValue(bar->value() + direction * step);
+            });
+    };
+    key(Qt::Key_PageDown, VScroll1, 1, true);
+    key(Qt::Key_PageUp, VScroll1, -1, true);
+    key(Qt::Key_Down, VScroll1, 1, false);
+    key(Qt::Key_Up, VScroll1, -1, false);
+    key(Qt::Key_Right, HScroll1, 1, false);
+    key(Qt::Key_Left, HScroll1, -1, false);
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 frmPicture::~frmPicture() = default;
@@ -114,10 +135,7 @@ void frmPicture::PrintHeader()
     // The count stops at the largest page number it can hold rather than wrap round.
     if (PageNumber < std::numeric_limits<qint16>::max())
         ++PageNumber;
-    OutputTarget->print(
-        { QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
-        platform::LineEnd::Open);
-    OutputTarget->print({ platform::column(72), QStringLiteral("Page ") + QString::number(PageNumber) });
+    printPageHeader(*OutputTarget, PageNumber);
 }
 
 void frmPicture::PrintEndDoc()
