@@ -115,20 +115,24 @@ void frmDeliveries::place()
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
-    // The window is framed as the form is.
+    // The window is framed as the form is; it is never larger than the screen (its table scrolls).
     const QSize frame = form ? form->frameGeometry().size() - form->size() : QSize();
-    const QSize size(
+    QSize size(
         std::min(width(), room.width() - frame.width()), std::min(height(), room.height() - frame.height()));
-    resize(size.expandedTo(minimumSizeHint()));
-    const QSize framed = this->size() + frame;
     if (!form) {
+        resize(size.expandedTo(minimumSizeHint()));
         move(room.topLeft());
         return;
     }
+    // Beside the form where there is room; otherwise over the form's right half, so that the
+    // form's left part, where the sender is keyed, stays in view.
     const QRect beside = form->frameGeometry();
-    const int x = beside.right() + 1 + framed.width() <= room.right() + 1
-        ? beside.right() + 1
-        : std::max(room.left(), room.right() + 1 - framed.width());
+    const bool roomBeside = beside.right() + 1 + size.width() + frame.width() <= room.right() + 1;
+    if (!roomBeside)
+        size.setWidth(std::min(size.width(), room.right() + 1 - beside.center().x() - frame.width()));
+    resize(size.expandedTo(minimumSizeHint()));
+    const QSize framed = this->size() + frame;
+    const int x = roomBeside ? beside.right() + 1 : std::max(room.left(), room.right() + 1 - framed.width());
     const int y
         = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height()));
     move(x, y);
