@@ -317,6 +317,7 @@ void frmDeliveries::cmdPrintTickets_Click()
                            "printed:\n%1")
                 .arg(leftOut.join(QLatin1Char('\n'))),
             platform::vbExclamation, QStringLiteral("Deliveries"));
+    returnTo(this);
 }
 
 void frmDeliveries::tblOrders_Activated(int row)

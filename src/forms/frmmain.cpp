@@ -222,6 +222,8 @@ void frmmain::showSaveStatus(const QString& fileName, bool saved)
 {
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    // A message of the status bar (a printout that went well) would hide the save's line.
+    statusBar()->clearMessage();
     if (saved)
         m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
     else if (fileName.isEmpty())
