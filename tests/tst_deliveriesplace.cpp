@@ -1,7 +1,7 @@
 // Where the Deliveries window opens (CTest runs this on an 800x601 screen, the smallest the order
 // form accepts, and on a 1920x1080 one): whole on the screen, its buttons in reach and its table
-// scrolling; beside the order form where the screen has room for it, over the form's right part
-// where it has not.
+// scrolling; beside the order form where the screen has room for it (narrowed to that room), over
+// the form's right part where it has not.
 #include "forms/formrefs.h"
 #include "support/testsupport.h"
 
@@ -43,7 +43,8 @@ private slots:
             QVERIFY2(screen.contains(onScreen) && w->visibleRegion().boundingRect().size() == w->size(),
                 qPrintable(w->objectName() + QLatin1Char(' ') + where));
         }
-        if (screen.right() - beside.right() >= frame.width()) {
+        const int frameWidth = frame.width() - window->width();
+        if (screen.right() - beside.right() - frameWidth >= window->minimumSizeHint().width()) {
             QVERIFY2(frame.left() == beside.right() + 1, qPrintable(where));
         } else {
             QVERIFY2(frame.right() == screen.right() && frame.left() > beside.left(), qPrintable(where));

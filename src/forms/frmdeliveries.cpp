@@ -124,12 +124,14 @@ void frmDeliveries::place()
         move(room.topLeft());
         return;
     }
-    // Beside the form where there is room; otherwise over the form's right half, so that the
-    // form's left part, where the sender is keyed, stays in view.
+    // Beside the form where there is room for the window (narrowed to it, down to what its
+    // controls need); otherwise over the form's right half, so that the form's left part, where
+    // the sender is keyed, stays in view.
     const QRect beside = form->frameGeometry();
-    const bool roomBeside = beside.right() + 1 + size.width() + frame.width() <= room.right() + 1;
-    if (!roomBeside)
-        size.setWidth(std::min(size.width(), room.right() + 1 - beside.center().x() - frame.width()));
+    const int besideWidth = room.right() - beside.right() - frame.width();
+    const bool roomBeside = besideWidth >= minimumSizeHint().width();
+    size.setWidth(std::min(
+        size.width(), roomBeside ? besideWidth : room.right() + 1 - beside.center().x() - frame.width()));
     resize(size.expandedTo(minimumSizeHint()));
     const QSize framed = this->size() + frame;
     const int x = roomBeside ? beside.right() + 1 : std::max(room.left(), room.right() + 1 - framed.width());
