@@ -297,7 +297,7 @@ private slots:
         QStringList lines = printsupport::nonEmptySimplified(
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
-        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
+        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington, WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
             "Dozen red roses +2 more", "Order: 6.25Baker.DAT", "Delivered at ______" };
         QCOMPARE(lines.mid(3, stop1.size()), stop1);

@@ -241,6 +241,14 @@ private slots:
             << QStringList { QStringLiteral("WV"), QStringLiteral("Delivery slip"),
                    QStringLiteral("Deliver to:"), QStringLiteral("Directions:"),
                    QStringLiteral("Delivery:") };
+        OrderSnapshot stateAlone = phone;
+        stateAlone.txtDELCity.clear();
+        stateAlone.txtDELZip.clear();
+        QTest::newRow("the state alone is no place")
+            << stateAlone << QStringList()
+            << QStringList { QStringLiteral("Deliver to: Mary Smith"), QStringLiteral("4 Oak Ave"),
+                   QStringLiteral("Phone: 304-555-0199") }
+            << QStringList() << QStringList { QStringLiteral("WV") };
         OrderSnapshot ownPickup = pickup;
         ownPickup.txtDELDevliverto.clear();
         ownPickup.cmbcontacttypeListIndex = -1;

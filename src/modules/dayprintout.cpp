@@ -1,5 +1,6 @@
 #include "modules/dayprintout.h"
 
+#include "modules/orderkinds.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 #include "platform/surface/printsurface.h"
@@ -75,7 +76,10 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
             text(o.delDeliverTo) });
         if (!o.delAddress.trimmed().isEmpty())
             target.print({ column(24), text(o.delAddress) });
-        target.print({ column(24), text(joined({ o.delCity, o.delState, o.delZip }, QStringLiteral("  "))) });
+        // The state alone (the form's "WV" stands there from the start) is no place.
+        const QString place = orderkinds::placeLine(o.delCity, o.delState, o.delZip);
+        if (!place.isEmpty())
+            target.print({ column(24), text(place) });
         const QString phones = joined({ o.delHomePH, o.delWorkPH }, QStringLiteral(", "));
         if (!phones.isEmpty())
             target.print({ column(24), QStringLiteral("Phone: ") + phones });

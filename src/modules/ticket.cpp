@@ -317,9 +317,8 @@ Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, c
             "Special instructions:", "From:" });
     part.field(QStringLiteral("Order:"), orderName);
     // The name, the address and the place below each other, as on an envelope.
-    const QString place
-        = joined({ joined({ order.txtDELCity, order.txtDELState }, QStringLiteral(", ")), order.txtDELZip },
-            QStringLiteral(" "));
+    // The state alone (the form's "WV" stands there from the start) is no place.
+    const QString place = orderkinds::placeLine(order.txtDELCity, order.txtDELState, order.txtDELZip);
     QString caption = QStringLiteral("Deliver to:");
     for (const QString& line : { order.txtDELDevliverto, order.txtDELAddress, place }) {
         if (!line.trimmed().isEmpty()) {
