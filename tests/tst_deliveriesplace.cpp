@@ -20,7 +20,7 @@ private slots:
     {
         forms::frmmain* form = testsupport::freshOrderForm();
         QVERIFY(form);
-        form->mnuDeliveries->trigger();
+        testsupport::ui(form)->mnuDeliveries->trigger();
         forms::frmDeliveries* window = frmDeliveries.peek();
         QVERIFY(window && QTest::qWaitForWindowActive(window));
         const QRect screen = window->screen()->availableGeometry();

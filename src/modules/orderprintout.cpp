@@ -4,7 +4,11 @@
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
+#include "orderfile/shopwords.h"
+#include "platform/core/clock.h"
 #include "platform/surface/printsurface.h"
+
+#include <limits>
 
 using platform::blanks;
 using platform::column;
@@ -61,8 +65,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
     target.print({ order.txtSENHomePH, blanks(6), order.txtSENWorkPH });
     target.print({ order.txtPAYccnumber, blanks(6), order.txtPAYexpdate });
     target.print({ order.cmbcontacttypeText });
-    // Positions 2 and above are the three wire contact types.
-    if (order.cmbcontacttypeListIndex >= 2) {
+    if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
         target.print({ order.cmbPAYWireText });
         target.print({ order.txtPAYFloristName });
         target.print({ order.txtPAYFloristCity });
@@ -74,7 +77,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
         target.print({ blanks(6), order.List1.at(i), column(55), order.List2.value(i) });
     target.print({ order.occasion });
     target.print({ order.txtCARCard });
-    if (order.occasion == QLatin1String("OptCAR9"))
+    if (order.occasion == shopwords::otherOccasion())
         target.print({ order.txtCAROther });
     target.print({ order.txtDELDevliverto });
     target.print({ order.txtDELAddress });
@@ -93,4 +96,13 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
     target.print({ order.lblADDSubtotalresultCaption });
     target.print({ order.lblADDTaxresultCaption });
     target.print({ order.txtADDTotal });
+}
+
+void printPageHeader(platform::PrintSurface& target, qint16& page)
+{
+    if (page < std::numeric_limits<qint16>::max())
+        ++page;
+    target.print({ QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
+        platform::LineEnd::Open);
+    target.print({ platform::column(72), QStringLiteral("Page ") + QString::number(page) });
 }
