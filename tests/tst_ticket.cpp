@@ -383,6 +383,8 @@ private slots:
                      "Special instructions: Card ****,****,****,1111 ref 4111 1111 1111 1113")),
             qPrintable(all));
         QVERIFY2(sheet[Slip].contains(QStringLiteral("From: Smith ************0004")), qPrintable(all));
+        QVERIFY2(
+            sheet[Slip].contains(QStringLiteral("Order: 6.25Smith ************0004.DAT")), qPrintable(all));
         QVERIFY2(sheet[Slip].contains(QStringLiteral("Directions: ****\u00ad****\u00ad****\u00ad1111")),
             qPrintable(all));
         QVERIFY2(sheet[Slip].contains(QStringLiteral("Phone: 4111111111111111")), qPrintable(all));

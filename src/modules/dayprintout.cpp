@@ -91,7 +91,7 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
         // What to hand over, and the file to find the order by.
         if (!stop->items.trimmed().isEmpty())
             target.print({ column(24), text(stop->items) });
-        target.print({ column(24), QStringLiteral("Order: ") + o.fileName });
+        target.print({ column(24), QStringLiteral("Order: ") + text(o.fileName) });
         target.print({ column(24), QStringLiteral("Delivered at ______") });
     }
 }

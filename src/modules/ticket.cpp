@@ -387,7 +387,8 @@ void printTicket(
     surface.setFont(Face);
     const double width = surface.Width();
     const double third = surface.Height() / 3;
-    const QString name = nameOf(typed, day, orderName);
+    // The file is named after the customer, and so may hold a number typed there.
+    const QString name = textOn(surface, nameOf(typed, day, orderName));
     const std::array<Part, 3> parts = { workTicket(surface, order, day, name, width),
         deliverySlip(surface, order, day, name, width), enclosureCard(surface, order, width) };
     use(surface, Style {});
