@@ -44,6 +44,9 @@ class TestOrderOpen final : public QObject
         for (QWidget* w : f->findChildren<QWidget*>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
+            // The status bar's message tells what the program last did, not what the form holds.
+            if (w->objectName() == QLatin1String("lblStatusSave"))
+                continue;
             QString s = w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
             const QRect g = w->geometry();
             s += QStringLiteral(" %1,%2 %3x%4 shown %5 white %6")
@@ -583,12 +586,13 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries,
-                f->mnuOrdersFolder }));
+                f->mnuOrdersFolder, f->mnuShopSettings }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
         QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
+        QCOMPARE(f->mnuShopSettings->text(), QStringLiteral("&Shop settings..."));
         QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(f->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

@@ -1,6 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/formrefs.h"
+#include "forms/frmshopsettings.h"
 #include "forms/print.h"
 #include "modules/orderindex.h"
 #include "modules/screenres.h"
@@ -58,6 +59,7 @@ frmmain::frmmain(QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -201,7 +203,7 @@ void frmmain::setUpStatusBar()
 
 QString frmmain::saveStatus() const
 {
-    return m_saveStatus->text();
+    return m_lastSave;
 }
 
 QString frmmain::folderStatus() const
@@ -218,16 +220,62 @@ void frmmain::showFolderStatus()
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
 }
 
+void frmmain::showStatusMessage(const QString& text)
+{
+    m_saveStatus->setText(text);
+}
+
+QString frmmain::statusMessage() const
+{
+    return m_saveStatus->text();
+}
+
+const shopsettings::Settings& frmmain::shopSettings()
+{
+    showShopSettings(shopsettings::read(m_orderFolder));
+    return m_shop.settings;
+}
+
+// The settings that apply from now on. A missing or unreadable file is said once, until the
+// settings are read again.
+void frmmain::showShopSettings(const shopsettings::Reading& reading)
+{
+    m_shop = reading;
+    QString said;
+    if (reading.state == shopsettings::Reading::Missing)
+        said
+            = QStringLiteral("No shop settings in the orders folder: the tax rate is 0.06, no delivery fees");
+    else if (reading.state == shopsettings::Reading::Unreadable)
+        said = QStringLiteral(
+            "The shop settings could not be read (%1): the tax rate is 0.06, no delivery fees")
+                   .arg(reading.reason);
+    if (!said.isEmpty() && said != m_toldOfShop)
+        showStatusMessage(said);
+    m_toldOfShop = said;
+}
+
+void frmmain::mnuShopSettings_Click()
+{
+    if (!orderFolderOpens())
+        return;
+    frmShopSettings dialog(m_orderFolder, this);
+    if (dialog.exec() == QDialog::Accepted) {
+        showShopSettings(dialog.saved());
+        showStatusMessage(QStringLiteral("Shop settings saved"));
+    }
+}
+
 void frmmain::showSaveStatus(const QString& fileName, bool saved)
 {
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
     if (saved)
-        m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
+        m_lastSave = QStringLiteral("%1 saved at %2").arg(fileName, time);
     else if (fileName.isEmpty())
-        m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
+        m_lastSave = QStringLiteral("The order was not saved (%1)").arg(time);
     else
-        m_saveStatus->setText(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+        m_lastSave = QStringLiteral("%1 was not saved (%2)").arg(fileName, time);
+    showStatusMessage(m_lastSave);
 }
 
 void frmmain::cmdproccess_Click()
@@ -276,7 +324,13 @@ bool frmmain::event(QEvent* event)
             orderindex::OrderIndex::instance().setFolder(m_orderFolder);
             connect(this, &frmmain::orderFolderChanged, this,
                 [this] { orderindex::OrderIndex::instance().setFolder(m_orderFolder); });
+            // The shop's settings are read again whenever they may have changed: another folder,
+            // the clerk back at this window (from another counter's program, too).
+            shopSettings();
+            connect(this, &frmmain::orderFolderChanged, this, &frmmain::shopSettings);
         });
+    } else if (event->type() == QEvent::WindowActivate && m_indexing) {
+        shopSettings();
     }
     return QMainWindow::event(event);
 }

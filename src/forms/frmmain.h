@@ -18,6 +18,7 @@
 
 #include "modules/earlierparties.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
 #include "platform/core/notice.h"
@@ -78,6 +79,12 @@ public:
     // before the first, and the orders folder's.
     QString saveStatus() const;
     QString folderStatus() const;
+    // What the status bar last said of the form's own doing: the last save, the total computed,
+    // the delivery fee proposed, the shop's settings missing.
+    QString statusMessage() const;
+
+    // The shop's settings as the orders folder holds them now, read again each time.
+    const shopsettings::Settings& shopSettings();
 
     // The menu commands.
     void mnuNewOrder_Click();
@@ -85,6 +92,7 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuShopSettings_Click();
 
 signals:
     // The orders folder is another one, or the one that could not be opened opened at last.
@@ -112,7 +120,10 @@ public:
     void highlightedBox_GotFocus(QWidget* box);
     void highlightedBox_LostFocus(QWidget* box);
     void cmdORDaddtolist_Click();
+    // Return in the price box adds the item, then goes back to the item box for the next one.
+    void txtORDPrice_ReturnPressed();
     void cmdORDRemoveifromlist_Click();
+    void txtDELZip_LostFocus();
     void cmdRecalculate_Click();
     void cmdcheckinfo_Click();
     void cmdreset_Click();
@@ -145,6 +156,12 @@ private:
     // What became of a press of "Proccess order" for the file fileName (empty when the customer
     // gives the order no file name).
     void showSaveStatus(const QString& fileName, bool saved);
+    void showStatusMessage(const QString& text);
+    // True when the item was added.
+    bool addItem();
+    // The subtotal of the prices in the list, added in the list's order as "add to list" adds them.
+    void recomputeSubtotal();
+    void showShopSettings(const shopsettings::Reading& reading);
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();
@@ -204,9 +221,19 @@ private:
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;
+    // The status bar's message, and the last save's, which other messages may have replaced there.
     QLabel* m_saveStatus = nullptr;
+    QString m_lastSave;
     QLabel* m_folderStatus = nullptr;
-    // The running sum of the prices added to the item list; only "add to list" changes it.
+    // The shop's settings last read, and what of them the status bar has said (a missing or
+    // unreadable file is said once).
+    shopsettings::Reading m_shop;
+    QString m_toldOfShop;
+    // The delivery charge the form proposed for the recipient's ZIP, as it put it into the box:
+    // another ZIP's fee replaces it, a charge the clerk typed is never replaced.
+    QString m_proposedFee;
+    // The running sum of the prices in the item list: "add to list" raises it, "remove item"
+    // adds the remaining prices up again.
     double Subtotal = 0.0;
 };
 

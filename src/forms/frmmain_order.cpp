@@ -74,6 +74,7 @@ void frmmain::clearOrder()
         platform::clearOption(option);
     lblADDTaxresult->setAlignment(m_taxAlignment);
     Subtotal = 0.0;
+    m_proposedFee.clear();
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
