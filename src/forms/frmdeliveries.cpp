@@ -5,6 +5,7 @@
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
@@ -211,7 +212,9 @@ void frmDeliveries::cmdPrint_Click()
     forms::frmPicture* paper = ::frmPicture.get();
     if (!order || !paper)
         return;
-    paper->PrintOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder());
+    paper->PrintOnPaper(
+        dayPrintout(m_day, platform::clock::locale(), shopsettings::heading(order->shopSettings())),
+        order->orderFolder());
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -235,7 +238,8 @@ void frmDeliveries::cmdPrintTickets_Click()
         : QStringLiteral("Tickets of the orders taken on ");
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
-                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd")),
+                         shopsettings::heading(form->shopSettings())),
             form->orderFolder(), this);
     if (!leftOut.isEmpty())
         platform::MsgBox(

@@ -112,8 +112,9 @@ void frmmain::mnuPrintTicket_Click()
 {
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
-    printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
+                     shopsettings::heading(shopSettings())),
+        m_orderFolder, this);
 }
 
 bool frmmain::openOrderFile(const QString& path)

@@ -102,6 +102,16 @@ std::optional<Proposal> feeForZip(const Settings& settings, const QString& zip)
     return std::nullopt;
 }
 
+QString heading(const Settings& settings)
+{
+    QStringList parts;
+    for (const QString& part : { settings.name, settings.phone }) {
+        if (!part.trimmed().isEmpty())
+            parts.append(part.trimmed());
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QByteArray encode(const Settings& s)
 {
     QStringList lines = { QStringLiteral("[Shop]"), QStringLiteral("Name=") + lineValue(s.name),

@@ -57,6 +57,10 @@ struct Proposal
 };
 std::optional<Proposal> feeForZip(const Settings& settings, const QString& zip);
 
+// The line that heads the printouts the shop hands out: "Fleur de Lis Flowers, 304-555-0100", the
+// name or the phone alone when only one is set, nothing when neither is.
+QString heading(const Settings& settings);
+
 // The file's bytes for these settings, and the settings a file's bytes hold; none (and why, in
 // words) when the bytes are not such a file.
 QByteArray encode(const Settings& settings);

@@ -268,7 +268,12 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     for (qsizetype i = 0; i < order.List1.size(); ++i)
         part.item(i == 0 ? QStringLiteral("Items:") : QString(), order.List1.at(i), order.List2.value(i),
             priceWidth);
-
+    // The order's sums under the items, as the form holds them, as many on a line as fit: the
+    // discount only while its box is ticked.
+    part.flow({ { "Subtotal:", order.lblADDSubtotalresultCaption },
+        { "Discount:", order.chkADDDiscountValue != 0 ? order.txtADDDiscount : QString() },
+        { "Delivery charge:", order.txtADDdeliverycharge }, { "Wire charge:", order.txtADDRelaycharge },
+        { "Tax:", order.lblADDTaxresultCaption }, { "Total:", order.txtADDTotal } });
     part.field(QStringLiteral("Card:"), order.txtCARCard);
     part.field(QStringLiteral("Special instructions:"), order.txtDELSpecial);
     part.flow({ { "Sender:", order.txtSENCustomer }, { "Phone:", order.txtSENHomePH },
@@ -276,10 +281,13 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     return { QStringLiteral("Work ticket"), part.rows() };
 }
 
-Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, double width)
+Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& shop, double width)
 {
     PartLayout part(
         surface, width, { "Deliver to:", "Delivery:", "Directions:", "Special instructions:", "From:" });
+    if (!shop.isEmpty())
+        part.text(shop, Style { BodySize, true });
     // The name, the address and the place below each other, as on an envelope.
     const QString place
         = joined({ joined({ order.txtDELCity, order.txtDELState }, QStringLiteral(", ")), order.txtDELZip },
@@ -354,14 +362,14 @@ QString nameOf(const OrderSnapshot& order, const QDate& day, const QString& orde
 }
 } // namespace
 
-void printTicket(
-    platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, const QString& orderName)
+void printTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& orderName, const QString& shop)
 {
     surface.setFont(Face);
     const double width = surface.Width();
     const double third = surface.Height() / 3;
     const std::array<Part, 3> parts = { workTicket(surface, order, day, nameOf(order, day, orderName), width),
-        deliverySlip(surface, order, day, width), enclosureCard(surface, order, width) };
+        deliverySlip(surface, order, day, shop, width), enclosureCard(surface, order, width) };
     use(surface, Style {});
     const double continuedHeight = surface.TextHeight();
     const QString continued = QStringLiteral("(continued on the next sheet)");
@@ -414,25 +422,28 @@ void printTicket(
     }
 }
 
-Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName)
+Printout ticketPrintout(
+    const OrderSnapshot& order, const QDate& day, const QString& orderName, const QString& shop)
 {
     const QString file = nameOf(order, day, orderName);
     QString stem = file;
     stem.chop(4);
     return { file + QStringLiteral(" ticket"), stem + QStringLiteral("-ticket.pdf"),
         QStringLiteral("The ticket was not printed"), QStringLiteral("The ticket was saved as a PDF file:"),
-        [order, day, file](platform::PrintSurface& surface) { printTicket(surface, order, day, file); } };
+        [order, day, file, shop](
+            platform::PrintSurface& surface) { printTicket(surface, order, day, file, shop); } };
 }
 
-Printout ticketsPrintout(const QList<NamedOrder>& orders, const QDate& day, const QString& jobName)
+Printout ticketsPrintout(
+    const QList<NamedOrder>& orders, const QDate& day, const QString& jobName, const QString& shop)
 {
     return { jobName, QString(), QStringLiteral("The tickets were not printed"),
         QStringLiteral("The tickets were saved as a PDF file:"),
-        [orders, day](platform::PrintSurface& surface) {
+        [orders, day, shop](platform::PrintSurface& surface) {
             for (qsizetype i = 0; i < orders.size(); ++i) {
                 if (i > 0)
                     surface.NewPage();
-                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName);
+                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName, shop);
             }
         } };
 }
