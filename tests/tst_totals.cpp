@@ -498,6 +498,10 @@ private slots:
             << "txtZipFees"
             << "25701 7.50\n7.50"
             << "Line 2 of the delivery fees, \"7.50\", is not a ZIP and its fee, such as 25701 7.50.";
+        QTest::newRow("a ZIP the file could not read back")
+            << "txtZipFees"
+            << "#257 7.50"
+            << "Line 1 of the delivery fees, \"#257 7.50\", is not a ZIP and its fee, such as 25701 7.50.";
         QTest::newRow("an out-of-area fee in words")
             << "txtOutOfArea"
             << "fifteen"

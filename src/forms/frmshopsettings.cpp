@@ -68,7 +68,10 @@ std::optional<shopsettings::Settings> frmShopSettings::takeSettings()
             continue;
         const std::optional<qint64> fee
             = words.size() == 2 ? shopsettings::readCents(words.at(1)) : std::nullopt;
-        if (!fee || words.at(0).contains(QLatin1Char('['))) {
+        // A ZIP code or its first characters: letters, digits and dashes, so that the file's
+        // line reads back as it was written.
+        static const QRegularExpression zip(QStringLiteral("^[A-Za-z0-9-]+$"));
+        if (!fee || !zip.match(words.at(0)).hasMatch()) {
             refuse(QStringLiteral("Line %1 of the delivery fees, \"%2\", is not a ZIP and its fee, such as "
                                   "25701 7.50.")
                        .arg(i + 1)
