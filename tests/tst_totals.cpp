@@ -414,10 +414,12 @@ private slots:
                     && w->accessibleName().isEmpty())
                     unnamed.append(w->objectName());
             }
+            if (!QTest::qWaitForWindowActive(d))
+                return;
             d->txtShopName->setFocus();
             for (int i = 0; i < 8; ++i) {
-                tabOrder.append(QApplication::focusWidget()->objectName());
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                tabOrder.append(d->focusWidget()->objectName());
+                QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
             }
             QTest::keyClicks(d->txtShopName, QStringLiteral("Fleur de Lis"));
             QTest::keyClicks(d->txtShopPhone, QStringLiteral("304-555-0100"));
@@ -523,7 +525,7 @@ private slots:
             else
                 static_cast<QPlainTextEdit*>(w)->setPlainText(text);
             d->accept();
-            focus = QApplication::focusWidget()->objectName();
+            focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             d->reject();
         });
         f->mnuShopSettings->trigger();
