@@ -15,6 +15,7 @@
 
 using orderentry::addItem;
 using orderentry::entries;
+using testsupport::ui;
 
 // The order adds up on the order form: an item taken off the list, the items keyed from the
 // keyboard alone, "Recalculate" at the shop's rate, the delivery fee proposed for the recipient's
@@ -56,7 +57,7 @@ class TestTotals final : public QObject
 
     static void selectRow(forms::frmmain* f, int row)
     {
-        QListWidget* list = f->List1;
+        QListWidget* list = ui(f)->List1;
         QTest::mouseClick(
             list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
@@ -92,19 +93,19 @@ private slots:
         forms::frmmain* f = formWithRoses();
         QVERIFY(f);
         selectRow(f, row);
-        clerk::click(f->cmdORDRemoveifromlist);
+        clerk::click(ui(f)->cmdORDRemoveifromlist);
         QCOMPARE(testsupport::prompts(), QStringList());
-        QCOMPARE(entries(f->List1), items);
-        QCOMPARE(entries(f->List2), prices);
-        QCOMPARE(f->lblADDSubtotalresult->text(), subtotal);
+        QCOMPARE(entries(ui(f)->List1), items);
+        QCOMPARE(entries(ui(f)->List2), prices);
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), subtotal);
         QCOMPARE(testsupport::focusName(), QStringLiteral("List1"));
-        QCOMPARE(f->List1->currentRow(), next);
-        QCOMPARE(f->List2->currentRow(), next);
-        QVERIFY(f->List1->item(next)->isSelected());
+        QCOMPARE(ui(f)->List1->currentRow(), next);
+        QCOMPARE(ui(f)->List2->currentRow(), next);
+        QVERIFY(ui(f)->List1->item(next)->isSelected());
         // The next item raises the subtotal from there, as it would on a form keyed without it.
         addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
         const double keyed = subtotal.toDouble() + 2;
-        QCOMPARE(f->lblADDSubtotalresult->text(), QString::number(keyed, 'g', 15));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QString::number(keyed, 'g', 15));
     }
 
     // An order with an item removed is, byte for byte, the order keyed without it: the prices'
@@ -120,10 +121,10 @@ private slots:
         for (int i = 0; i < items.size(); ++i)
             addItem(f, items.at(i), prices.at(i));
         selectRow(f, 1);
-        clerk::click(f->cmdORDRemoveifromlist);
-        clerk::click(f->cmdproccess);
+        clerk::click(ui(f)->cmdORDRemoveifromlist);
+        clerk::click(ui(f)->cmdproccess);
         QCOMPARE(testsupport::prompts(), QStringList());
-        const QString customer = f->txtSENCustomer->text();
+        const QString customer = ui(f)->txtSENCustomer->text();
 
         forms::frmmain* g = testsupport::freshOrderForm();
         QVERIFY(g);
@@ -131,7 +132,7 @@ private slots:
             { "List1", "List2", "lblADDSubtotalresult" });
         for (int i : { 0, 2, 3 })
             addItem(g, items.at(i), prices.at(i));
-        QCOMPARE(g->lblADDSubtotalresult->text(), QStringLiteral("1"));
+        QCOMPARE(ui(g)->lblADDSubtotalresult->text(), QStringLiteral("1"));
         QFile saved(
             QDir(m_orderDir.path()).filePath(orderfile::fileName(testsupport::fixedNow().date(), customer)));
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -150,13 +151,13 @@ private slots:
         QFETCH(int, items);
         forms::frmmain* f = items ? formWithRoses() : testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::click(f->cmdORDRemoveifromlist);
+        clerk::click(ui(f)->cmdORDRemoveifromlist);
         QCOMPARE(testsupport::prompts(), QStringList { "Select the item to remove in the list of items." });
         QCOMPARE(testsupport::messages().constFirst().style, 64);
         QCOMPARE(testsupport::messages().constFirst().title, QStringLiteral("PLX Stemledger"));
         QCOMPARE(testsupport::focusName(), QStringLiteral("List1"));
-        QCOMPARE(f->List1->count(), items);
-        QCOMPARE(f->List2->count(), items);
+        QCOMPARE(ui(f)->List1->count(), items);
+        QCOMPARE(ui(f)->List2->count(), items);
     }
 
     // Delete in either list, again and again: the items go one after the other, the last one
@@ -165,25 +166,25 @@ private slots:
     {
         forms::frmmain* f = formWithRoses();
         QVERIFY(f);
-        f->List2->setFocus();
+        ui(f)->List2->setFocus();
         clerk::press(Qt::Key_Home);
-        QCOMPARE(f->List1->currentRow(), 0);
+        QCOMPARE(ui(f)->List1->currentRow(), 0);
         clerk::press(Qt::Key_Delete);
-        QCOMPARE(entries(f->List1), (QStringList { "Lilies", "Ribbon" }));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("17.65"));
+        QCOMPARE(entries(ui(f)->List1), (QStringList { "Lilies", "Ribbon" }));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("17.65"));
         clerk::press(Qt::Key_Down);
         clerk::press(Qt::Key_Delete);
-        QCOMPARE(entries(f->List1), QStringList { "Lilies" });
-        QCOMPARE(entries(f->List2), QStringList { "12.50" });
-        QCOMPARE(f->List1->currentRow(), 0);
+        QCOMPARE(entries(ui(f)->List1), QStringList { "Lilies" });
+        QCOMPARE(entries(ui(f)->List2), QStringList { "12.50" });
+        QCOMPARE(ui(f)->List1->currentRow(), 0);
         QCOMPARE(testsupport::focusName(), QStringLiteral("List1"));
         clerk::press(Qt::Key_Delete);
-        QCOMPARE(f->List1->count(), 0);
-        QCOMPARE(f->List2->count(), 0);
-        QCOMPARE(f->lblADDSubtotalresult->text(), QString());
+        QCOMPARE(ui(f)->List1->count(), 0);
+        QCOMPARE(ui(f)->List2->count(), 0);
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QString());
         QCOMPARE(testsupport::prompts(), QStringList());
         addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("2"));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("2"));
     }
 
     // Item, Tab, price, Return, and the next item: no mouse, no Shift+Tab.
@@ -191,31 +192,31 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::type(f->txtORDItem, QStringLiteral("Roses"));
+        clerk::type(ui(f)->txtORDItem, QStringLiteral("Roses"));
         clerk::press(Qt::Key_Tab);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtORDPrice"));
-        QTest::keyClicks(f->txtORDPrice, QStringLiteral("45.00"));
+        QTest::keyClicks(ui(f)->txtORDPrice, QStringLiteral("45.00"));
         clerk::press(Qt::Key_Return);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtORDItem"));
-        QTest::keyClicks(f->txtORDItem, QStringLiteral("Lilies"));
+        QTest::keyClicks(ui(f)->txtORDItem, QStringLiteral("Lilies"));
         clerk::press(Qt::Key_Tab);
-        QTest::keyClicks(f->txtORDPrice, QStringLiteral("12.50"));
+        QTest::keyClicks(ui(f)->txtORDPrice, QStringLiteral("12.50"));
         clerk::press(Qt::Key_Enter);
-        QCOMPARE(entries(f->List1), (QStringList { "Roses", "Lilies" }));
-        QCOMPARE(entries(f->List2), (QStringList { "45.00", "12.50" }));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("57.5"));
+        QCOMPARE(entries(ui(f)->List1), (QStringList { "Roses", "Lilies" }));
+        QCOMPARE(entries(ui(f)->List2), (QStringList { "45.00", "12.50" }));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("57.5"));
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtORDItem"));
 
         // Its messages are those of "add to list", and the focus goes where they send it.
-        QTest::keyClicks(f->txtORDItem, QStringLiteral("Fern"));
+        QTest::keyClicks(ui(f)->txtORDItem, QStringLiteral("Fern"));
         clerk::press(Qt::Key_Tab);
         clerk::press(Qt::Key_Return);
         QCOMPARE(testsupport::prompts(), QStringList { "Must enter a price" });
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtORDPrice"));
-        QCOMPARE(f->List1->count(), 2);
+        QCOMPARE(ui(f)->List1->count(), 2);
         // The button keeps the focus where it was.
-        QTest::keyClicks(f->txtORDPrice, QStringLiteral("3"));
-        clerk::click(f->cmdORDaddtolist);
+        QTest::keyClicks(ui(f)->txtORDPrice, QStringLiteral("3"));
+        clerk::click(ui(f)->cmdORDaddtolist);
         QCOMPARE(testsupport::focusName(), QStringLiteral("cmdORDaddtolist"));
     }
 
@@ -223,32 +224,32 @@ private slots:
     {
         forms::frmmain* f = formWithRoses();
         QVERIFY(f);
-        clerk::type(f->txtADDdeliverycharge, QStringLiteral("2.50"));
-        clerk::click(f->cmdRecalculate);
+        clerk::type(ui(f)->txtADDdeliverycharge, QStringLiteral("2.50"));
+        clerk::click(ui(f)->cmdRecalculate);
         QCOMPARE(testsupport::prompts(), QStringList());
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("69.06"));
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("69.06"));
         QCOMPARE(f->statusMessage(),
             QStringLiteral("Total 69.06 = 62.65 items + 2.50 delivery + 3.91 tax at 6 %"));
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
-        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 
         // A box that is not a number is named and gets the focus; the total stays.
-        clerk::type(f->txtADDdeliverycharge, QStringLiteral("$12"));
-        clerk::click(f->cmdRecalculate);
+        clerk::type(ui(f)->txtADDdeliverycharge, QStringLiteral("$12"));
+        clerk::click(ui(f)->cmdRecalculate);
         QCOMPARE(testsupport::prompts(), QStringList { "The delivery charge \"$12\" is not a number." });
         QCOMPARE(testsupport::messages().constFirst().title, QStringLiteral("PLX Stemledger"));
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDdeliverycharge"));
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("69.06"));
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("69.06"));
 
         // A total typed by hand stays as typed until Recalculate is pressed again.
-        clerk::type(f->txtADDdeliverycharge, QString());
-        clerk::type(f->txtADDTotal, QStringLiteral("60"));
-        clerk::click(f->cmdcheckinfo);
-        clerk::click(f->chkADDtaxfree);
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("60"));
-        clerk::click(f->cmdRecalculate);
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("62.65"));
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+        clerk::type(ui(f)->txtADDdeliverycharge, QString());
+        clerk::type(ui(f)->txtADDTotal, QStringLiteral("60"));
+        clerk::click(ui(f)->cmdcheckinfo);
+        clerk::click(ui(f)->chkADDtaxfree);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("60"));
+        clerk::click(ui(f)->cmdRecalculate);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("62.65"));
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
     }
 
     // Another counter changes the rate: the next Recalculate and the tax label use it, and an
@@ -257,24 +258,24 @@ private slots:
     {
         forms::frmmain* f = formWithRoses();
         QVERIFY(f);
-        clerk::click(f->cmdRecalculate);
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("66.41"));
+        clerk::click(ui(f)->cmdRecalculate);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("66.41"));
         shopsettings::Settings s;
         s.rate = 72500;
         saveSettingsElsewhere(s);
-        clerk::click(f->cmdRecalculate);
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("67.19"));
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
+        clerk::click(ui(f)->cmdRecalculate);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("67.19"));
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
         QCOMPARE(f->statusMessage(), QStringLiteral("Total 67.19 = 62.65 items + 4.54 tax at 7.25 %"));
-        clerk::click(f->chkADDtaxfree);
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
-        clerk::click(f->chkADDtaxfree);
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
+        clerk::click(ui(f)->chkADDtaxfree);
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+        clerk::click(ui(f)->chkADDtaxfree);
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
-        clerk::click(f->cmdproccess);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        clerk::click(ui(f)->cmdproccess);
         QVERIFY(f->openOrderFile(QDir(m_orderDir.path()).filePath(QStringLiteral("6.25Smith.DAT"))));
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".0725 TAX"));
         QCOMPARE(testsupport::prompts(), QStringList());
     }
 
@@ -303,8 +304,8 @@ private slots:
         forms::frmmain* f = formWithRoses();
         QVERIFY(f);
         QTRY_COMPARE(f->statusMessage(), said);
-        clerk::click(f->cmdRecalculate);
-        QCOMPARE(f->txtADDTotal->text(), QStringLiteral("66.41"));
+        clerk::click(ui(f)->cmdRecalculate);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("66.41"));
         QCOMPARE(f->statusMessage(), QStringLiteral("Total 66.41 = 62.65 items + 3.76 tax at 6 %"));
         // Read again, as at the window's next activation: nothing new to say.
         f->shopSettings();
@@ -362,15 +363,15 @@ private slots:
         saveSettingsElsewhere(feesByZip());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::pick(f->cmbcontacttype, contactType);
+        clerk::pick(ui(f)->cmbcontacttype, contactType);
         if (!typed.isEmpty())
-            clerk::type(f->txtADDdeliverycharge, typed);
+            clerk::type(ui(f)->txtADDdeliverycharge, typed);
         if (!address.isEmpty())
-            clerk::type(f->txtDELAddress, address);
+            clerk::type(ui(f)->txtDELAddress, address);
         const QString before = f->statusMessage();
-        clerk::type(f->txtDELZip, zip);
+        clerk::type(ui(f)->txtDELZip, zip);
         clerk::press(Qt::Key_Tab);
-        QCOMPARE(f->txtADDdeliverycharge->text(), charge);
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), charge);
         QCOMPARE(f->statusMessage(), status.isEmpty() ? before : status);
         QCOMPARE(testsupport::prompts(), QStringList());
     }
@@ -383,21 +384,21 @@ private slots:
         saveSettingsElsewhere(s);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::type(f->txtDELAddress, QStringLiteral("4 Elm Street"));
-        clerk::type(f->txtDELZip, QStringLiteral("25701"));
+        clerk::type(ui(f)->txtDELAddress, QStringLiteral("4 Elm Street"));
+        clerk::type(ui(f)->txtDELZip, QStringLiteral("25701"));
         clerk::press(Qt::Key_Tab);
-        QCOMPARE(f->txtADDdeliverycharge->text(), QStringLiteral("7.50"));
-        clerk::type(f->txtDELZip, QStringLiteral("25799"));
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QStringLiteral("7.50"));
+        clerk::type(ui(f)->txtDELZip, QStringLiteral("25799"));
         clerk::press(Qt::Key_Tab);
-        QCOMPARE(f->txtADDdeliverycharge->text(), QStringLiteral("10.00"));
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QStringLiteral("10.00"));
         // No fee for this ZIP and none out of the area: the other ZIP's fee goes.
-        clerk::type(f->txtDELZip, QStringLiteral("90210"));
+        clerk::type(ui(f)->txtDELZip, QStringLiteral("90210"));
         clerk::press(Qt::Key_Tab);
-        QCOMPARE(f->txtADDdeliverycharge->text(), QString());
-        clerk::type(f->txtADDdeliverycharge, QStringLiteral("12.00"));
-        clerk::type(f->txtDELZip, QStringLiteral("25701"));
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QString());
+        clerk::type(ui(f)->txtADDdeliverycharge, QStringLiteral("12.00"));
+        clerk::type(ui(f)->txtDELZip, QStringLiteral("25701"));
         clerk::press(Qt::Key_Tab);
-        QCOMPARE(f->txtADDdeliverycharge->text(), QStringLiteral("12.00"));
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QStringLiteral("12.00"));
     }
 
     // The dialog through the menu: its fields named for a screen reader and reached with the
@@ -429,7 +430,7 @@ private slots:
             d->txtOutOfArea->setText(QStringLiteral("15"));
             QTest::keyClick(d->txtOutOfArea, Qt::Key_Return);
         });
-        f->mnuShopSettings->trigger();
+        ui(f)->mnuShopSettings->trigger();
         QCOMPARE(answer.answered(), 1);
         QCOMPARE(unnamed, QStringList());
         QCOMPARE(tabOrder,
@@ -471,7 +472,7 @@ private slots:
             d->txtShopName->setText(QStringLiteral("Fleur de Lis"));
             d->accept();
         });
-        f->mnuShopSettings->trigger();
+        ui(f)->mnuShopSettings->trigger();
         QCOMPARE(answer.answered(), 1);
         QVERIFY(stayedOpen);
         QCOMPARE(shownRate, QStringLiteral("0.07"));
@@ -528,7 +529,7 @@ private slots:
             focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
             d->reject();
         });
-        f->mnuShopSettings->trigger();
+        ui(f)->mnuShopSettings->trigger();
         QCOMPARE(testsupport::prompts(), QStringList { message });
         QCOMPARE(focus, field);
         QVERIFY(!QFile::exists(settingsPath()));
@@ -544,7 +545,7 @@ private slots:
         QVERIFY(f);
         QVERIFY(!f->openOrderFile(settingsPath()));
         QCOMPARE(testsupport::prompts().size(), 1);
-        QCOMPARE(f->List1->count(), 3);
+        QCOMPARE(ui(f)->List1->count(), 3);
     }
 };
 
