@@ -1,9 +1,11 @@
+#include "modules/orderssession.h"
 #include "modules/shopsettings.h"
 #include "modules/totals.h"
 #include "orderfixtures.h"
 #include "platform/core/folder.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -148,6 +150,31 @@ private slots:
         QCOMPARE(r.state, shopsettings::Reading::Unreadable);
         QCOMPARE(shopsettings::save(counter(), sample(), r).outcome, shopsettings::SaveOutcome::Failed);
         QCOMPARE(QFile(target).size(), 0);
+    }
+
+    // The session reads the settings again at each ask and says when they changed: the first
+    // reading, another counter's save, a broken file, another orders folder; never a reading
+    // like the one before, so that the defaults are said once.
+    void theSessionSaysWhenTheSettingsChange()
+    {
+        OrdersSession session(counter());
+        QSignalSpy changed(&session, &OrdersSession::shopSettingsChanged);
+        QCOMPARE(session.shopSettings().state, shopsettings::Reading::Missing);
+        QCOMPARE(session.shopSettings().state, shopsettings::Reading::Missing);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(shopsettings::save(counter(), sample(), shopsettings::read(counter())).outcome,
+            shopsettings::SaveOutcome::Saved);
+        QVERIFY(session.shopSettings().settings == sample());
+        session.shopSettings();
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(writeSettingsFile("[Tax]\nRate=six\n"));
+        QCOMPARE(session.shopSettings().state, shopsettings::Reading::Unreadable);
+        QCOMPARE(changed.size(), 3);
+
+        QTemporaryDir other;
+        session.setFolder(platform::Folder::open(QFile::encodeName(other.path())));
+        QCOMPARE(changed.size(), 4);
+        QCOMPARE(session.lastShopSettings().state, shopsettings::Reading::Missing);
     }
 
     void feeForZip_data()
