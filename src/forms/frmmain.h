@@ -10,9 +10,13 @@
 // table (putOrder), and prints the shop's ticket of the order on the form (modules/ticket.h)
 // through the paper run. It remembers which file is the order's own (the one it last wrote or
 // opened), so that "Proccess order" replaces that one silently and asks before replacing any
-// other. Its status bar, below the client area, names the orders folder and what became of the
-// last save. The orders folder and its index are the orders session's (modules/orderssession.h),
-// which the Deliveries window shares; once the form has first been painted it starts the index.
+// other. "Recalculate" hands the snapshot with the shop's settings to modules/totals.h and puts
+// the total it returns into the total box. Its status bar, below the client area, names the orders
+// folder and what the form last did (the last save, the total's sum, a delivery fee proposed).
+// The orders folder, its index and the shop's settings are the orders session's
+// (modules/orderssession.h), which the Deliveries window shares; once the form has first been
+// painted it starts the index and reads the settings, and "Shop settings..." edits them
+// (frmshopsettings.h).
 #pragma once
 
 #include "modules/earlierparties.h"
