@@ -395,6 +395,13 @@ private slots:
         clerk::type(ui(f)->txtDELZip, QStringLiteral("90210"));
         clerk::press(Qt::Key_Tab);
         QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QString());
+        // Picked as wired out afterwards, the order loses the fee the form proposed.
+        clerk::type(ui(f)->txtDELZip, QStringLiteral("25701"));
+        clerk::press(Qt::Key_Tab);
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QStringLiteral("7.50"));
+        clerk::pick(ui(f)->cmbcontacttype, 4);
+        QCOMPARE(ui(f)->txtADDdeliverycharge->text(), QString());
+        clerk::pick(ui(f)->cmbcontacttype, 1);
         clerk::type(ui(f)->txtADDdeliverycharge, QStringLiteral("12.00"));
         clerk::type(ui(f)->txtDELZip, QStringLiteral("25701"));
         clerk::press(Qt::Key_Tab);

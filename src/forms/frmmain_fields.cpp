@@ -173,6 +173,9 @@ void frmmain::setWireFieldsVisible(bool visible)
 void frmmain::cmbcontacttype_Click()
 {
     setWireFieldsVisible(shopwords::isWireOrder(cmbcontacttype->currentIndex()));
+    // A fee the form proposed goes when the order turns out to be wired out.
+    if (!m_proposedFee.isEmpty() && txtADDdeliverycharge->text() == m_proposedFee)
+        txtDELZip_LostFocus();
 }
 
 void frmmain::OptCAR1_Click()
@@ -372,8 +375,8 @@ void frmmain::txtDELZip_LostFocus()
         m_proposedFee = fee;
     };
     // A pickup has no delivery address; an order wired out is delivered by the other florist.
-    const int contact = cmbcontacttype->currentIndex();
-    const bool wiredOut = contact == 3 || contact == 4;
+    const bool wiredOut
+        = shopwords::contactType(cmbcontacttype->currentIndex()).startsWith(QLatin1String("Wire out"));
     const std::optional<shopsettings::Proposal> fee = txtDELAddress->text().trimmed().isEmpty() || wiredOut
         ? std::nullopt
         : shopsettings::feeForZip(shopSettings(), txtDELZip->text());
