@@ -224,6 +224,8 @@ void frmmain::showFolderStatus()
 void frmmain::showStatusMessage(const QString& text)
 {
     m_saveStatus->setText(text);
+    // Whole in the tool tip, should a long reason not fit beside the folder.
+    m_saveStatus->setToolTip(text);
 }
 
 QString frmmain::statusMessage() const
