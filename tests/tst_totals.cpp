@@ -4,6 +4,7 @@
 #include "modules/shopsettings.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
+#include "platform/core/clock.h"
 #include "support/clerk.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
@@ -250,6 +251,20 @@ private slots:
         clerk::click(ui(f)->cmdRecalculate);
         QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("62.65"));
         QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+    }
+
+    // The total's text has a full stop and two places whatever the clerk's locale, where the
+    // subtotal label follows the locale.
+    void theTotalIgnoresTheLocale()
+    {
+        platform::clock::setLocale(QLocale(QLocale::German, QLocale::Germany));
+        forms::frmmain* f = formWithRoses();
+        QVERIFY(f);
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("62,65"));
+        clerk::type(ui(f)->txtADDdeliverycharge, QStringLiteral("2.50"));
+        clerk::click(ui(f)->cmdRecalculate);
+        QCOMPARE(ui(f)->txtADDTotal->text(), QStringLiteral("69.06"));
+        QCOMPARE(testsupport::prompts(), QStringList());
     }
 
     // Another counter changes the rate: the next Recalculate and the tax label use it, and an
