@@ -18,20 +18,49 @@ unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 
 "$atspinames" enable || fail "accessibility could not be switched on"
 cd "$work"
-"$program" 2>"$work/stderr" &
-app=$!
+# The program joins the bus as it starts; one that started before the bus was ready is started
+# again.
+for attempt in 1 2; do
+    "$program" 2>"$work/stderr" &
+    app=$!
+    if timeout 30 "$atspinames" dump Stemledger "PLX Stemledger Version $version" >/dev/null; then
+        break
+    fi
+    [ "$attempt" = 1 ] || fail "the order form is not on the accessibility bus ($(cat "$work/stderr"))"
+    kill "$app"; wait "$app" 2>/dev/null || true
+done
 id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
-sleep 0.3
-# Into the customer box, then the menu from the keyboard.
-xdotool mousemove --window "$id" 171 $(( bar + 33 )) click 1
-xdotool key alt+f
-sleep 0.3
-xdotool key s
-
-"$atspinames" dump Stemledger "Shop settings" >"$work/names" \
-    || fail "the Shop settings dialog is not on the accessibility bus ($(cat "$work/stderr"))"
+# Into the customer box, then the menu from the keyboard, until the dialog shows (a program
+# still starting may miss the first keys).
+open_dialog() {
+    for _ in $(seq 10); do
+        xdotool mousemove --window "$id" 171 $(( bar + 33 )) click 1
+        sleep 0.3
+        xdotool key alt+f
+        sleep 0.5
+        xdotool key s
+        for _ in $(seq 20); do
+            xdotool search --onlyvisible --name '^Shop settings$' >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        xdotool key Escape Escape
+    done
+    return 1
+}
+# A dialog the registry missed as it appeared is read on its second opening.
+read_names=""
+for _ in 1 2; do
+    open_dialog || fail "Alt+F, S opened no Shop settings dialog"
+    if timeout 30 "$atspinames" dump Stemledger "Shop settings" >"$work/names"; then
+        read_names=yes
+        break
+    fi
+    xdotool key Escape
+    sleep 0.5
+done
+[ -n "$read_names" ] || fail "the Shop settings dialog is not on the accessibility bus ($(cat "$work/stderr"))"
 expected=(
     $'text\tShop name'
     $'text\tShop address'
