@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/mod1.h"
+#include "modules/orderkinds.h"
 #include "modules/sfile.h"
 #include "modules/totals.h"
 #include "orderfile/orderfields.h"
@@ -375,11 +376,10 @@ void frmmain::txtDELZip_LostFocus()
         m_proposedFee = fee;
     };
     // A pickup has no delivery address; an order wired out is delivered by the other florist.
-    const bool wiredOut
-        = shopwords::contactType(cmbcontacttype->currentIndex()).startsWith(QLatin1String("Wire out"));
-    const std::optional<shopsettings::Proposal> fee = txtDELAddress->text().trimmed().isEmpty() || wiredOut
-        ? std::nullopt
-        : shopsettings::feeForZip(shopSettings(), txtDELZip->text());
+    const bool noFee = orderkinds::isPickup(txtDELAddress->text())
+        || orderkinds::isWiredOut(cmbcontacttype->currentIndex());
+    const std::optional<shopsettings::Proposal> fee
+        = noFee ? std::nullopt : shopsettings::feeForZip(shopSettings(), txtDELZip->text());
     if (!fee) {
         // A fee the form proposed for another ZIP goes with it.
         if (!typed.isEmpty())
