@@ -234,9 +234,53 @@ bool isOrderFileName(const QByteArray& name)
     return name.size() > 4 && name.endsWith(".DAT") && !name.startsWith('.');
 }
 
+namespace {
+
+// The local day of a file's time of the last change. localtime_r looks at the system's time zone
+// once; QDateTime's local time looks at /etc/localtime again for every call (a stat each, 8 % of
+// a listing).
+QDate localDayOf(qint64 changedNs)
+{
+    const time_t seconds = time_t(changedNs / 1000000000);
+    struct tm local
+    {
+    };
+    if (!::localtime_r(&seconds, &local))
+        return QDateTime::fromMSecsSinceEpoch(changedNs / 1000000).date();
+    return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLocale& locale);
+
+} // namespace
+
 Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale& locale)
 {
     platform::ReadResult read = folder.read(file.name, orderfile::MaxFileSize);
+    return recordOf(file, read, locale);
+}
+
+Record readRecord(FolderSource& folder, const QByteArray& name, const QLocale& locale)
+{
+    platform::ReadResult read = folder.read(name, orderfile::MaxFileSize);
+    if (read.failure == platform::ReadResult::Missing)
+        return Record();
+    std::optional<FileIdentity> file;
+    if (read.stat)
+        file = FileIdentity { name, read.stat->size, read.stat->changedNs, read.stat->inode };
+    else
+        file = folder.identity(name);
+    if (!file) {
+        wipe(read.bytes);
+        return Record();
+    }
+    return recordOf(*file, read, locale);
+}
+
+namespace {
+
+Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLocale& locale)
+{
     if (!read.ok)
         return Record::ofUnreadable(file, read.reason);
     orderfile::Decoded decoded = orderfile::decode(read.bytes, orderfile::Keep::Summary);
@@ -271,7 +315,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     e.orderTimeText = o.txtSENTime;
     e.deliveryDateText = o.txtDELDDate;
     e.deliveryTimeText = o.txtDELDTime;
-    const QDate fileDate = QDateTime::fromMSecsSinceEpoch(file.changedNs / 1000000).date();
+    const QDate fileDate = localDayOf(file.changedNs);
     e.orderDate = platform::clock::readDate(o.txtSENDate, fileDate, locale);
     e.deliveryDate = platform::clock::readDate(o.txtDELDDate, e.orderDate.value_or(fileDate), locale);
     e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
@@ -290,6 +334,8 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     wipe(o);
     return record;
 }
+
+} // namespace
 
 const Record* Store::find(const QByteArray& name) const
 {
@@ -431,11 +477,16 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
     std::atomic<int> read { 0 };
     const auto work = [&] {
         for (qsizetype i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < names.size();) {
-            const std::optional<FileIdentity> id = folder.identity(names.at(i));
-            // Gone since the listing.
-            if (id) {
-                const Record* before = known.find(id->name);
-                if (before && before->file() == *id) {
+            const QByteArray& name = names.at(i);
+            // A name the index has not seen is read at once, its identity taken from the opened
+            // file: one look at the name fewer (an fstatat a file, 10 % of a first listing). A
+            // null record: gone since the listing.
+            if (const Record* before = known.find(name); !before) {
+                places[i] = readRecord(folder, name, locale);
+                if (!places[i].isNull())
+                    ++read;
+            } else if (const std::optional<FileIdentity> id = folder.identity(name)) {
+                if (before->file() == *id) {
                     places[i] = *before;
                 } else {
                     places[i] = readRecord(folder, *id, locale);

@@ -251,8 +251,7 @@ void OrderIndex::refreshFiles(const QByteArrayList& names)
         for (const QByteArray& name : names) {
             if (job->stop)
                 return;
-            const std::optional<FileIdentity> id = source->identity(name);
-            records.append({ name, id ? readRecord(*source, *id, locale) : Record() });
+            records.append({ name, readRecord(*source, name, locale) });
         }
         job->post(this, [this, job, records] { filesRead(job, records); });
     });

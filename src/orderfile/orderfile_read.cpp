@@ -269,7 +269,7 @@ private:
     {
         const QByteArrayView line = m_lines.at(index);
         for (int value = low; value <= high; ++value) {
-            if (line == numberLine(value)) {
+            if (isNumberLine(line, value)) {
                 into = value;
                 return true;
             }

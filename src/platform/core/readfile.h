@@ -9,10 +9,25 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
+
+// What the file system shows of a file: its size, the time of its last change and its inode.
+struct FileStat
+{
+    qint64 size = -1;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+};
 
 struct ReadResult
 {
+    enum Failure { None, Missing, NotAPlainFile, Unreadable };
+    using Stat = FileStat;
+    ReadResult() = default;
+    ReadResult(bool ok, QByteArray bytes, QString reason, Failure failure, std::optional<Stat> stat = {});
+
     bool ok = false;
     QByteArray bytes;
     // Why the file could not be read, in words for the clerk ("the file no longer exists").
@@ -20,9 +35,21 @@ struct ReadResult
     // What kept it from being read: nothing at the name, something there that is not a plain
     // file (a symbolic link, for a file read in a folder), or a plain file that could not be read
     // (or the name could not even be looked at).
-    enum Failure { None, Missing, NotAPlainFile, Unreadable };
     Failure failure = None;
+    // What the file system showed at the name, where it could be looked at: the opened file's
+    // size, time of the last change and inode (or the name's own, for one refused unopened), so
+    // that a caller keeping files by identity needs no look of its own.
+    std::optional<Stat> stat;
 };
+
+inline ReadResult::ReadResult(
+    bool ok, QByteArray bytes, QString reason, Failure failure, std::optional<Stat> stat)
+    : ok(ok)
+    , bytes(std::move(bytes))
+    , reason(std::move(reason))
+    , failure(failure)
+    , stat(stat)
+{ }
 
 ReadResult readFile(const QString& path, qsizetype maxSize);
 // The file name in folder. A folder that is not open has nothing in it: Missing.
