@@ -260,6 +260,71 @@ private slots:
             11);
     }
 
+    // What the index keeps of an order is its file's texts, character for character (those of
+    // Windows-1252 beyond ASCII included), whether read alone or in a listing of the folder; the
+    // file's identity is the same both ways.
+    void entryHoldsTheFileTexts_data()
+    {
+        QTest::addColumn<bool>("withOccasion");
+        QTest::addColumn<bool>("withItems");
+        QTest::newRow("every field, letters beyond ASCII") << true << true;
+        QTest::newRow("no card occasion, no items") << false << false;
+    }
+
+    void entryHoldsTheFileTexts()
+    {
+        QFETCH(bool, withOccasion);
+        QFETCH(bool, withItems);
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
+        QList<QString*> kept { &o.txtSENCustomer, &o.txtSENAddress, &o.txtSENCity, &o.txtSENState,
+            &o.txtSENZip, &o.txtSENHomePH, &o.txtSENWorkPH, &o.txtDELDevliverto, &o.txtDELAddress,
+            &o.txtDELCity, &o.txtDELState, &o.txtDELZip, &o.txtDELHomePH, &o.txtDELWorkPH,
+            &o.txtDELDirections, &o.txtDELSpecial, &o.txtSENTime, &o.txtDELDTime, &o.txtADDTotal,
+            &o.txtPAYFloristName, &o.txtPAYFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            *kept[i] = QStringLiteral("Jos\u00e9 \u20ac%1 \u2019\u00f1\u00bd\u0178 end").arg(i);
+        o.txtSENDate = QStringLiteral("6/24/2026");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        if (!withOccasion)
+            o.occasion.clear();
+        o.List1 = withItems ? QStringList { QStringLiteral("Cr\u00e8me ros\u00e9s \u2013 \u20ac"), "Fern" }
+                            : QStringList {};
+        o.List2 = withItems ? QStringList { "10", "2" } : QStringList {};
+        QVERIFY(put(QStringLiteral("6.24Jose.DAT"), o));
+
+        const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir->path()));
+        const orderindex::Reading alone
+            = orderindex::readEntry(folder.descriptor(), "6.24Jose.DAT", platform::clock::locale());
+        QVERIFY(alone.entry);
+        const orderindex::Entry& e = *alone.entry;
+        const QStringList got { e.senCustomer, e.senAddress, e.senCity, e.senState, e.senZip, e.senHomePH,
+            e.senWorkPH, e.delDeliverTo, e.delAddress, e.delCity, e.delState, e.delZip, e.delHomePH,
+            e.delWorkPH, e.delDirections, e.delSpecial, e.orderTimeText, e.deliveryTimeText, e.total,
+            e.payFloristName, e.payFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(got.at(i), *kept.at(i));
+        QCOMPARE(e.orderDateText, o.txtSENDate);
+        QCOMPARE(e.deliveryDateText, o.txtDELDDate);
+        QCOMPARE(e.orderDate, std::optional<QDate>(QDate(2026, 6, 24)));
+        QCOMPARE(e.deliveryDate, std::optional<QDate>(QDate(2026, 6, 25)));
+        QCOMPARE(e.occasion, o.occasion);
+        QCOMPARE(e.itemCount, int(o.List1.size()));
+        QCOMPARE(e.firstItem, withItems ? o.List1.constFirst() : QString());
+        QCOMPARE(e.contactType, o.cmbcontacttypeListIndex);
+
+        orderindex::OrderIndex index;
+        index.setFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        const QList<orderindex::Entry> listed = index.entries();
+        const auto at = std::find_if(listed.cbegin(), listed.cend(),
+            [](const orderindex::Entry& l) { return l.file.name == "6.24Jose.DAT"; });
+        QVERIFY(at != listed.cend());
+        QVERIFY(at->file == e.file);
+        QCOMPARE(at->senCustomer, e.senCustomer);
+        QCOMPARE(at->firstItem, e.firstItem);
+        QCOMPARE(at->total, e.total);
+    }
+
     // A file the program may not read is listed with that reason (as another user than root,
     // who reads every file).
     void fileWithoutPermission()

@@ -284,54 +284,65 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
     if (!read.ok)
         return Record::ofUnreadable(file, read.reason);
     orderfile::Decoded decoded = orderfile::decode(read.bytes, orderfile::Keep::Summary);
-    wipe(read.bytes);
     if (!decoded.order) {
+        wipe(read.bytes);
         const orderfile::DecodeError& e = decoded.error;
         return Record::ofUnreadable(file,
             (e.line > 0 ? QStringLiteral("it is not a whole order file: line %1: expected ").arg(e.line)
                         : QStringLiteral("it is not a whole order file: expected "))
                 + e.expected + QStringLiteral("; found ") + e.found);
     }
-    OrderSnapshot& o = *decoded.order;
+    // The fields kept, by the record's order: straight from the file's lines into the record.
+    static const std::array<QString OrderSnapshot::*, Record::FieldCount> members = [] {
+        std::array<QString OrderSnapshot::*, Record::FieldCount> m {};
+        m[Record::SenCustomer] = &OrderSnapshot::txtSENCustomer;
+        m[Record::SenAddress] = &OrderSnapshot::txtSENAddress;
+        m[Record::SenCity] = &OrderSnapshot::txtSENCity;
+        m[Record::SenState] = &OrderSnapshot::txtSENState;
+        m[Record::SenZip] = &OrderSnapshot::txtSENZip;
+        m[Record::SenHomePH] = &OrderSnapshot::txtSENHomePH;
+        m[Record::SenWorkPH] = &OrderSnapshot::txtSENWorkPH;
+        m[Record::DelDeliverTo] = &OrderSnapshot::txtDELDevliverto;
+        m[Record::DelAddress] = &OrderSnapshot::txtDELAddress;
+        m[Record::DelCity] = &OrderSnapshot::txtDELCity;
+        m[Record::DelState] = &OrderSnapshot::txtDELState;
+        m[Record::DelZip] = &OrderSnapshot::txtDELZip;
+        m[Record::DelHomePH] = &OrderSnapshot::txtDELHomePH;
+        m[Record::DelWorkPH] = &OrderSnapshot::txtDELWorkPH;
+        m[Record::DelDirections] = &OrderSnapshot::txtDELDirections;
+        m[Record::DelSpecial] = &OrderSnapshot::txtDELSpecial;
+        m[Record::OrderDateText] = &OrderSnapshot::txtSENDate;
+        m[Record::OrderTimeText] = &OrderSnapshot::txtSENTime;
+        m[Record::DeliveryDateText] = &OrderSnapshot::txtDELDDate;
+        m[Record::DeliveryTimeText] = &OrderSnapshot::txtDELDTime;
+        m[Record::Occasion] = &OrderSnapshot::occasion;
+        m[Record::Total] = &OrderSnapshot::txtADDTotal;
+        m[Record::PayFloristName] = &OrderSnapshot::txtPAYFloristName;
+        m[Record::PayFloristCity] = &OrderSnapshot::txtPAYFloristCity;
+        return m;
+    }();
+    std::array<QByteArrayView, Record::FieldCount> lines {};
+    for (int f = 0; f < Record::FieldCount; ++f) {
+        if (f == Record::FirstItem)
+            lines[size_t(f)] = decoded.firstItem;
+        else
+            lines[size_t(f)] = decoded.line(members[size_t(f)]);
+    }
     Entry e;
     e.file = file;
-    e.senCustomer = o.txtSENCustomer;
-    e.senAddress = o.txtSENAddress;
-    e.senCity = o.txtSENCity;
-    e.senState = o.txtSENState;
-    e.senZip = o.txtSENZip;
-    e.senHomePH = o.txtSENHomePH;
-    e.senWorkPH = o.txtSENWorkPH;
-    e.delDeliverTo = o.txtDELDevliverto;
-    e.delAddress = o.txtDELAddress;
-    e.delCity = o.txtDELCity;
-    e.delState = o.txtDELState;
-    e.delZip = o.txtDELZip;
-    e.delHomePH = o.txtDELHomePH;
-    e.delWorkPH = o.txtDELWorkPH;
-    e.delDirections = o.txtDELDirections;
-    e.delSpecial = o.txtDELSpecial;
-    e.orderDateText = o.txtSENDate;
-    e.orderTimeText = o.txtSENTime;
-    e.deliveryDateText = o.txtDELDDate;
-    e.deliveryTimeText = o.txtDELDTime;
+    const QString orderDate = orderfile::textOf(lines[Record::OrderDateText]);
+    const QString deliveryDate = orderfile::textOf(lines[Record::DeliveryDateText]);
     const QDate fileDate = localDayOf(file.changedNs);
-    e.orderDate = platform::clock::readDate(o.txtSENDate, fileDate, locale);
-    e.deliveryDate = platform::clock::readDate(o.txtDELDDate, e.orderDate.value_or(fileDate), locale);
-    e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
-    e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
-    e.contactType = o.cmbcontacttypeListIndex;
-    e.payFloristName = o.txtPAYFloristName;
-    e.payFloristCity = o.txtPAYFloristCity;
-    e.occasion = o.occasion;
+    e.orderDate = platform::clock::readDate(orderDate, fileDate, locale);
+    e.deliveryDate = platform::clock::readDate(deliveryDate, e.orderDate.value_or(fileDate), locale);
+    e.orderTime = platform::clock::readTime(orderfile::textOf(lines[Record::OrderTimeText]), locale);
+    e.deliveryTime = platform::clock::readTime(orderfile::textOf(lines[Record::DeliveryTimeText]), locale);
+    e.contactType = decoded.order->cmbcontacttypeListIndex;
     e.itemCount = int(decoded.itemCount);
-    if (!o.List1.isEmpty())
-        e.firstItem = o.List1.constFirst();
-    e.total = o.txtADDTotal;
-    const Record record = Record::ofOrder(e);
-    // The entry shares the snapshot's strings: gone first, so that the snapshot's are its own.
-    e = Entry();
-    wipe(o);
+    const Record record = Record::ofFileLines(e, lines);
+    // The lines are views into the bytes read: wiped only now.
+    wipe(read.bytes);
+    wipe(*decoded.order);
     return record;
 }
 
