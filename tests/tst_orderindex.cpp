@@ -509,6 +509,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), 1, 2000);
     }
 
+    // Files named to be read again (a save's own, the names of a change notice) are read, whether
+    // one small file (read at once) or more or a large one (on a worker), a file gone included;
+    // what changed is told afterwards, never inside the call.
+    void namedFilesReadAgain_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("one small file") << QStringList { "6.25Baker.DAT" } << false << false;
+        QTest::newRow("two files") << QStringList { "6.25Baker.DAT", "6.25Dunn.DAT" } << false << false;
+        QTest::newRow("one large file") << QStringList { "6.25Baker.DAT" } << true << false;
+        QTest::newRow("one file gone") << QStringList { "6.25Baker.DAT" } << false << true;
+    }
+
+    void namedFilesReadAgain()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, large);
+        QFETCH(bool, removed);
+        orderindex::OrderIndex::setWatcher([](const platform::Folder&, QObject*) { return nullptr; });
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QByteArrayList named;
+        for (const QString& name : names) {
+            OrderSnapshot moved = order(name.mid(4, name.size() - 8), QStringLiteral("6/25/2026"),
+                QStringLiteral("9:00:00 AM"), QStringLiteral("6/27/2026"), QStringLiteral("10:30 AM"));
+            if (large)
+                moved.txtCARCard = QStringList(3000, QStringLiteral("Happy birthday, with love")).join('\n');
+            if (removed)
+                QVERIFY(QFile::remove(m_dir->filePath(name)));
+            else
+                QVERIFY(put(name, moved));
+            named.append(QFile::encodeName(name));
+        }
+        QSignalSpy changed(&index, &orderindex::OrderIndex::changed);
+        index.refreshFiles(named);
+        QCOMPARE(changed.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 2000);
+        QCOMPARE(
+            day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), removed ? 0 : names.size());
+        QCOMPARE(index.entries().size(), removed ? 4 : 5);
+        orderindex::OrderIndex::setWatcher({});
+    }
+
     // Changes that keep coming closer than the settling wait are still read, at least every two
     // seconds while they last.
     void churnDoesNotStarve()
