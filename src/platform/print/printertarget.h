@@ -7,11 +7,12 @@
 // and is made in memory; EndDoc hands it to the printer's queue through CUPS, or, when it goes to
 // a PDF file (printing to a file, or no printer installed), saves it as order files are saved: a
 // new file readable by its owner only, put in place whole, never written through a link or into
-// a file that another name shares. The clerk is told where the file is, or what went wrong, with
-// the printer or the file and the reason.
+// a file that another name shares. What the clerk is to be told (where the file is, or what went
+// wrong, with the printer or the file and the reason) goes to whoever prints, who shows it.
 #pragma once
 
 #include "platform/core/folder.h"
+#include "platform/print/printer.h"
 #include "platform/surface/printtarget.h"
 
 #include <QBuffer>
@@ -50,6 +51,9 @@ public:
 
     QPrinter& printer() const { return *m_printer; }
     void setWording(const Wording& wording) { m_wording = wording; }
+    // Where what became of a document goes. The printer's queue answers once lp has, maybe after
+    // this target and the window that printed have gone, so `tell` must need neither.
+    void setTell(printer::Tell tell) { m_tell = std::move(tell); }
     // What the target runs instead of NewPage where a line would start below the printable area:
     // a new page with whatever starts every page.
     void setPageStart(std::function<void()> start) { m_pageStart = std::move(start); }
@@ -70,13 +74,14 @@ private:
     void saveToFile(const QByteArray& pdf);
     // Whether the page being printed is one of those the clerk asked for.
     bool pageWanted() const;
-    void fail(const QString& message);
+    void tell(const QString& message, int style) const;
     QString fileFailure(const QString& reason) const;
     QString printerFailure(const QString& reason) const;
     static QString printerFailure(const Wording& wording, const QString& printerName, const QString& reason);
 
     std::unique_ptr<QPrinter> m_printer;
     Wording m_wording;
+    printer::Tell m_tell;
     std::function<void()> m_pageStart;
     // The document under way, and the PDF writer on it.
     QBuffer m_document;
