@@ -86,7 +86,7 @@ private slots:
         QPrinter printer;
         QPrintDialog dialog(&printer);
         const QString proposed = m_orderDir.path() + QStringLiteral("/6.25Jane Smith.pdf");
-        QVERIFY(platform::printer::takeOverFileName(dialog, proposed, [](const platform::Notice&) { }));
+        QVERIFY(platform::printer::takeOverFileName(dialog, proposed, [](const platform::Notice&) {}));
         QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->text(), proposed);
     }
 
