@@ -7,11 +7,10 @@
 # libraries by their folder ("orderfile", "platform/core") and Qt's modules by name ("Qt Core",
 # "Qt Print Support"); "everything below it", the system's headers and the like are free words.
 # What a library may use, it may use with everything that one may use (a Qt module with the
-# modules its QtXDepends header names). A source belongs to the
-# library of the nearest folder above it with a CMakeLists.txt; each of its includes (and each
-# header a .ui file names) must be of its own library or one it may use. No two libraries may use
-# each other. The check fails naming each include that breaks this, and each library that says
-# nothing of what it may use.
+# modules its QtXDepends header names). A source belongs to the library of the nearest folder
+# above it with a CMakeLists.txt; each of its includes (and each header a .ui file names) must be
+# of its own library or one it may use. No two libraries may use each other. The check fails
+# naming each include that breaks this, and each library that says nothing of what it may use.
 cmake_minimum_required(VERSION 3.22)
 
 if(NOT SOURCE OR NOT QT_HEADERS)
