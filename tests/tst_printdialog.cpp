@@ -28,6 +28,8 @@
 #include <unistd.h>
 #include <utility>
 
+using testsupport::ui;
+
 class TestPrintDialog final : public QObject
 {
     Q_OBJECT
@@ -270,7 +272,7 @@ private slots:
         QFETCH(bool, folderLeft);
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
-        frmmain->txtSENCustomer->setText(customer);
+        ui(frmmain.get())->txtSENCustomer->setText(customer);
         if (folderLeft)
             QVERIFY(QDir::setCurrent(m_home.path()));
         QString proposed;

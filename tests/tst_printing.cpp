@@ -51,7 +51,7 @@ private slots:
 
         platform::PrinterTarget printer(platform::printer::makePrinter());
         printer.setTell(forms::showPrintOutcome);
-        auto* window = new forms::frmPicture();
+        auto* window = new forms::frmPicture(testsupport::session());
         window->setOutputTarget(&printer);
         window->PrintHeader();
         window->LoadPLX->trigger();
