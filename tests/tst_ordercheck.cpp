@@ -285,8 +285,8 @@ private slots:
 
         clerk::click(ui(f)->cmdcheckinfo);
         QCOMPARE(shown,
-            (QStringList { "PLX Stemledger: You Must enter the FloralShop Name",
-                "PLX Stemledger: You Must enter the encloser card text" }));
+            (QStringList { "PLX Stemledger: " + checkmessages::of("txtPAYFloristName"),
+                "PLX Stemledger: " + checkmessages::of("txtCARCard") }));
         QCOMPARE(owners, (QList<QWidget*> { f, f }));
         QTRY_COMPARE(testsupport::focusName(), QStringLiteral("txtCARCard"));
         QVERIFY(f->isActiveWindow());
