@@ -1,6 +1,7 @@
 // The day's two printouts from the Deliveries window, for the paper run: the route sheet of the
-// day's deliveries (one block per stop in time order, with a line to write the delivery time on;
-// pickups left off) and the list of the orders taken on a day with their totals and the sum. Both
+// day's deliveries (one block per stop in time order: the recipient, where, the first item and
+// "+N more", the order's file, a line to write the delivery time on; pickups and wired-out
+// orders left off) and the list of the orders taken on a day with their totals and the sum. Both
 // print in Verdana 10 points below the page header and never start a page of their own.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 
 #include <cerrno>
@@ -175,7 +176,10 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
     switch (saved.outcome) {
     case SaveResult::Saved:
-        tell(m_wording.saved + QLatin1Char('\n') + shown, vbInformation);
+        if (m_done)
+            m_done(QStringLiteral("%1 saved as %2").arg(m_wording.what, shown));
+        else
+            tell(m_wording.saved + QLatin1Char('\n') + shown, vbInformation);
         return;
     case SaveResult::SavedUnconfirmed:
         tell(m_wording.saved + QLatin1Char('\n') + shown
@@ -217,11 +221,18 @@ void PrinterTarget::EndDoc()
         return;
     }
     // The verdict comes when lp has answered, maybe after this target and its window have gone.
+    // The printer as the print dialog lists it: its description, or its queue's name.
+    const QString shownName = QPrinterInfo::printerInfo(m_printer->printerName()).description();
     printer::submitJob(*m_printer, pdf,
-        [wording = m_wording, name = m_printer->printerName(), tell = m_tell](
+        [wording = m_wording, name = m_printer->printerName(), done = m_done, tell = m_tell,
+            shown = shownName.isEmpty() ? m_printer->printerName() : shownName](
             const std::optional<QString>& refusal) {
-            if (refusal && tell)
-                tell(Notice(printerFailure(wording, name, *refusal), vbCritical, wording.title));
+            if (refusal) {
+                if (tell)
+                    tell(Notice(printerFailure(wording, name, *refusal), vbCritical, wording.title));
+            } else if (done) {
+                done(QStringLiteral("Sent to printer %1").arg(shown));
+            }
         });
 }
 

@@ -7,8 +7,9 @@
 // and is made in memory; EndDoc hands it to the printer's queue through CUPS, or, when it goes to
 // a PDF file (printing to a file, or no printer installed), saves it as order files are saved: a
 // new file readable by its owner only, put in place whole, never written through a link or into
-// a file that another name shares. What the clerk is to be told (where the file is, or what went
-// wrong, with the printer or the file and the reason) goes to whoever prints, who shows it.
+// a file that another name shares. What the clerk is to be told (where the file is or which
+// printer took it, or what went wrong, with the printer or the file and the reason) goes to
+// whoever prints, who shows it.
 #pragma once
 
 #include "platform/core/folder.h"
@@ -36,6 +37,8 @@ public:
         QString notPrinted = QStringLiteral("The pages were not printed");
         QString saved = QStringLiteral("The pages were saved as a PDF file:");
         QString title;
+        // What is printed, as the line that says it went well names it: "Route sheet".
+        QString what = QStringLiteral("Pages");
     };
 
     explicit PrinterTarget(std::unique_ptr<QPrinter> printer);
@@ -51,15 +54,20 @@ public:
 
     QPrinter& printer() const { return *m_printer; }
     void setWording(const Wording& wording) { m_wording = wording; }
-    // Where what became of a document goes. The printer's queue answers once lp has, maybe after
-    // this target and the window that printed have gone, so `tell` must need neither.
-    void setTell(printer::Tell tell) { m_tell = std::move(tell); }
     // What the target runs instead of NewPage where a line would start below the printable area:
     // a new page with whatever starts every page.
     void setPageStart(std::function<void()> start) { m_pageStart = std::move(start); }
     // The folder the order files go to, where a PDF file is named when none was chosen, and
     // which a PDF file chosen there is saved into (the current folder until it is set).
     void setFolder(const Folder& folder) { m_folder = folder; }
+    // Where the clerk is told that the printout went well ("Route sheet saved as ...pdf", "Sent to
+    // printer Front desk"): the status line of the window that printed it. Without it, a PDF
+    // saved is told through setTell and a job taken by the queue is not said.
+    void setDone(std::function<void(const QString&)> done) { m_done = std::move(done); }
+    // Where the rest of what became of a document goes (failures, a PDF saved when there is no
+    // setDone), for a box. The printer's queue answers once lp has, maybe after this target and
+    // the window that printed have gone, so `tell` must need neither.
+    void setTell(printer::Tell tell) { m_tell = std::move(tell); }
 
 protected:
     const QPaintDevice* metricsDevice() const override;
@@ -83,6 +91,7 @@ private:
     Wording m_wording;
     printer::Tell m_tell;
     std::function<void()> m_pageStart;
+    std::function<void(const QString&)> m_done;
     // The document under way, and the PDF writer on it.
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
