@@ -9,8 +9,10 @@ set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/scripts/setup.sh" test
 build="$top/build-asan"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTEMLEDGER_WERROR=ON \
-    -DBUILD_TESTING=ON -DSTEMLEDGER_SANITIZE=address >/dev/null
+# -O1, as the sanitizers advise, and line tables alone for their reports: a third less compiling
+# than -O2 -g, which counts on CI's two cores; asserts on.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DSTEMLEDGER_WERROR=ON -DBUILD_TESTING=ON -DSTEMLEDGER_SANITIZE=address >/dev/null
 cmake --build "$build" --parallel --target widget_free_tests
 cd "$build"
 # A finding ends the test with its report; leaks are findings too.
