@@ -5,6 +5,7 @@
 #include "modules/orderindex.h"
 #include "modules/orderprintout.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
@@ -138,7 +139,7 @@ bool frmDeliveries::event(QEvent* event)
 {
     // A share sends no change notices: the folder is looked at again when the window comes forward.
     if (event->type() == QEvent::WindowActivate && !index().followsChanges())
-        index().refresh();
+        index().lookAgain();
     return QWidget::event(event);
 }
 
@@ -146,7 +147,7 @@ void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date());
+    m_day = daylist::listDay(index().store(), choice, dtpDay->date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()
@@ -245,8 +246,9 @@ void frmDeliveries::cmdPrint_Click()
 {
     // Every sheet carries the preview's page header, its pages counted from 1.
     qint16 page = 0;
-    printOnPaper(dayPrintout(m_day, platform::clock::locale()), m_session.folder(), this,
-        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
+    printOnPaper(dayPrintout(m_day, platform::clock::locale(),
+                     shopsettings::heading(m_session.shopSettings().settings)),
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -280,7 +282,8 @@ void frmDeliveries::cmdPrintTickets_Click()
                   QLatin1String(wiredOut == 1 ? "it" : "them"));
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
-                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd")),
+                         shopsettings::heading(m_session.shopSettings().settings)),
             m_session.folder(), this, {}, left);
     else if (!left.isEmpty())
         sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);

@@ -35,7 +35,7 @@ QString dayHeading(const daylist::Day& day, const QLocale& locale)
         + platform::clock::shortDateText(day.date, locale);
 }
 
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     const bool route = day.choice == daylist::Choice::DeliveriesOn;
     const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -45,15 +45,16 @@ Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
         route ? QStringLiteral("The route sheet was saved as a PDF file:")
               : QStringLiteral("The orders list was saved as a PDF file:"),
         route ? QStringLiteral("Route sheet") : QStringLiteral("Orders list"),
-        [day, locale, route](platform::PrintSurface& surface) {
+        [day, locale, route, shop](platform::PrintSurface& surface) {
             if (route)
-                printRouteSheet(surface, day, locale);
+                printRouteSheet(surface, day, locale, shop);
             else
                 printOrdersList(surface, day, locale);
         } };
 }
 
-void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale)
+void printRouteSheet(
+    platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
@@ -65,6 +66,8 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
     }
     const auto text = [&target](const QString& field) { return textOn(target, field); };
     target.print({});
+    if (!shop.isEmpty())
+        target.print({ shop });
     target.print({ dayHeading(day, locale) });
     target.print(
         { stops.size() == 1 ? QStringLiteral("1 stop") : QStringLiteral("%1 stops").arg(stops.size()) });
