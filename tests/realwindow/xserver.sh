@@ -20,15 +20,21 @@ fail() {
     exit 1
 }
 
-# What the checks wait for, instead of sleeping for a while: a command that says it has come
-# (polled every 50 ms; after SECONDS the check fails, naming WHAT).
-wait_for() { # SECONDS WHAT COMMAND...
-    local deadline=$(( $(date +%s%N) + $1 * 1000000000 )) what=$2
-    shift 2
+# What the checks wait for, instead of sleeping for a while: a command that says it has come,
+# polled every 50 ms; false when it has not come within SECONDS.
+within() { # SECONDS COMMAND...
+    local deadline=$(( $(date +%s%N) + $1 * 1000000000 ))
+    shift
     until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || fail "waited in vain for $what"
+        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
         sleep 0.05
     done
+}
+# The same, failing the check, naming WHAT, when it has not come.
+wait_for() { # SECONDS WHAT COMMAND...
+    local seconds=$1 what=$2
+    shift 2
+    within "$seconds" "$@" || fail "waited in vain for $what"
 }
 # What a window shows, or the part GEOMETRY (WxH+X+Y, in the window) of it, as a digest.
 look() { # WINDOW [GEOMETRY]
