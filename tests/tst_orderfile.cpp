@@ -195,8 +195,9 @@ private slots:
     }
 
     // The status bar names the orders folder, and after each press what became of it: the file
-    // and the time it was saved, or that it was not; that text stays until the next press. A
-    // save that works shows no message box.
+    // and the time it was saved, or that it was not; that text stays until the next press, and
+    // names no other order than the form's: "New order" and "Reset form" clear it, "Open order..."
+    // names the file opened. A save that works shows no message box.
     void statusBarTellsWhatTheSaveDid()
     {
         forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
@@ -211,7 +212,10 @@ private slots:
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
         QVERIFY(testsupport::messages().isEmpty());
         f->mnuNewOrder_Click();
-        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+        QCOMPARE(f->saveStatus(), QString());
+        QVERIFY(f->openOrderFile(QStringLiteral("6.25Smith.DAT")));
+        QCOMPARE(f->saveStatus(), QStringLiteral("Opened 6.25Smith.DAT"));
+        f->mnuNewOrder_Click();
 
         // A folder at the name, which the save refuses.
         QVERIFY(QDir().mkdir(QStringLiteral("6.25Jones.DAT")));
@@ -221,7 +225,7 @@ private slots:
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
         f->cmdreset_Click();
-        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
+        QCOMPARE(f->saveStatus(), QString());
 
         f->txtSENCustomer->setText(QStringLiteral("A/B"));
         QTest::mouseClick(f->cmdproccess, Qt::LeftButton);

@@ -6,6 +6,7 @@
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
+#include "platform/controls/announcement.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
@@ -197,6 +198,19 @@ void frmmain::setUpStatusBar()
     m_folderStatus->setContentsMargins(0, 0, 4, 0);
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
+    m_announcement = new platform::Announcement(statusbar);
+}
+
+void frmmain::showStatus(const QString& text)
+{
+    m_saveStatus->setText(text);
+    m_announcement->say(text);
+}
+
+void frmmain::showPassingStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+    m_announcement->say(text);
 }
 
 QString frmmain::saveStatus() const
@@ -218,34 +232,68 @@ void frmmain::showFolderStatus()
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
 }
 
-void frmmain::showSaveStatus(const QString& fileName, bool saved)
+void frmmain::showSaveStatus(const QString& fileName, bool saved, const QString& note)
 {
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
     if (saved)
-        m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
+        showStatus(QStringLiteral("%1 saved at %2").arg(fileName, time) + note);
     else if (fileName.isEmpty())
-        m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
+        showStatus(QStringLiteral("The order was not saved (%1)").arg(time));
     else
-        m_saveStatus->setText(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+        showStatus(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+}
+
+// A delivery whose date does not read as one is saved as typed, but no day lists it: the clerk
+// is told with the save. The date is read as the order index reads it.
+QString frmmain::undatedDeliveryNote(const OrderSnapshot& order)
+{
+    if (order.txtDELAddress.trimmed().isEmpty())
+        return QString();
+    const QDate today = platform::clock::now().date();
+    const QDate ordered = platform::clock::readDate(order.txtSENDate, today).value_or(today);
+    if (platform::clock::readDate(order.txtDELDDate, ordered))
+        return QString();
+    return QStringLiteral(
+        "; its delivery date \"%1\" is not a date, so it is on no day's list of deliveries.")
+        .arg(order.txtDELDDate);
+}
+
+// The Replace question's third answer saves the order beside the other file, under the first free
+// name, with its customer text as it is; the button shows that name, its "&" as "&&".
+Sfile::Answer frmmain::askReplace(const QString& prompt, const QString& title, const QString& freeName)
+{
+    QStringList buttons { QStringLiteral("Replace") };
+    if (!freeName.isEmpty())
+        buttons.append(
+            QStringLiteral("&Save as ") + QString(freeName).replace(QLatin1Char('&'), QLatin1String("&&")));
+    buttons.append(QStringLiteral("Cancel"));
+    const int answer = platform::AskChoice(prompt, title, buttons, int(buttons.size()) - 1);
+    if (answer == 0)
+        return Sfile::Answer::Replace;
+    if (answer == 1 && !freeName.isEmpty())
+        return Sfile::Answer::SaveAs;
+    return Sfile::Answer::Keep;
 }
 
 void frmmain::cmdproccess_Click()
 {
-    const auto mayReplace = [](const QString& prompt, const QString& title) {
-        return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
-            == 0;
-    };
     const OrderSnapshot order = takeSnapshot();
-    // The name the writer gives the file (the day of the press, the customer).
-    const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
+    const QDate today = platform::clock::now().date();
+    // The name the writer gives the file: the day of the press and the customer, or the file a
+    // "Save as" wrote while the day and the customer text are still those it was saved with.
+    const bool againAs = m_savedAs && m_savedAs->day == today && m_savedAs->customer == order.txtSENCustomer;
+    const QString asName = againAs ? m_ownFile.name() : QString();
+    const QString fileName = !asName.isEmpty() ? asName
+        : orderfile::forbiddenNameCharacter(order.txtSENCustomer)
         ? QString()
-        : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+        : orderfile::fileName(today, order.txtSENCustomer);
     if (!orderFolderOpens()) {
         showSaveStatus(fileName, false);
         return;
     }
-    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
+    const Sfile::WriteResult result
+        = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, &frmmain::askReplace, asName);
     // A folder that does not keep files owner-only is named once while the program runs.
     static bool toldOfSharedFolder = false;
     if (result.sharedFolder && !toldOfSharedFolder) {
@@ -256,6 +304,10 @@ void frmmain::cmdproccess_Click()
         tell(*result.notice);
     if (result.written) {
         m_ownFile = *result.written;
+        if (m_ownFile.name() != orderfile::fileName(today, order.txtSENCustomer))
+            m_savedAs = SavedAs { today, order.txtSENCustomer };
+        else
+            m_savedAs.reset();
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
         // The next order's lookup offers this one's sender and recipient, without waiting for the
@@ -263,7 +315,8 @@ void frmmain::cmdproccess_Click()
         if (m_indexing)
             orderindex::OrderIndex::instance().refresh();
     }
-    showSaveStatus(fileName, result.written.has_value());
+    showSaveStatus(result.fileName.isEmpty() ? fileName : result.fileName, result.written.has_value(),
+        undatedDeliveryNote(order));
 }
 
 // The order index is read once the form is on the screen, so that the clerk does not wait for it.

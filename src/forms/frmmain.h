@@ -24,6 +24,7 @@
 #include "ui_frmmain.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QMainWindow>
 
 #include <optional>
@@ -33,6 +34,10 @@ struct Field;
 }
 
 class QSessionManager;
+
+namespace platform {
+class Announcement;
+}
 
 namespace forms {
 
@@ -143,8 +148,15 @@ private:
     // Names the orders folder in the status bar.
     void showFolderStatus();
     // What became of a press of "Proccess order" for the file fileName (empty when the customer
-    // gives the order no file name).
-    void showSaveStatus(const QString& fileName, bool saved);
+    // gives the order no file name), with a note on what the save means for the order.
+    void showSaveStatus(const QString& fileName, bool saved, const QString& note = QString());
+    // The status line's text about the order on the form, also said to a screen reader; empty
+    // clears it.
+    void showStatus(const QString& text);
+    // Says a passing status bar message to a screen reader too.
+    void showPassingStatus(const QString& text);
+    static QString undatedDeliveryNote(const OrderSnapshot& order);
+    static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();
@@ -201,10 +213,20 @@ private:
     // The file the order on the form was last written to or opened from; none for a new order
     // (after start-up, "Reset form" and "New order"), whatever file has its name.
     Sfile::OwnFile m_ownFile;
+    // The day and customer text of the order saved as a free name of its own ("6.25Smith 2.DAT",
+    // the Replace question's "Save as"): while they are the same, "Proccess order" writes that
+    // file again.
+    struct SavedAs
+    {
+        QDate day;
+        QString customer;
+    };
+    std::optional<SavedAs> m_savedAs;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     platform::Folder m_orderFolder;
     QLabel* m_saveStatus = nullptr;
+    platform::Announcement* m_announcement = nullptr;
     QLabel* m_folderStatus = nullptr;
     // The running sum of the prices added to the item list; only "add to list" changes it.
     double Subtotal = 0.0;

@@ -334,8 +334,11 @@ void frmmain::cmdreset_Click()
     // The boxes Reset leaves as they are start the next order without the last one's edits.
     for (QLineEdit* box : { txtDELDirections, cmbcontacttype->lineEdit(), cmbPAYWire->lineEdit() })
         platform::forgetUndoHistory(box);
-    // The next order has no file yet, whatever file has the name of the last one.
+    // The next order has no file yet, whatever file has the name of the last one, and the status
+    // line names no save of it.
     m_ownFile = Sfile::OwnFile();
+    m_savedAs.reset();
+    showStatus(QString());
 }
 
 } // namespace forms

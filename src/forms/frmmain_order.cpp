@@ -95,6 +95,9 @@ void frmmain::mnuNewOrder_Click()
     putStartValues();
     rememberWrittenOrder();
     m_ownFile = Sfile::OwnFile();
+    m_savedAs.reset();
+    // The last save was another order's.
+    showStatus(QString());
 }
 
 void frmmain::mnuOpenOrder_Click()
@@ -144,6 +147,8 @@ bool frmmain::openOrder(const Sfile::ReadResult& read)
     putOrder(opened->order);
     rememberWrittenOrder();
     m_ownFile = opened->file;
+    m_savedAs.reset();
+    showStatus(QStringLiteral("Opened %1").arg(m_ownFile.name()));
     return true;
 }
 
