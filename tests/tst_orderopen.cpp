@@ -583,12 +583,14 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries,
-                f->mnuOrdersFolder }));
+                f->mnuOrdersFolder, f->mnuQuit }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
-        QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
+        QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders fo&lder..."));
+        QCOMPARE(f->mnuQuit->text(), QStringLiteral("&Quit"));
+        QCOMPARE(f->mnuQuit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(f->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -600,6 +602,30 @@ private slots:
             f->mnuFile->hide();
             QTRY_VERIFY(!f->mnuFile->isVisible());
         }
+    }
+
+    // "Quit" (Ctrl+Q) ends the program as closing the window does: after the question when the
+    // form holds an order not yet written, and No keeps the window and the order.
+    void quitAsksFirst()
+    {
+        QPointer<forms::frmmain> f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_questions, 0);
+        QTRY_VERIFY(!f);
+
+        f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        m_answer = false;
+        QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_questions, 1);
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smith"));
+        m_answer = true;
+        f->mnuQuit->trigger();
+        QCOMPARE(m_questions, 2);
+        QTRY_VERIFY(!f);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "forms/frmmain.h"
 
+#include "forms/filemenu.h"
 #include "forms/formrefs.h"
 #include "forms/print.h"
 #include "modules/orderindex.h"
@@ -34,6 +35,7 @@ frmmain::frmmain(QWidget* parent)
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     create();
     setupUi(this);
+    layOutFileMenu(mnuFile, this);
     setUpStatusBar();
     // The menu bar stands above the client area, which keeps its 8520 x 10575 twips, and the
     // status bar below it.
@@ -59,6 +61,7 @@ frmmain::frmmain(QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuQuit, &QAction::triggered, this, &frmmain::mnuQuit_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -344,6 +347,13 @@ void frmmain::mnuDeliveries_Click()
 {
     if (forms::frmDeliveries* deliveries = ::frmDeliveries.get())
         deliveries->Show();
+}
+
+// The program ends as it does when the window is closed: after the question, when the form holds
+// an order not yet written.
+void frmmain::mnuQuit_Click()
+{
+    close();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

@@ -90,6 +90,7 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuQuit_Click();
 
 signals:
     // The orders folder is another one, or the one that could not be opened opened at last.
@@ -166,6 +167,8 @@ private:
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;
     QList<QRadioButton*> occasionOptions() const;
+    // An arrow key in the occasions: true once it has moved to and chosen the next one.
+    bool chooseOccasionByArrow(QObject* watched, QEvent* event);
     QString chosenOccasion() const;
     // The control of a field of the order's table, by its name, as the class its kind is kept in;
     // none for the occasion, which is nine options.
@@ -195,6 +198,7 @@ private:
     void fillRecipient(const EarlierParties::Party& recipient);
 
     bool m_centred = false;
+    bool m_movingBetweenOccasions = false;
     // Whether the order index has been handed the orders folder (after the first paint).
     bool m_indexing = false;
     EarlierParties::Lookup m_earlierParties;

@@ -11,7 +11,9 @@
 #include "platform/core/numbers.h"
 #include "platform/session/dialogs.h"
 
+#include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -42,6 +44,30 @@ void frmmain::setUpFieldBehaviour()
         box->installEventFilter(this);
     chkADDDiscount->installEventFilter(this);
     chkADDtaxfree->installEventFilter(this);
+    for (QRadioButton* option : occasionOptions())
+        option->installEventFilter(this);
+}
+
+// Qt's arrow keys between option buttons choose the one they move to only when the one they
+// leave was chosen (qt-notes.md, point 19): from the occasions of a fresh form they would move the
+// focus and choose nothing. Here they choose the occasion they move to, as on every desktop.
+bool frmmain::chooseOccasionByArrow(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_movingBetweenOccasions)
+        return false;
+    auto* option = qobject_cast<QRadioButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QList<int> arrows { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+    if (!option || !occasionOptions().contains(option) || !arrows.contains(key->key())
+        || key->modifiers() != Qt::NoModifier)
+        return false;
+    m_movingBetweenOccasions = true;
+    QCoreApplication::sendEvent(option, event);
+    m_movingBetweenOccasions = false;
+    auto* reached = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    if (reached && reached != option && occasionOptions().contains(reached) && !reached->isChecked())
+        reached->click();
+    return true;
 }
 
 namespace {
@@ -114,9 +140,9 @@ QList<QRadioButton*> frmmain::occasionOptions() const
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (openPartyList(watched, event))
+    if (openPartyList(watched, event) || chooseOccasionByArrow(watched, event))
         return true;
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || qobject_cast<QRadioButton*>(watched))
         return QWidget::eventFilter(watched, event);
     // A box's context menu borrows the focus only while it is open; the box keeps its highlight.
     if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
