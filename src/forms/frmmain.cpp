@@ -8,6 +8,7 @@
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "platform/controls/announcement.h"
+#include "platform/controls/colours.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
@@ -73,18 +74,20 @@ frmmain::~frmmain() = default;
 // The form and its frames follow the desktop's colour scheme, which a .ui file cannot name:
 // highlight behind the frames, tooltip background on the five left-hand frames, the window
 // (text box) background in the two result boxes. The two light blue frames keep their own
-// colour, which they would otherwise trade for the form's role.
+// colour, which they would otherwise trade for the form's role. Each background comes with a
+// text colour that reads on it, under a dark colour scheme too.
 void frmmain::applySystemColours()
 {
-    clientArea->setBackgroundRole(QPalette::Highlight);
-    frmFilters->setBackgroundRole(QPalette::Window);
-    frmADD->setBackgroundRole(QPalette::Window);
+    platform::keepPlaceholdersReadable(clientArea);
+    platform::setBackground(clientArea, QPalette::Highlight);
+    platform::setBackground(frmFilters, QPalette::Window);
+    platform::setBackground(frmADD, QPalette::Window);
     for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
              static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
              static_cast<QWidget*>(lblCAROtherhelp) })
-        frame->setBackgroundRole(QPalette::ToolTipBase);
-    lblADDSubtotalresult->setBackgroundRole(QPalette::Base);
-    lblADDTaxresult->setBackgroundRole(QPalette::Base);
+        platform::setBackground(frame, QPalette::ToolTipBase);
+    platform::setBackground(lblADDSubtotalresult, QPalette::Base);
+    platform::setBackground(lblADDTaxresult, QPalette::Base);
 }
 
 // Major, minor and revision in plain decimal digits: 0.7.2.

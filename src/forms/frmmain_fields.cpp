@@ -6,6 +6,7 @@
 #include "forms/mod1.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfields.h"
+#include "platform/controls/colours.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
@@ -267,9 +268,8 @@ void frmmain::chkADDtaxfree_LostFocus()
 
 void frmmain::highlightedBox_GotFocus(QWidget* box)
 {
-    QPalette focused = box->palette();
-    focused.setColor(QPalette::Base, Qt::white);
-    box->setPalette(focused);
+    // White, with a text colour that reads on it whatever the colour scheme.
+    platform::setBoxBackground(box, Qt::white);
 }
 
 void frmmain::highlightedBox_LostFocus(QWidget* box)
