@@ -1,5 +1,7 @@
 #include "forms/formrefs.h"
 #include "support/clerk.h"
+#include "support/orderdir.h"
+#include "support/printsupport.h"
 #include "support/testsupport.h"
 
 #include <QAccessible>
@@ -8,6 +10,24 @@
 // What a screen reader hears of the order form: each control the clerk works with has a name of
 // its own, taken from its caption or from the label beside it, and a box with a label is
 // labelled by it.
+// Calls back at each showing of the widget it filters.
+class ShowRecorder final : public QObject
+{
+public:
+    explicit ShowRecorder(std::function<void()> onShow)
+        : m_onShow(std::move(onShow))
+    { }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
 class TestAccessibleNames final : public QObject
 {
     Q_OBJECT
@@ -152,6 +172,78 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->text(QAccessible::Name), combo->currentText());
         QCOMPARE(iface->text(QAccessible::Description), caption);
+    }
+
+    void namesOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard");
+        const std::pair<const char*, const char*> rows[] = { { "frmSEN", "Sender" }, { "frmPAY", "Payment" },
+            { "frmORD", "Items" }, { "frmCAR", "Occasion" }, { "frmDEL", "Delivery" },
+            { "frmADD", "Additions" }, { "txtSENDate", "Order date" }, { "txtSENTime", "Order time" },
+            { "lblADDSubtotalresult", "Subtotal 45" }, { "lblADDTaxresult", "Tax NO TAX" } };
+        for (const auto& [name, heard] : rows)
+            QTest::newRow(name) << name << heard;
+    }
+
+    // The frames are heard as groups by what they hold; the order's date and time by what they
+    // are; the result labels with their captions, whatever value they show.
+    void namesOfTheirOwn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, heard);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtORDItem->setText(QStringLiteral("Roses"));
+        f->txtORDPrice->setText(QStringLiteral("45"));
+        f->cmdORDaddtolist->click();
+        f->chkADDtaxfree->click();
+        auto* w = f->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(accessibleName(w), heard);
+        if (name.startsWith(QLatin1String("frm")))
+            QCOMPARE(QAccessible::queryAccessibleInterface(w)->role(), QAccessible::Grouping);
+    }
+
+    // The preview's page has a name and says what it shows.
+    void previewPageNamed()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(p->Picture1);
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Page"));
+        QVERIFY(page->text(QAccessible::Description).contains(QLatin1String("Load PLX")));
+    }
+
+    // What the status line says after a save reaches assistive software as an object of the
+    // alert role being shown, holding the text: what Qt's AT-SPI bridge carries to a screen
+    // reader (as the "showing" state turning on), which speaks an alert that appears. (The
+    // offscreen platform has no accessibility bridge to send the events to: here each showing of
+    // the alert is seen, and realwindow/announcements.sh hears them over AT-SPI.)
+    void statusMessagesAreAnnounced()
+    {
+        testsupport::OrderDirFixture dir;
+        QVERIFY(dir.start());
+        const auto finish = qScopeGuard([&dir] { dir.finish(); });
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        QWidget* alert = nullptr;
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (iface && iface->role() == QAccessible::AlertMessage)
+                alert = w;
+        }
+        QVERIFY(alert);
+        QStringList shown;
+        ShowRecorder recorder([&] { shown.append(accessibleName(alert)); });
+        alert->installEventFilter(&recorder);
+        f->cmdproccess->click();
+        f->txtSENCustomer->setText(QStringLiteral("A/B"));
+        f->cmdproccess->click();
+        QVERIFY(alert->isVisible());
+        QCOMPARE(
+            shown, (QStringList { "6.25Smith.DAT saved at 2:05 PM", "The order was not saved (2:05 PM)" }));
     }
 
     // Names are what tells two boxes of the same caption apart: the sender's and the delivery's

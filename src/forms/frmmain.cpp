@@ -7,6 +7,7 @@
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
+#include "platform/controls/accessiblenames.h"
 #include "platform/controls/announcement.h"
 #include "platform/controls/colours.h"
 #include "platform/controls/controls.h"
@@ -43,6 +44,7 @@ frmmain::frmmain(QWidget* parent)
     setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height() + statusbar->height()));
     setAttribute(Qt::WA_DeleteOnClose);
     applySystemColours();
+    nameForScreenReaders();
     m_taxAlignment = lblADDTaxresult->alignment();
 
     platform::makeListBox(List1);
@@ -88,6 +90,18 @@ void frmmain::applySystemColours()
         platform::setBackground(frame, QPalette::ToolTipBase);
     platform::setBackground(lblADDSubtotalresult, QPalette::Base);
     platform::setBackground(lblADDTaxresult, QPalette::Base);
+}
+
+// What a screen reader says of the frames and the two result labels, which have no caption of
+// their own to name them by.
+void frmmain::nameForScreenReaders()
+{
+    const std::pair<QWidget*, const char*> groups[] = { { frmSEN, "Sender" }, { frmPAY, "Payment" },
+        { frmORD, "Items" }, { frmCAR, "Occasion" }, { frmDEL, "Delivery" }, { frmADD, "Additions" } };
+    for (const auto& [frame, name] : groups)
+        platform::nameAsGroup(frame, QString::fromLatin1(name));
+    platform::nameByCaption(lblADDSubtotalresult, QStringLiteral("Subtotal"));
+    platform::nameByCaption(lblADDTaxresult, QStringLiteral("Tax"));
 }
 
 // Major, minor and revision in plain decimal digits: 0.7.2.

@@ -130,6 +130,7 @@ protected:
 
 private:
     void applySystemColours();
+    void nameForScreenReaders();
     // The values start-up puts into the fields: the date and time, the states.
     void putStartValues();
     // Every control as a fresh start leaves it, before its start values.
