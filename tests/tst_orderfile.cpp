@@ -200,15 +200,22 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("status");
         const QString saved = QStringLiteral("6.25Smith.DAT saved at 2:05 PM");
-        QTest::newRow("a weekday") << "12 Oak St" << "Tues"
-                                   << saved + "; its delivery date \"Tues\" is not a date, so it is on no "
-                                              "day's list of deliveries.";
-        QTest::newRow("empty") << "12 Oak St" << ""
-                               << saved + "; its delivery date \"\" is not a date, so it is on no day's "
-                                          "list of deliveries.";
-        QTest::newRow("a date") << "12 Oak St" << "6/26/2026" << saved;
-        QTest::newRow("a date without its year") << "12 Oak St" << "Jun 26" << saved;
-        QTest::newRow("a pickup") << "" << "Tues" << saved;
+        QTest::newRow("a weekday") << "12 Oak St"
+                                   << "Tues"
+                                   << saved
+                + "; its delivery date \"Tues\" is not a date, so it is on no "
+                  "day's list of deliveries.";
+        QTest::newRow("empty") << "12 Oak St"
+                               << ""
+                               << saved
+                + "; its delivery date \"\" is not a date, so it is on no day's "
+                  "list of deliveries.";
+        QTest::newRow("a date") << "12 Oak St"
+                                << "6/26/2026" << saved;
+        QTest::newRow("a date without its year") << "12 Oak St"
+                                                 << "Jun 26" << saved;
+        QTest::newRow("a pickup") << ""
+                                  << "Tues" << saved;
     }
 
     // A delivery whose date does not read as a date is saved as typed, and the status bar says
