@@ -155,6 +155,11 @@ void frmmain::Load()
     // Named once the form shows, which the message box would otherwise hold back.
     if (!m_orderFolder.isOpen())
         QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
+    // Settings that cannot be read are said once while the program runs.
+    static bool toldUnreadableSettings = false;
+    if (const QString problem = platform::ordersfolder::settingsProblem();
+        !problem.isEmpty() && !std::exchange(toldUnreadableSettings, true))
+        QTimer::singleShot(0, this, [this, problem] { tell(Sfile::SettingsUnreadable(problem)); });
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));

@@ -17,6 +17,7 @@
 #include <QFile>
 
 #include <cstdlib>
+#include <utility>
 
 namespace forms {
 
@@ -189,8 +190,12 @@ void frmmain::mnuOrdersFolder_Click()
         tell(Sfile::ChosenFolderUnavailable(folder, m_orderFolder));
         return;
     }
-    platform::ordersfolder::remember(path);
+    const QString problem = platform::ordersfolder::remember(path);
     setOrderFolder(folder);
+    // Said once while the program runs; a second choice would fail the same way.
+    static bool toldNotRemembered = false;
+    if (!problem.isEmpty() && !std::exchange(toldNotRemembered, true))
+        tell(Sfile::FolderNotRemembered(folder, problem));
 }
 
 } // namespace forms

@@ -95,6 +95,11 @@ QString firstFreeName(const platform::Folder& folder, const QDate& today, const 
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// The user's settings could not be read at start: no orders folder is remembered this run.
+platform::Notice SettingsUnreadable(const QString& problem);
+// The folder the clerk chose is the orders folder from now on, but the next start will not know
+// it.
+platform::Notice FolderNotRemembered(const platform::Folder& chosen, const QString& problem);
 // A folder the clerk chose that cannot be opened; the orders folder stays the one named kept.
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept);
 

@@ -358,6 +358,23 @@ platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool at
         platform::vbExclamation, platform::programTitle() };
 }
 
+platform::Notice SettingsUnreadable(const QString& problem)
+{
+    return { QStringLiteral("The program's settings could not be read: %1.\n\nThe orders folder is the one "
+                            "the program was started in (or the one given with --orders-folder) until "
+                            "another is chosen with \"Orders folder...\" in the File menu.")
+                 .arg(problem),
+        platform::vbExclamation, platform::programTitle() };
+}
+
+platform::Notice FolderNotRemembered(const platform::Folder& chosen, const QString& problem)
+{
+    return { QStringLiteral("The orders folder is \"%1\" from now on, but the choice could not be "
+                            "remembered for the next start: %2.")
+                 .arg(chosen.name(), problem),
+        platform::vbExclamation, platform::programTitle() };
+}
+
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept)
 {
     return { QStringLiteral(
