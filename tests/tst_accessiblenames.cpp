@@ -228,6 +228,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        f->cmdproccess->click();
         QWidget* alert = nullptr;
         for (QWidget* w : f->findChildren<QWidget*>()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
@@ -235,15 +236,20 @@ private slots:
                 alert = w;
         }
         QVERIFY(alert);
+        QVERIFY(alert->isVisible());
+        QCOMPARE(accessibleName(alert), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+        // Each message is shown anew, the same one again too.
         QStringList shown;
         ShowRecorder recorder([&] { shown.append(accessibleName(alert)); });
         alert->installEventFilter(&recorder);
-        f->cmdproccess->click();
         f->txtSENCustomer->setText(QStringLiteral("A/B"));
         f->cmdproccess->click();
-        QVERIFY(alert->isVisible());
-        QCOMPARE(
-            shown, (QStringList { "6.25Smith.DAT saved at 2:05 PM", "The order was not saved (2:05 PM)" }));
+        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        f->cmdproccess->click();
+        f->cmdproccess->click();
+        QCOMPARE(shown,
+            (QStringList { "The order was not saved (2:05 PM)", "6.25Smith.DAT saved at 2:05 PM",
+                "6.25Smith.DAT saved at 2:05 PM" }));
     }
 
     // Names are what tells two boxes of the same caption apart: the sender's and the delivery's

@@ -105,7 +105,8 @@ private slots:
         QVERIFY2(moves > 0, "no arrow key moved between the occasions");
     }
 
-    // Each window's buttons have mnemonics, none shared within the window or with its menu bar.
+    // Each window's buttons have mnemonics, none shared within the window or with its menu bar:
+    // the order form, the preview, the Deliveries window.
     void mnemonicsOfTheirOwn()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
@@ -121,6 +122,12 @@ private slots:
         QVERIFY(p);
         const QMultiMap<QChar, QString> preview = mnemonicsOf(p, withoutOne);
         QCOMPARE(shared(preview), QStringList());
+        QCOMPARE(withoutOne, QStringList());
+
+        f->mnuDeliveries->trigger();
+        QVERIFY(frmDeliveries.peek());
+        const QMultiMap<QChar, QString> deliveries = mnemonicsOf(frmDeliveries.peek(), withoutOne);
+        QCOMPARE(shared(deliveries), QStringList());
         QCOMPARE(withoutOne, QStringList());
     }
 

@@ -223,19 +223,27 @@ void frmmain::setUpStatusBar()
     m_folderStatus->setContentsMargins(0, 0, 4, 0);
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
-    m_announcement = new platform::Announcement(statusbar);
+}
+
+// Made at the first message, so that the start-up does not wait for it.
+platform::Announcement* frmmain::announcement()
+{
+    if (!m_announcement)
+        m_announcement = new platform::Announcement(statusbar);
+    return m_announcement;
 }
 
 void frmmain::showStatus(const QString& text)
 {
     m_saveStatus->setText(text);
-    m_announcement->say(text);
+    if (!text.isEmpty() || m_announcement)
+        announcement()->say(text);
 }
 
 void frmmain::showPassingStatus(const QString& text)
 {
     statusBar()->showMessage(text);
-    m_announcement->say(text);
+    announcement()->say(text);
 }
 
 QString frmmain::saveStatus() const

@@ -157,6 +157,7 @@ private:
     void showStatus(const QString& text);
     // Says a passing status bar message to a screen reader too.
     void showPassingStatus(const QString& text);
+    platform::Announcement* announcement();
     static QString undatedDeliveryNote(const OrderSnapshot& order);
     static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
     void refuseStart();
