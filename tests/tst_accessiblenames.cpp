@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+using testsupport::ui;
+
 // What a screen reader hears of the order form: each control the clerk works with has a name of
 // its own, taken from its caption or from the label beside it, and a box with a label is
 // labelled by it.
@@ -42,7 +44,7 @@ class TestAccessibleNames final : public QObject
     static QList<QWidget*> inputControls(forms::frmmain* f)
     {
         QList<QWidget*> out;
-        for (QWidget* w : f->clientArea->findChildren<QWidget*>()) {
+        for (QWidget* w : ui(f)->clientArea->findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(w->parentWidget()))
                 continue;
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)
@@ -166,8 +168,8 @@ private slots:
         QVERIFY(f);
         auto* combo = f->findChild<QComboBox*>(name);
         QVERIFY(combo);
-        clerk::pick(f->cmbcontacttype, 2);
-        if (combo != f->cmbcontacttype)
+        clerk::pick(ui(f)->cmbcontacttype, 2);
+        if (combo != ui(f)->cmbcontacttype)
             clerk::pick(combo, 0);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->text(QAccessible::Name), combo->currentText());
@@ -194,10 +196,10 @@ private slots:
         QFETCH(QString, heard);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtORDItem->setText(QStringLiteral("Roses"));
-        f->txtORDPrice->setText(QStringLiteral("45"));
-        f->cmdORDaddtolist->click();
-        f->chkADDtaxfree->click();
+        ui(f)->txtORDItem->setText(QStringLiteral("Roses"));
+        ui(f)->txtORDPrice->setText(QStringLiteral("45"));
+        ui(f)->cmdORDaddtolist->click();
+        ui(f)->chkADDtaxfree->click();
         auto* w = f->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(accessibleName(w), heard);
@@ -227,8 +229,8 @@ private slots:
         const auto finish = qScopeGuard([&dir] { dir.finish(); });
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
-        f->cmdproccess->click();
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->cmdproccess->click();
         QWidget* alert = nullptr;
         for (QWidget* w : f->findChildren<QWidget*>()) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
@@ -242,11 +244,11 @@ private slots:
         QStringList shown;
         ShowRecorder recorder([&] { shown.append(accessibleName(alert)); });
         alert->installEventFilter(&recorder);
-        f->txtSENCustomer->setText(QStringLiteral("A/B"));
-        f->cmdproccess->click();
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
-        f->cmdproccess->click();
-        f->cmdproccess->click();
+        ui(f)->txtSENCustomer->setText(QStringLiteral("A/B"));
+        ui(f)->cmdproccess->click();
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->cmdproccess->click();
+        ui(f)->cmdproccess->click();
         QCOMPARE(shown,
             (QStringList { "The order was not saved (2:05 PM)", "6.25Smith.DAT saved at 2:05 PM",
                 "6.25Smith.DAT saved at 2:05 PM" }));

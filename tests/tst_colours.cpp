@@ -17,6 +17,8 @@
 #include <QStyleFactory>
 #include <QtTest>
 
+using testsupport::ui;
+
 Q_DECLARE_METATYPE(QPalette)
 
 namespace {
@@ -87,7 +89,7 @@ void boxTexts(QWidget* box, const QString& name, QList<Pair>& out)
 QList<Pair> textsOf(forms::frmmain* f)
 {
     QList<Pair> out;
-    for (QWidget* w : f->clientArea->findChildren<QWidget*>()) {
+    for (QWidget* w : ui(f)->clientArea->findChildren<QWidget*>()) {
         if (!w->isVisible())
             continue;
         const QString name = w->objectName();
@@ -157,16 +159,16 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         // The wire fields and the other description show too.
-        f->cmbcontacttype->setCurrentIndex(2);
+        ui(f)->cmbcontacttype->setCurrentIndex(2);
         f->cmbcontacttype_Click();
-        f->OptCAR9->click();
-        f->chkADDDiscount->click();
+        ui(f)->OptCAR9->click();
+        ui(f)->chkADDDiscount->click();
         const QStringList atRest = unreadable(textsOf(f));
         QVERIFY2(atRest.isEmpty(), qPrintable(atRest.join(QLatin1Char('\n'))));
 
-        const QColor rest = f->txtSENCustomer->palette().color(QPalette::Base);
+        const QColor rest = ui(f)->txtSENCustomer->palette().color(QPalette::Base);
         QList<Pair> focused;
-        for (QLineEdit* box : f->clientArea->findChildren<QLineEdit*>()) {
+        for (QLineEdit* box : ui(f)->clientArea->findChildren<QLineEdit*>()) {
             if (!box->isVisible() || box->focusPolicy() == Qt::NoFocus)
                 continue;
             box->setFocus(Qt::TabFocusReason);
@@ -176,9 +178,9 @@ private slots:
         QVERIFY(focused.size() >= 20);
         const QStringList withFocus = unreadable(focused);
         QVERIFY2(withFocus.isEmpty(), qPrintable(withFocus.join(QLatin1Char('\n'))));
-        f->txtSENCustomer->setFocus(Qt::TabFocusReason);
+        ui(f)->txtSENCustomer->setFocus(Qt::TabFocusReason);
         if (rest != QColor(Qt::white))
-            QVERIFY(platform::contrast(f->txtSENCustomer->palette().color(QPalette::Base), rest) > 3);
+            QVERIFY(platform::contrast(ui(f)->txtSENCustomer->palette().color(QPalette::Base), rest) > 3);
     }
 };
 

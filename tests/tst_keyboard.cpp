@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 
 // The letter after the single "&" of a text, lower case; none when it has no mnemonic.
@@ -99,7 +101,7 @@ private slots:
             ++moves;
             QVERIFY2(reached->isChecked(), qPrintable(from + QStringLiteral(" to ") + reached->objectName()));
             QCOMPARE(f->takeSnapshot().occasion, reached->objectName());
-            QCOMPARE(f->txtCAROther->isVisible(), reached == f->OptCAR9);
+            QCOMPARE(ui(f)->txtCAROther->isVisible(), reached == ui(f)->OptCAR9);
             testsupport::closeAllWindows();
         }
         QVERIFY2(moves > 0, "no arrow key moved between the occasions");
@@ -124,7 +126,7 @@ private slots:
         QCOMPARE(shared(preview), QStringList());
         QCOMPARE(withoutOne, QStringList());
 
-        f->mnuDeliveries->trigger();
+        ui(f)->mnuDeliveries->trigger();
         QVERIFY(frmDeliveries.peek());
         const QMultiMap<QChar, QString> deliveries = mnemonicsOf(frmDeliveries.peek(), withoutOne);
         QCOMPARE(shared(deliveries), QStringList());
@@ -150,7 +152,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QStringList menu, expected;
-        for (QAction* a : f->mnuFile->actions()) {
+        for (QAction* a : ui(f)->mnuFile->actions()) {
             if (!a->isSeparator())
                 menu.append(a->text() + QLatin1Char('\t') + a->shortcut().toString());
         }

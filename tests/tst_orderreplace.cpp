@@ -29,6 +29,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 namespace {
 const QString orderName = QStringLiteral("6.25Smith.DAT");
 const QString savedAsName = QStringLiteral("6.25Smith 2.DAT");
@@ -95,7 +97,7 @@ class TestOrderReplace final : public QObject
         return out;
     }
 
-    static void press(forms::frmmain* f) { QTest::mouseClick(f->cmdproccess, Qt::LeftButton); }
+    static void press(forms::frmmain* f) { QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton); }
 
     // The press of a case; false where the case cannot be pressed here. Root reads a file
     // whatever its mode, so for the file nobody may read the press runs as a user who may write in
@@ -152,7 +154,7 @@ class TestOrderReplace final : public QObject
             f = testsupport::freshOrderForm();
             if (!f || !f->openOrderFile(at))
                 return false;
-            f->txtSENAddress->setText(QStringLiteral("11 Oak Lane"));
+            ui(f)->txtSENAddress->setText(QStringLiteral("11 Oak Lane"));
             return true;
         }
         f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
@@ -174,11 +176,11 @@ class TestOrderReplace final : public QObject
                 == platform::SaveResult::Saved;
         }
         if (situation == QLatin1String("after Reset form")) {
-            f->cmdreset->click();
+            ui(f)->cmdreset->click();
             orderentry::fillOrder(f, otherSmith("6/25/2026"));
         }
         if (situation == QLatin1String("after New order")) {
-            f->mnuNewOrder->trigger();
+            ui(f)->mnuNewOrder->trigger();
             orderentry::fillOrder(f, otherSmith("6/25/2026"));
         }
         if (situation == QLatin1String("after opening another order")) {
@@ -186,7 +188,7 @@ class TestOrderReplace final : public QObject
             return writeFile(yesterday, fileOf(otherSmith("6/24/2026"))) && f->openOrderFile(yesterday);
         }
         if (situation == QLatin1String("own second press, changed"))
-            f->txtSENAddress->setText(QStringLiteral("14 Main St"));
+            ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
         return true;
     }
 
@@ -342,14 +344,14 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 2);
         QCOMPARE(folderContents(), (QMap<QString, QByteArray> { { orderName, other } }));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith J"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith J"));
         press(f);
         QCOMPARE(testsupport::choices().size(), 2);
         QCOMPARE(folderContents(),
             (QMap<QString, QByteArray> {
                 { orderName, other }, { "6.25Smith J.DAT", fileOf(f->takeSnapshot()) } }));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
         testsupport::answerChoicesWith(QStringLiteral("Replace"));
         platform::setSaveStepHook(
             [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
@@ -365,7 +367,7 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 4);
         QCOMPARE(orderfixtures::readFile(orderName), fileOf(f->takeSnapshot()));
 
-        f->txtSENAddress->setText(QStringLiteral("14 Main St"));
+        ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
         platform::setSaveStepHook(
             [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
         press(f);
@@ -531,24 +533,24 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::choices().constFirst().buttons,
             (QStringList { "Replace", "&Save as 6.25Smith 3.DAT", "Cancel" }));
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smith"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smith"));
         QCOMPARE(orderfixtures::readFile("6.25Smith 3.DAT"), fileOf(f->takeSnapshot()));
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith 3.DAT saved at 2:05 PM"));
         QVERIFY(!f->holdsUnwrittenChanges());
 
-        f->txtSENAddress->setText(QStringLiteral("14 Main St"));
+        ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
         press(f);
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(orderfixtures::readFile("6.25Smith 3.DAT"), fileOf(f->takeSnapshot()));
         QCOMPARE(orderfixtures::readFile(orderName), other);
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith J"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith J"));
         press(f);
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(orderfixtures::readFile("6.25Smith J.DAT"), fileOf(f->takeSnapshot()));
 
         testsupport::answerChoicesWith(QStringLiteral("Cancel"));
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
         press(f);
         QCOMPARE(testsupport::choices().size(), 2);
         QCOMPARE(orderfixtures::readFile(orderName), other);

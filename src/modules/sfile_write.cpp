@@ -274,13 +274,21 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     const SaveAsQuestion& question, const QString& name)
 {
     WriteResult done;
-    if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
-        done.notice = refuseCustomer(*c);
+    const QDate today = platform::clock::now().date();
+    const std::optional<QChar> forbidden = orderfile::forbiddenNameCharacter(order.txtSENCustomer);
+    if (!name.isEmpty())
+        done.fileName = name;
+    else if (!forbidden)
+        done.fileName = orderfile::fileName(today, order.txtSENCustomer);
+    QString fileName = done.fileName;
+    if (!folder.isOpen()) {
+        done.notice = OrdersFolderUnavailable(folder, true);
         return done;
     }
-    const QDate today = platform::clock::now().date();
-    QString fileName = name.isEmpty() ? orderfile::fileName(today, order.txtSENCustomer) : name;
-    done.fileName = fileName;
+    if (forbidden) {
+        done.notice = refuseCustomer(*forbidden);
+        return done;
+    }
     const orderfile::Encoded encoded = orderfile::encode(order);
     if (encoded.unencodable) {
         done.notice = refuseCharacter(fileName, *encoded.unencodable);
