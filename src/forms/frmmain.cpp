@@ -86,10 +86,12 @@ frmmain::~frmmain() = default;
 // text colour that reads on it, under a dark colour scheme too.
 void frmmain::applySystemColours()
 {
-    platform::keepPlaceholdersReadable(clientArea);
+    // The light blue of the two frames, as the design gives it.
+    if (!m_fixedFrameColour.isValid())
+        m_fixedFrameColour = frmADD->palette().color(QPalette::Window);
     platform::setBackground(clientArea, QPalette::Highlight);
-    platform::setBackground(frmFilters, QPalette::Window);
-    platform::setBackground(frmADD, QPalette::Window);
+    platform::setBackground(frmFilters, QPalette::Window, m_fixedFrameColour);
+    platform::setBackground(frmADD, QPalette::Window, m_fixedFrameColour);
     for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
              static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
              static_cast<QWidget*>(lblCAROtherhelp) })
@@ -351,6 +353,10 @@ bool frmmain::event(QEvent* event)
         // Queued: the paint of the controls and the flush to the screen come first.
         QTimer::singleShot(0, this, [this] { m_session.startIndex(); });
     }
+    // The desktop's colour scheme changed while the program runs: the text colours set with the
+    // backgrounds follow it.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applySystemColours();
     return QMainWindow::event(event);
 }
 

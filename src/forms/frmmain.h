@@ -239,6 +239,8 @@ private:
         QString customer;
     };
     std::optional<SavedAs> m_savedAs;
+    // The fixed colour of the two light blue frames, as designed.
+    QColor m_fixedFrameColour;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     QLabel* m_saveStatus = nullptr;

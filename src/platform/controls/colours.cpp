@@ -1,5 +1,6 @@
 #include "platform/controls/colours.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <cmath>
@@ -33,6 +34,18 @@ QPalette::ColorRole textRoleOn(QPalette::ColorRole background)
     }
 }
 
+// Two thirds of the way from the background to the text: dimmer than the text, and still
+// readable on the background (the styles' own, half way, is not: 4.0:1 on white).
+QColor placeholderOn(const QColor& background, const QColor& text)
+{
+    QColor placeholder;
+    placeholder.setRgbF((background.redF() + 2 * text.redF()) / 3,
+        (background.greenF() + 2 * text.greenF()) / 3, (background.blueF() + 2 * text.blueF()) / 3);
+    return readableOn(background, placeholder);
+}
+
+constexpr QPalette::ColorGroup Shown[] = { QPalette::Active, QPalette::Inactive };
+
 } // namespace
 
 double contrast(const QColor& a, const QColor& b)
@@ -50,48 +63,40 @@ QColor readableOn(const QColor& background, const QColor& preferred)
                                                                               : QColor(Qt::white);
 }
 
-void setBackground(QWidget* widget, QPalette::ColorRole role)
+// Each palette set here holds only the roles it sets (an empty QPalette), taken against the
+// scheme's own colours: every other role follows the desktop's colour scheme, also when it
+// changes while the program runs, and a second call after such a change starts afresh.
+void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& fixed)
 {
     widget->setBackgroundRole(role);
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        const QColor background = palette.color(group, role);
-        const QColor text = readableOn(background, palette.color(group, textRoleOn(role)));
+    const QPalette scheme = QApplication::palette(widget);
+    QPalette palette;
+    if (fixed.isValid()) {
+        for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+            palette.setColor(group, role, fixed);
+    }
+    for (const QPalette::ColorGroup group : Shown) {
+        const QColor background = fixed.isValid() ? fixed : scheme.color(group, role);
+        const QColor text = readableOn(background, scheme.color(group, textRoleOn(role)));
         palette.setColor(group, textRoleOn(role), text);
         palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::PlaceholderText,
+            placeholderOn(scheme.color(group, QPalette::Base), scheme.color(group, QPalette::Text)));
     }
     widget->setPalette(palette);
 }
 
-// Two thirds of the way from the background to the text: dimmer than the text, and still
-// readable on the background (the styles' own, half way, is not: 4.0:1 on white).
-QColor placeholderOn(const QColor& background, const QColor& text)
-{
-    QColor placeholder;
-    placeholder.setRgbF((background.redF() + 2 * text.redF()) / 3,
-        (background.greenF() + 2 * text.greenF()) / 3, (background.blueF() + 2 * text.blueF()) / 3);
-    return readableOn(background, placeholder);
-}
-
 void setBoxBackground(QWidget* box, const QColor& background)
 {
-    QPalette palette = box->palette();
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive }) {
-        const QColor text = readableOn(background, palette.color(group, QPalette::Text));
+    const QPalette scheme = QApplication::palette(box);
+    QPalette palette;
+    for (const QPalette::ColorGroup group : Shown) {
+        const QColor text = readableOn(background, scheme.color(group, QPalette::Text));
         palette.setColor(group, QPalette::Base, background);
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::PlaceholderText, placeholderOn(background, text));
     }
     box->setPalette(palette);
-}
-
-void keepPlaceholdersReadable(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : { QPalette::Active, QPalette::Inactive })
-        palette.setColor(group, QPalette::PlaceholderText,
-            placeholderOn(palette.color(group, QPalette::Base), palette.color(group, QPalette::Text)));
-    widget->setPalette(palette);
 }
 
 } // namespace platform

@@ -18,16 +18,14 @@ double contrast(const QColor& a, const QColor& b);
 // whichever reads better.
 QColor readableOn(const QColor& background, const QColor& preferred);
 
-// Gives the widget that background role and, in its palette, text colours that read on it:
-// the role's own text colour (ToolTipText on ToolTipBase, HighlightedText on Highlight, Text on
-// Base, WindowText on Window) and WindowText, in which option buttons and check boxes draw.
-void setBackground(QWidget* widget, QPalette::ColorRole role);
+// Gives the widget that background role (in a fixed colour, when one is given) and, in its
+// palette, text colours that read on it: the role's own text colour (ToolTipText on
+// ToolTipBase, HighlightedText on Highlight, Text on Base, WindowText on Window) and WindowText,
+// in which option buttons and check boxes draw; and placeholder texts that read in its boxes.
+// Called again when the desktop's colour scheme changes.
+void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& fixed = QColor());
 
 // Sets the box's background colour with a text and a placeholder text that read on it.
 void setBoxBackground(QWidget* box, const QColor& background);
-
-// Placeholder texts in the boxes of the widget (its children's included) that read on their
-// background.
-void keepPlaceholdersReadable(QWidget* widget);
 
 } // namespace platform
