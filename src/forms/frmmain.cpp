@@ -2,6 +2,7 @@
 
 #include "forms/filemenu.h"
 #include "forms/formrefs.h"
+#include "forms/frmshopsettings.h"
 #include "forms/print.h"
 #include "modules/orderindex.h"
 #include "modules/screenres.h"
@@ -71,6 +72,7 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
     connect(mnuQuit, &QAction::triggered, this, &frmmain::mnuQuit_Click);
+    connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -159,6 +161,7 @@ void frmmain::Load()
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     showFolderStatus();
     connect(&m_session, &OrdersSession::folderChanged, this, &frmmain::showFolderStatus);
+    connect(&m_session, &OrdersSession::shopSettingsChanged, this, &frmmain::showShopSettingsState);
     // Named once the form shows, which the message box would otherwise hold back.
     if (!orderFolder().isOpen())
         QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(orderFolder(), false)); });
@@ -225,32 +228,24 @@ void frmmain::setUpStatusBar()
     m_folderStatus->setContentsMargins(0, 0, 4, 0);
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
-}
-
-// Made at the first message, so that the start-up does not wait for it.
-platform::Announcement* frmmain::announcement()
-{
-    if (!m_announcement)
-        m_announcement = new platform::Announcement(statusbar);
-    return m_announcement;
+    m_announcement = new platform::Announcement(statusbar);
 }
 
 void frmmain::showStatus(const QString& text)
 {
-    m_saveStatus->setText(text);
-    if (!text.isEmpty() || m_announcement)
-        announcement()->say(text);
+    m_lastSave = text;
+    showStatusMessage(text);
 }
 
 void frmmain::showPassingStatus(const QString& text)
 {
     statusBar()->showMessage(text);
-    announcement()->say(text);
+    m_announcement->say(text);
 }
 
 QString frmmain::saveStatus() const
 {
-    return m_saveStatus->text();
+    return m_lastSave;
 }
 
 QString frmmain::folderStatus() const
@@ -267,11 +262,57 @@ void frmmain::showFolderStatus()
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
 }
 
+void frmmain::showStatusMessage(const QString& text)
+{
+    m_saveStatus->setText(text);
+    // Whole in the tool tip, should a long reason not fit beside the folder.
+    m_saveStatus->setToolTip(text);
+    m_announcement->say(text);
+}
+
+QString frmmain::statusMessage() const
+{
+    return m_saveStatus->text();
+}
+
+const shopsettings::Settings& frmmain::shopSettings()
+{
+    return m_session.shopSettings().settings;
+}
+
+// The defaults apply: said once for each time the settings are found so.
+void frmmain::showShopSettingsState()
+{
+    const shopsettings::Reading& reading = m_session.lastShopSettings();
+    if (reading.state == shopsettings::Reading::Missing)
+        showStatusMessage(
+            QStringLiteral("No shop settings in the orders folder: the tax rate is 0.06, no delivery fees"));
+    else if (reading.state == shopsettings::Reading::Unreadable)
+        showStatusMessage(
+            QStringLiteral("The shop settings could not be read (%1): the tax rate is 0.06, no delivery fees")
+                .arg(reading.reason));
+}
+
+void frmmain::mnuShopSettings_Click()
+{
+    if (!m_session.reopenFolder()) {
+        tell(Sfile::OrdersFolderUnavailable(orderFolder(), true));
+        return;
+    }
+    frmShopSettings dialog(orderFolder(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_session.setShopSettings(dialog.saved());
+        showStatusMessage(QStringLiteral("Shop settings saved"));
+    }
+}
+
 void frmmain::showSaveStatus(const Sfile::WriteResult& save, const QString& note)
 {
     const QString& fileName = save.fileName;
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    // A message of the status bar (a printout that went well) would hide the save's line.
+    statusBar()->clearMessage();
     if (save.written)
         showStatus(QStringLiteral("%1 saved at %2").arg(fileName, time) + note);
     else if (fileName.isEmpty())
@@ -351,7 +392,14 @@ bool frmmain::event(QEvent* event)
     if (event->type() == QEvent::Paint && !m_indexing) {
         m_indexing = true;
         // Queued: the paint of the controls and the flush to the screen come first.
-        QTimer::singleShot(0, this, [this] { m_session.startIndex(); });
+        QTimer::singleShot(0, this, [this] {
+            m_session.startIndex();
+            // The shop's settings are read again whenever they may have changed: another folder,
+            // the clerk back at this window (from another counter's program, too).
+            m_session.shopSettings();
+        });
+    } else if (event->type() == QEvent::WindowActivate && m_indexing) {
+        m_session.shopSettings();
     }
     // The desktop's colour scheme changed while the program runs: the text colours set with the
     // backgrounds follow it.
@@ -374,7 +422,7 @@ void frmmain::mnuDeliveries_Click()
         return;
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
-    deliveries->Show();
+    deliveries->Show(this);
 }
 
 // The program ends as it does when the window is closed: after the question, when the form holds
