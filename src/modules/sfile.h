@@ -95,6 +95,11 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
 // empty when none of the first hundred is free.
 QString firstFreeName(const platform::Folder& folder, const QDate& today, const QString& customer);
 
+// Removes the temporary copies that saves killed before their rename left in the folder (never
+// on a save's own path: the form runs it in the background). What the clerk must be told of the
+// copies that stay, each holding a card number; nothing when none does.
+std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder);
+
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
