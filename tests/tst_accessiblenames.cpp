@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QAccessible>
+#include <QStatusBar>
 #include <QtTest>
 
 using testsupport::ui;
@@ -252,6 +253,9 @@ private slots:
         QCOMPARE(shown,
             (QStringList { "The order was not saved (2:05 PM)", "6.25Smith.DAT saved at 2:05 PM",
                 "6.25Smith.DAT saved at 2:05 PM" }));
+        // A passing message of the bar, as the paper run leaves after a printout that went well.
+        f->statusBar()->showMessage(QStringLiteral("Sent to printer Front desk"));
+        QCOMPARE(shown.constLast(), QStringLiteral("Sent to printer Front desk"));
     }
 
     // Names are what tells two boxes of the same caption apart: the sender's and the delivery's

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -232,6 +233,12 @@ void frmmain::setUpStatusBar()
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
     m_announcement = new platform::Announcement(statusbar);
+    // The bar's passing messages (the earlier senders offered, a printout that went well) are
+    // said too.
+    connect(statusbar, &QStatusBar::messageChanged, m_announcement, [this](const QString& text) {
+        if (!text.isEmpty())
+            m_announcement->say(text);
+    });
 }
 
 void frmmain::showStatus(const QString& text)
@@ -243,7 +250,6 @@ void frmmain::showStatus(const QString& text)
 void frmmain::showPassingStatus(const QString& text)
 {
     statusBar()->showMessage(text);
-    m_announcement->say(text);
 }
 
 QString frmmain::saveStatus() const

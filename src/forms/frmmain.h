@@ -184,7 +184,7 @@ private:
     // The status line's text about the order on the form, also said to a screen reader; empty
     // clears it.
     void showStatus(const QString& text);
-    // Says a passing status bar message to a screen reader too.
+    // A passing status bar message, which a screen reader hears as every message of the bar.
     void showPassingStatus(const QString& text);
     static QString undatedDeliveryNote(const OrderSnapshot& order);
     static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
