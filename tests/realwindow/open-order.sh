@@ -51,6 +51,7 @@ saved "$name" || fail "no order file $name"
 cp "$name" "$work/first.DAT"
 
 # Written, so "New order" asks nothing; the form is empty again.
+wait_for 10 "the saved order to be drawn" drawn "$id"
 filled=$(look "$id")
 xdotool key --window "$id" ctrl+n
 wait_for 10 "New order to empty the form" drawn "$id" "" "$filled"

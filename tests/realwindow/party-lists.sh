@@ -71,6 +71,7 @@ list_closed() {
 # A fresh form after "New order".
 new_order() {
     local filled
+    wait_for 10 "the saved order to be drawn" drawn "$id"
     filled=$(look "$id")
     xdotool key --window "$id" ctrl+n
     wait_for 10 "New order to empty the form" drawn "$id" "" "$filled"
