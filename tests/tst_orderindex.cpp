@@ -323,6 +323,31 @@ private slots:
         QCOMPARE(at->total, e.total);
     }
 
+    // The same file listed in another locale reads its dates by that locale (what a listing
+    // remembers of the texts it read is its locale's alone).
+    void listingInAnotherLocale()
+    {
+        QVERIFY(put(QStringLiteral("6.07Gray.DAT"),
+            order(QStringLiteral("Gray"), QStringLiteral("6/7/2026"), QStringLiteral("9:00:00 AM"),
+                QStringLiteral("6/8/2026"), QStringLiteral("noon"))));
+        const std::shared_ptr<orderindex::FolderSource> source = orderindex::localSource(folder());
+        const std::atomic<bool> go { false };
+        QList<qint32> days;
+        for (const QLocale& locale : { QLocale(QLocale::English, QLocale::UnitedStates),
+                 QLocale(QLocale::English, QLocale::UnitedKingdom) }) {
+            const orderindex::ScanResult r
+                = orderindex::scanFolder(*source, orderindex::Store(), go, {}, locale);
+            const orderindex::Record* gray = r.store.find("6.07Gray.DAT");
+            QVERIFY(gray && gray->isOrder());
+            const std::optional<QDate> expected
+                = platform::clock::readDate(QStringLiteral("6/8/2026"), QDate(2026, 6, 7), locale);
+            QVERIFY(expected);
+            QCOMPARE(gray->deliveryDate(), expected);
+            days.append(gray->deliveryDay());
+        }
+        QVERIFY(days.at(0) != days.at(1));
+    }
+
     // A file the program may not read is listed with that reason (as another user than root,
     // who reads every file).
     void fileWithoutPermission()

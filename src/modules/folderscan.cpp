@@ -252,6 +252,42 @@ QDate localDayOf(qint64 changedNs)
 
 Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLocale& locale);
 
+// What the texts of dates and times read as, remembered on each worker for the texts it saw last
+// (at most a few thousand, in one locale): a folder's orders share a few hundred dates and
+// delivery times, and reading one with the locale's formats costs more than reading its file
+// (half the instructions of a listing).
+template <class Key, class Value> class Remembered
+{
+public:
+    template <class Read> Value get(const QLocale& locale, const Key& key, Read read)
+    {
+        if (locale != m_locale || m_seen.size() >= 4096) {
+            m_seen.clear();
+            m_locale = locale;
+        }
+        if (const auto at = m_seen.constFind(key); at != m_seen.cend())
+            return *at;
+        return *m_seen.insert(key, read());
+    }
+
+private:
+    QLocale m_locale;
+    QHash<Key, Value> m_seen;
+};
+
+std::optional<QDate> readDate(const QString& text, const QDate& reference, const QLocale& locale)
+{
+    thread_local Remembered<std::pair<QString, qint64>, std::optional<QDate>> dates;
+    return dates.get(locale, { text, reference.toJulianDay() },
+        [&] { return platform::clock::readDate(text, reference, locale); });
+}
+
+std::optional<QTime> readTime(const QString& text, const QLocale& locale)
+{
+    thread_local Remembered<QString, std::optional<QTime>> times;
+    return times.get(locale, text, [&] { return platform::clock::readTime(text, locale); });
+}
+
 } // namespace
 
 Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale& locale)
@@ -333,10 +369,10 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
     const QString orderDate = orderfile::textOf(lines[Record::OrderDateText]);
     const QString deliveryDate = orderfile::textOf(lines[Record::DeliveryDateText]);
     const QDate fileDate = localDayOf(file.changedNs);
-    e.orderDate = platform::clock::readDate(orderDate, fileDate, locale);
-    e.deliveryDate = platform::clock::readDate(deliveryDate, e.orderDate.value_or(fileDate), locale);
-    e.orderTime = platform::clock::readTime(orderfile::textOf(lines[Record::OrderTimeText]), locale);
-    e.deliveryTime = platform::clock::readTime(orderfile::textOf(lines[Record::DeliveryTimeText]), locale);
+    e.orderDate = readDate(orderDate, fileDate, locale);
+    e.deliveryDate = readDate(deliveryDate, e.orderDate.value_or(fileDate), locale);
+    e.orderTime = readTime(orderfile::textOf(lines[Record::OrderTimeText]), locale);
+    e.deliveryTime = readTime(orderfile::textOf(lines[Record::DeliveryTimeText]), locale);
     e.contactType = decoded.order->cmbcontacttypeListIndex;
     e.itemCount = int(decoded.itemCount);
     const Record record = Record::ofFileLines(e, lines);

@@ -41,7 +41,8 @@ inline QByteArray numberLine(int value)
 }
 
 // Whether a line is numberLine(value), without making that line: the reader tries every value of
-// a field's range, and a line made for each was 5 % of a listing's time.
+// a field's range, and a line made for each was 9 % of a listing's own instructions (4 % of
+// its time).
 inline bool isNumberLine(QByteArrayView line, int value)
 {
     char text[16];

@@ -211,9 +211,6 @@ private:
     {
         const char* const data = m_bytes.constData();
         const qsizetype size = m_bytes.size();
-        // An order file has 54 lines or more: room made once, not grown line by line (4 % of a
-        // listing).
-        m_lines.reserve(64);
         qsizetype start = 0;
         for (qsizetype i = 0; i < size; ++i) {
             const uchar c = uchar(data[i]);
