@@ -1,5 +1,5 @@
 // A key typed into a box of a real window, timed from the key press the X server is sent (XTest)
-// to the server's report (XDamage) that the box's area of that window was drawn again: what a
+// to the server's report (XDamage) that the whole box was drawn again: what a
 // clerk waits for between the key and its glyph. bench/typing.sh runs it against the order form
 // and against its floors, interleaved.
 //
@@ -158,10 +158,15 @@ public:
                 if (event.type != m_damageEvent + XDamageNotify)
                     continue;
                 const auto& d = reinterpret_cast<const XDamageNotifyEvent&>(event);
-                // A cursor's blink draws a sliver of the box; a key draws its text.
-                if (d.drawable == m_box.window && d.area.width > 8 && d.area.x < m_box.x + m_box.w
-                    && d.area.x + d.area.width > m_box.x && d.area.y < m_box.y + m_box.h
-                    && d.area.y + d.area.height > m_box.y)
+                // BENCH_TYPING_SHOW=1 shows every area drawn, to check the box's rectangle.
+                if (m_show)
+                    std::fprintf(
+                        stderr, "drawn %d,%d %dx%d\n", d.area.x, d.area.y, d.area.width, d.area.height);
+                // The cursor's moves and blinks draw slivers of the box; the text is drawn with
+                // the whole box.
+                if (d.drawable == m_box.window && d.area.x <= m_box.x && d.area.y <= m_box.y
+                    && d.area.x + d.area.width >= m_box.x + m_box.w
+                    && d.area.y + d.area.height >= m_box.y + m_box.h)
                     return nowMs();
             }
             const double left = end - nowMs();
@@ -196,6 +201,7 @@ private:
     Box m_box;
     int m_damageEvent;
     Damage m_damage = 0;
+    bool m_show = std::getenv("BENCH_TYPING_SHOW") != nullptr;
 };
 
 // Whether a popup (an override-redirect window) is on the screen.
