@@ -1,22 +1,22 @@
 // What a clerk waits for in a big orders folder, each against its floor measured in the same run,
 // interleaved (one run of the program's, one of the floor's), in milliseconds unless said: the
 // median, the spread (lowest-highest) and the number of runs. The folders come from
-// bench_makeorders; bigfolder.sh runs every mode on them.
+// makeorders; bigfolder.sh runs every mode on them.
 //
-//   bench_bigfolder memory FOLDER     the program's VmRSS and VmHWM once the index is complete
+//   bigfolder memory FOLDER     the program's VmRSS and VmHWM once the index is complete
 //                                     and the lookup prepared (one figure per process)
-//   bench_bigfolder day FOLDER        Ctrl+D to the painted day list and Alt+Right, against a
+//   bigfolder day FOLDER        Ctrl+D to the painted day list and Alt+Right, against a
 //                                     new table with the same cells and refilling it
-//   bench_bigfolder save FOLDER EMPTY "Proccess order" of 10 items (the save alone) in FOLDER,
+//   bigfolder save FOLDER EMPTY "Proccess order" of 10 items (the save alone) in FOLDER,
 //                                     against the same save in EMPTY
-//   bench_bigfolder typing FOLDER     a key into "Customer" to its repaint, the list closed and
+//   bigfolder typing FOLDER     a key into "Customer" to its repaint, the list closed and
 //                                     open, against a bare QLineEdit (and one with a ten-row
 //                                     QCompleter popup)
-//   bench_bigfolder listing FOLDER    the first listing against reading the files' bytes on the
+//   bigfolder listing FOLDER    the first listing against reading the files' bytes on the
 //                                     same number of threads; the listing after a change notice
 //                                     against reading that one file again; a key typed during the
 //                                     listing (95th percentile) against a bare QLineEdit
-//   bench_bigfolder close FOLDER      the end of the index in the middle of its first scan
+//   bigfolder close FOLDER      the end of the index in the middle of its first scan
 #include "forms/formrefs.h"
 #include "forms/frmdeliveries.h"
 #include "forms/frmmain.h"
@@ -558,7 +558,7 @@ int main(int argc, char** argv)
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_bigfolder memory|day|save|typing|listing|close FOLDER [EMPTY]\n");
+        std::fprintf(stderr, "usage: bigfolder memory|day|save|typing|listing|close FOLDER [EMPTY]\n");
         return 2;
     }
     const QString mode = args.at(1);

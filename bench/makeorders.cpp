@@ -6,7 +6,7 @@
 // ("6.25Margaret Smith.DAT.status"). The folder is the benchmarks' own: keep it out of the
 // repository.
 //
-//   bench_makeorders N FOLDER [--status]
+//   makeorders N FOLDER [--status]
 #include "orderfile/orderfile.h"
 
 #include <QCoreApplication>
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     if (argc < 3)
-        return std::fprintf(stderr, "usage: bench_makeorders N FOLDER [--status]\n"), 2;
+        return std::fprintf(stderr, "usage: makeorders N FOLDER [--status]\n"), 2;
     const int count = QByteArray(argv[1]).toInt();
     const QString folder = QString::fromLocal8Bit(argv[2]);
     const bool status = argc > 3 && QByteArray(argv[3]) == "--status";

@@ -3,7 +3,7 @@
 // clerk waits for between the key and its glyph. bench/typing.sh runs it against the order form
 // and against its floors, interleaved.
 //
-//   bench_typing keys WINDOW X Y W H PREFIX [options]
+//   typing keys WINDOW X Y W H PREFIX [options]
 //       Clicks into the box at X,Y (W x H, in WINDOW's coordinates, WINDOW in hex or decimal),
 //       selects all, types PREFIX, and then times keys that alternate between the letter after it
 //       and BackSpace, one latency in milliseconds a line on standard output.
@@ -12,7 +12,7 @@
 //                        after them; fails when no list (a popup window) shows
 //       --while-busy PID times keys (at most --keys) only while process PID is busy: from the
 //                        first key until it used less than a tenth of a core for 300 ms
-//   bench_typing floor [--list] [--at X,Y] [--title TEXT]
+//   typing floor [--list] [--at X,Y] [--title TEXT]
 //       The floor: a bare QLineEdit window of the customer box's size, at X,Y (700,0), beside the
 //       order form, titled TEXT ("typing floor"); with --list, a QCompleter with ten rows that
 //       Down opens.
@@ -225,8 +225,8 @@ bool popupShown(Display* display)
 int typeKeys(int argc, char* argv[])
 {
     if (argc < 8) {
-        std::fputs("usage: bench_typing keys WINDOW X Y W H PREFIX [--keys N] [--open] [--while-busy PID]\n",
-            stderr);
+        std::fputs(
+            "usage: typing keys WINDOW X Y W H PREFIX [--keys N] [--open] [--while-busy PID]\n", stderr);
         return 2;
     }
     Box box { static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]), std::atoi(argv[4]),
@@ -245,13 +245,13 @@ int typeKeys(int argc, char* argv[])
     }
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
-        std::fputs("bench_typing: no X display\n", stderr);
+        std::fputs("typing: no X display\n", stderr);
         return 2;
     }
     int damageEvent = 0, damageError = 0, xtestEvent = 0, xtestError = 0, major = 0, minor = 0;
     if (!XDamageQueryExtension(display, &damageEvent, &damageError)
         || !XTestQueryExtension(display, &xtestEvent, &xtestError, &major, &minor)) {
-        std::fputs("bench_typing: the X server has no DAMAGE or no XTEST\n", stderr);
+        std::fputs("typing: the X server has no DAMAGE or no XTEST\n", stderr);
         return 2;
     }
     int failed = 0;
@@ -275,7 +275,7 @@ int typeKeys(int argc, char* argv[])
             typist.key(XK_Down);
             typist.settle(150);
             if (!popupShown(display)) {
-                std::fputs("bench_typing: Down opened no list\n", stderr);
+                std::fputs("typing: Down opened no list\n", stderr);
                 std::exit(1);
             }
         }
@@ -306,7 +306,7 @@ int typeKeys(int argc, char* argv[])
         }
         if (open) {
             if (!popupShown(display))
-                std::fputs("bench_typing: the list closed while typing\n", stderr);
+                std::fputs("typing: the list closed while typing\n", stderr);
             typist.key(XK_Escape);
             typist.settle(60);
         }
@@ -314,7 +314,7 @@ int typeKeys(int argc, char* argv[])
     std::fflush(stdout);
     XCloseDisplay(display);
     if (failed)
-        std::fprintf(stderr, "bench_typing: %d keys drew nothing in the box within 2 s\n", failed);
+        std::fprintf(stderr, "typing: %d keys drew nothing in the box within 2 s\n", failed);
     return failed ? 1 : 0;
 }
 
@@ -326,7 +326,7 @@ int main(int argc, char* argv[])
         return floorWindow(argc, argv);
     if (argc >= 2 && !std::strcmp(argv[1], "keys"))
         return typeKeys(argc, argv);
-    std::fputs("usage: bench_typing keys WINDOW X Y W H PREFIX [options] | floor [--list] [--at X,Y] "
+    std::fputs("usage: typing keys WINDOW X Y W H PREFIX [options] | floor [--list] [--at X,Y] "
                "[--title TEXT]\n",
         stderr);
     return 2;

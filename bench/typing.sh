@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A key typed into "Customer" and "Deliver to" of the real program, from the XTest key press to
-# the X server's report (XDamage) that the box was drawn again (build/bench/bench_typing), on a
+# the X server's report (XDamage) that the box was drawn again (build/bench/typing), on a
 # private Xvfb server, against its floors measured in the same run, interleaved: a bare QLineEdit
 # window with the list closed, a QLineEdit with a ten-row QCompleter popup with it open (Down
-# opens both). The program runs on generated folders (bench_makeorders, made once under DIR,
+# opens both). The program runs on generated folders (makeorders, made once under DIR,
 # outside the repository) and is typed into once its index is complete and the lookup prepared
 # (the process idle for a second). Last, a key typed during the first listing, the program and
 # its floor on two cores (taskset -c 0,1), a fresh start for each run.
@@ -20,7 +20,7 @@ sizes=("${@:-20000 200000}")
 read -r -a sizes <<<"${sizes[*]}"
 runs="${RUNS:-10}"
 keys="${KEYS:-40}"
-[ -x "$bin/bench_typing" ] || { echo "no $bin/bench_typing (libxtst-dev, libxdamage-dev)" >&2; exit 2; }
+[ -x "$bin/typing" ] || { echo "no $bin/typing (libxtst-dev, libxdamage-dev)" >&2; exit 2; }
 
 . "$top/tests/realwindow/xserver.sh"
 start_xserver 1280x1024
@@ -73,18 +73,18 @@ report() { # what program-file floor-file
 keys_into() { # file run window x y w h [option...]
     local file="$1" run="$2"
     shift 2
-    "$bin/bench_typing" keys "$1" "$2" "$3" "$4" "$5" marg --keys "$keys" "${@:6}" | sed "s/^/$run /" >>"$file"
+    "$bin/typing" keys "$1" "$2" "$3" "$4" "$5" marg --keys "$keys" "${@:6}" | sed "s/^/$run /" >>"$file"
 }
 
-"$bin/bench_typing" floor 2>/dev/null &
+"$bin/typing" floor 2>/dev/null &
 floors+=($!)
-"$bin/bench_typing" floor --list --at 700,400 --title "typing floor with a list" 2>/dev/null &
+"$bin/typing" floor --list --at 700,400 --title "typing floor with a list" 2>/dev/null &
 floors+=($!)
 bare=$(window '^typing floor$') || fail "no floor window"
 listed=$(window '^typing floor with a list$') || fail "no floor window with a list"
 
 for n in "${sizes[@]}"; do
-    [ -d "$dir/$n" ] || "$bin/bench_makeorders" "$n" "$dir/$n" --status
+    [ -d "$dir/$n" ] || "$bin/makeorders" "$n" "$dir/$n" --status
     find "$dir/$n" -type f -exec cat {} + >/dev/null
     echo "== $n orders (status files beside them)"
     out="$work/$n"
@@ -132,7 +132,7 @@ for n in "${sizes[@]}"; do
         typed=$(( $(wc -l <"$out/listing") - before ))
         kill "$app"
         wait "$app" 2>/dev/null || true
-        taskset -c 0,1 "$bin/bench_typing" floor --at 700,200 --title "typing floor on two cores" 2>/dev/null &
+        taskset -c 0,1 "$bin/typing" floor --at 700,200 --title "typing floor on two cores" 2>/dev/null &
         pinned=$!
         floors+=("$pinned")
         floor=$(window '^typing floor on two cores$') || fail "no floor window on two cores"

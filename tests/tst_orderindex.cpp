@@ -239,6 +239,12 @@ private slots:
             by.append(t.contactType + QLatin1Char(' ') + text(t));
         QCOMPARE(by, byContactType);
         QCOMPARE(problems(d.notADate), notADate);
+        // The day as the Deliveries window takes it, from the index's records by day: the same.
+        const daylist::Day kept = daylist::listDay(index.store(), Choice(choice), date);
+        QCOMPARE(this->rows(kept), rows);
+        QCOMPARE(text(kept.totals), totals);
+        QCOMPARE(problems(kept.notADate), notADate);
+        QCOMPARE(problems(kept.unreadable), problems(d.unreadable));
         QCOMPARE(problems(d.unreadable),
             (QStringList { "big.DAT: it is larger (20971520 bytes) than any order file could be",
                 "fifo.DAT: it is not a plain file (it is a pipe, a device or a socket)",

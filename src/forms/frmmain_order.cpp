@@ -75,6 +75,7 @@ void frmmain::clearOrder()
         platform::clearOption(option);
     lblADDTaxresult->setAlignment(m_taxAlignment);
     Subtotal = 0.0;
+    m_proposedFee.clear();
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -112,8 +113,9 @@ void frmmain::mnuPrintTicket_Click()
 {
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
-    printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
+                     shopsettings::heading(shopSettings())),
+        orderFolder(), this);
 }
 
 bool frmmain::openOrderFile(const QString& path)

@@ -277,6 +277,8 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
     e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
     e.contactType = o.cmbcontacttypeListIndex;
+    e.payFloristName = o.txtPAYFloristName;
+    e.payFloristCity = o.txtPAYFloristCity;
     e.occasion = o.occasion;
     e.itemCount = int(decoded.itemCount);
     if (!o.List1.isEmpty())

@@ -96,7 +96,7 @@ Record Record::ofOrder(const Entry& e)
         e.delState.toUtf8(), e.delZip.toUtf8(), e.delHomePH.toUtf8(), e.delWorkPH.toUtf8(),
         e.delDirections.toUtf8(), e.delSpecial.toUtf8(), e.orderDateText.toUtf8(), e.orderTimeText.toUtf8(),
         e.deliveryDateText.toUtf8(), e.deliveryTimeText.toUtf8(), e.occasion.toUtf8(), e.firstItem.toUtf8(),
-        e.total.toUtf8() };
+        e.total.toUtf8(), e.payFloristName.toUtf8(), e.payFloristCity.toUtf8() };
     Record r;
     r.m_data = pack(h, parts);
     return r;
@@ -240,7 +240,8 @@ Entry Record::entry() const
     QString* const texts[FieldCount] = { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip,
         &e.senHomePH, &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip,
         &e.delHomePH, &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
-        &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total };
+        &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.payFloristName,
+        &e.payFloristCity };
     for (int f = 0; f < FieldCount; ++f)
         *texts[f] = text(Field(f));
     e.orderDate = orderDate();
