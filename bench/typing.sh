@@ -90,12 +90,12 @@ for n in "${sizes[@]}"; do
     out="$work/$n"
     mkdir -p "$out"
 
+    start=$(date +%s.%N)
     "$program" --orders-folder "$dir/$n" 2>"$out/stderr" &
     app=$!
     form=$(window '^PLX Stemledger Version') || fail "no order form ($(cat "$out/stderr"))"
-    start=$(date +%s.%N)
     await_idle "$app"
-    printf 'index complete and the process idle after %.1f s, VmRSS %s\n' \
+    printf 'at rest (index complete, lookup prepared) %.1f s after the start, VmRSS %s\n' \
         "$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN {print a - b - 1}')" "$(awk '/^VmRSS/ {print $2, $3}' "/proc/$app/status")"
     # The menu bar and the status bar below the client area are equally high; the boxes are where
     # the form's fixed layout puts them.
