@@ -27,6 +27,7 @@
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,10 +164,11 @@ public:
                     std::fprintf(
                         stderr, "drawn %d,%d %dx%d\n", d.area.x, d.area.y, d.area.width, d.area.height);
                 // The cursor's moves and blinks draw slivers of the box; the text is drawn with
-                // the whole box.
-                if (d.drawable == m_box.window && d.area.x <= m_box.x && d.area.y <= m_box.y
-                    && d.area.x + d.area.width >= m_box.x + m_box.w
-                    && d.area.y + d.area.height >= m_box.y + m_box.h)
+                // the whole box, but for a row or two an open list may cover.
+                const int top = std::max<int>(d.area.y, m_box.y);
+                const int bottom = std::min<int>(d.area.y + d.area.height, m_box.y + m_box.h);
+                if (d.drawable == m_box.window && d.area.x <= m_box.x
+                    && d.area.x + d.area.width >= m_box.x + m_box.w && bottom - top >= m_box.h / 2)
                     return nowMs();
             }
             const double left = end - nowMs();
