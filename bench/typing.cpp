@@ -5,8 +5,8 @@
 //
 //   typing keys WINDOW X Y W H PREFIX [options]
 //       Clicks into the box at X,Y (W x H, in WINDOW's coordinates, WINDOW in hex or decimal),
-//       selects all, types PREFIX, and then times keys that alternate between the letter after it
-//       and BackSpace, one latency in milliseconds a line on standard output.
+//       selects all, types PREFIX, and then times keys that alternate between "a" and BackSpace,
+//       one latency in milliseconds a line on standard output.
 //       --keys N         how many keys are timed (40)
 //       --open           Down opens the list under the box before the timed keys; Escape closes it
 //                        after them; fails when no list (a popup window) shows
@@ -286,7 +286,8 @@ int typeKeys(int argc, char* argv[])
         long lastTicks = busyPid ? cpuTicks(busyPid) : 0;
         double lastLook = nowMs();
         const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-        for (int i = 0; i < keys; ++i) {
+        int i = 0;
+        for (; i < keys; ++i) {
             const double ms = typist.timedKey(i % 2 == 0 ? letter : XK_BackSpace);
             if (ms < 0)
                 ++failed;
@@ -297,12 +298,14 @@ int typeKeys(int argc, char* argv[])
                 const double cores = (ticks - lastTicks) * 1000.0 / ticksPerSecond / (nowMs() - lastLook);
                 lastTicks = ticks;
                 lastLook = nowMs();
-                if (ticks < 0 || cores < 0.1)
+                if (ticks < 0 || cores < 0.1) {
+                    ++i;
                     break;
+                }
             }
         }
         // An odd count leaves the letter typed: take it back, so that the next run starts alike.
-        if (keys % 2 == 1) {
+        if (i % 2 == 1) {
             typist.key(XK_BackSpace);
             typist.settle(40);
         }
