@@ -69,9 +69,14 @@ struct WriteResult
 // Writes the order as a text file into the orders folder. A plain file already at the name is
 // replaced without a question only when it is `own`; any other only when mayReplace, asked with
 // what can be told of that file, says so. A link or a folder at the name is refused without a
-// question.
+// question. The card line is written masked when the shop keeps the last four digits alone, and
+// over a file whose card line is masked with the same last four (a card charged already).
+// How the shop keeps card numbers in its order files: whole until the card is charged, or only
+// their last four digits from the first save (the card line as paper shows it).
+enum class CardNumbers { WholeUntilCharged, LastFourOnly };
+
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const ReplaceQuestion& mayReplace);
+    const ReplaceQuestion& mayReplace, CardNumbers cardNumbers = CardNumbers::WholeUntilCharged);
 
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.

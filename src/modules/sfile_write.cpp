@@ -1,6 +1,7 @@
 #include "modules/sfile.h"
 
 #include "modules/orderstatus.h"
+#include "orderfile/cardline.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -185,10 +186,10 @@ QString otherFile(const QString& fileName, const QString& folder, const platform
 // set); none when the clerk keeps that file. Looked at just before the save, so that another
 // counter's file put there meanwhile is seen.
 std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, const platform::Folder& folder,
-    const OwnFile& own, const ReplaceQuestion& mayReplace, bool& another)
+    const OwnFile& own, const ReplaceQuestion& mayReplace, bool& another, platform::ReadResult& there)
 {
     another = false;
-    const platform::ReadResult there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
+    there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
     const platform::SaveExpectation seen = platform::SaveExpectation::seen(there, orderfile::MaxFileSize);
     switch (there.failure) {
     case platform::ReadResult::Missing:
@@ -236,10 +237,30 @@ Notice notReopenable(const QString& fileName, const QString& shownFolder, const 
             .arg(fileName, shownFolder, where, e.expected, e.found));
 }
 
+// The bytes the save writes: the order's, with its card line masked when the shop keeps only the
+// last four digits, or when the file it replaces was charged already (its card line masked, with
+// the same last four): a card once masked never comes back whole.
+QByteArray cardLineKept(
+    const OrderSnapshot& order, const QByteArray& bytes, const platform::ReadResult& there, CardNumbers keeping)
+{
+    const orderfile::WholeCardNumbers numbers = orderfile::wholeCardNumbers(order.txtPAYccnumber);
+    if (numbers.isEmpty())
+        return bytes;
+    bool mask = keeping == CardNumbers::LastFourOnly;
+    if (!mask && there.ok) {
+        const orderfile::Decoded before = orderfile::decode(there.bytes);
+        mask = before.order && orderfile::isMaskedWith(before.order->txtPAYccnumber, numbers.lastFours.constLast());
+    }
+    if (!mask)
+        return bytes;
+    const std::optional<orderfile::MaskedCardFile> masked = orderfile::withCardLineMasked(bytes);
+    return masked ? masked->bytes : bytes;
+}
+
 } // namespace
 
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const ReplaceQuestion& mayReplace)
+    const ReplaceQuestion& mayReplace, CardNumbers cardNumbers)
 {
     WriteResult done;
     if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
@@ -257,12 +278,15 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     platform::SaveResult result;
     const QByteArray encodedName = QFile::encodeName(fileName);
     bool saved = false;
+    QByteArray bytes;
     for (int look = 1;; ++look) {
         bool another = false;
+        platform::ReadResult there;
         const std::optional<platform::SaveExpectation> expected
-            = mayTakeName(fileName, folder, own, mayReplace, another);
+            = mayTakeName(fileName, folder, own, mayReplace, another, there);
         if (!expected)
             return done;
+        bytes = cardLineKept(order, encoded.bytes, there, cardNumbers);
         // The order replaced takes its status file along, aside, so that the new one starts as
         // taken; the form's own order keeps its own.
         orderstatus::MovedAside aside;
@@ -276,7 +300,7 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
         }
         // The file holds card numbers: only the shop's own account may read it.
         result = platform::saveFile(
-            folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
+            folder, fileName, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
         saved = result.outcome == platform::SaveResult::Saved
             || result.outcome == platform::SaveResult::SavedUnconfirmed;
         if (!saved)
@@ -287,13 +311,13 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     if (saved && !result.permissionsKept)
         done.sharedFolder = reportPermissions(fileName, folder.name());
     const QString shownFolder = QDir::toNativeSeparators(folder.name());
-    const orderfile::Decoded reread = orderfile::decode(encoded.bytes);
+    const orderfile::Decoded reread = orderfile::decode(bytes);
     if (result.outcome == platform::SaveResult::Saved && !reread.order && leftoverNote(result).isEmpty())
         done.notice = notReopenable(fileName, shownFolder, reread.error);
     else
         done.notice = reportSave(fileName, shownFolder, result);
     if (saved)
-        done.written = OwnFile(encoded.bytes, fileName);
+        done.written = OwnFile(bytes, fileName);
     return done;
 }
 
