@@ -105,6 +105,15 @@ QList<Reminder> select(
     return out;
 }
 
+QString occasionCaption(const QString& occasion)
+{
+    if (occasion == Birthday)
+        return QStringLiteral("Birthday");
+    if (occasion == Anniversary)
+        return QStringLiteral("Anniversary");
+    return occasion;
+}
+
 QString itemsText(const Source& order)
 {
     if (order.itemCount <= 1)

@@ -82,6 +82,8 @@ std::optional<QDate> comesRound(const QDate& deliveryDate, const QDate& from, in
 QList<Reminder> select(
     const QList<Source>& orders, const QList<Source>& recent, const QDate& today, int days);
 
+// The occasion's caption ("Birthday", "Anniversary").
+QString occasionCaption(const QString& occasion);
 // "Dozen red roses +1 more": the first item and how many follow.
 QString itemsText(const Source& order);
 // "Called 1/4 AB": the call as the list shows it, the date without its year.
