@@ -1,5 +1,6 @@
 #include "modules/sfile.h"
 
+#include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -7,6 +8,7 @@
 #include "platform/core/savefile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace Sfile {
 namespace {
@@ -179,12 +181,13 @@ QString otherFile(const QString& fileName, const QString& folder, const platform
 }
 
 // What the save may find at the name: nothing, the order's own file, something the save refuses
-// by itself (a link, a folder), or the file the clerk answered Replace for; none when the clerk
-// keeps that file. Looked at just before the save, so that another counter's file put there
-// meanwhile is seen.
+// by itself (a link, a folder), or the file the clerk answered Replace for (then `another` is
+// set); none when the clerk keeps that file. Looked at just before the save, so that another
+// counter's file put there meanwhile is seen.
 std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, const platform::Folder& folder,
-    const OwnFile& own, const ReplaceQuestion& mayReplace)
+    const OwnFile& own, const ReplaceQuestion& mayReplace, bool& another)
 {
+    another = false;
     const platform::ReadResult there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
     const platform::SaveExpectation seen = platform::SaveExpectation::seen(there, orderfile::MaxFileSize);
     switch (there.failure) {
@@ -205,7 +208,16 @@ std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, co
                     "\"Smith J\") gives this one a file of its own."),
             platform::programTitle()))
         return std::nullopt;
+    another = true;
     return seen;
+}
+
+Notice refuseMoveAside(const QString& fileName, const QString& shownFolder, const QString& reason)
+{
+    return critical(QStringLiteral("The order file \"%1\" was not written: the status file of the order it "
+                                   "would replace, \"%1.status\", could not be moved aside in the folder "
+                                   "\"%2\": %3.\n\n%4")
+                        .arg(fileName, shownFolder, reason, stillOnForm()));
 }
 
 // A file that the save wrote but that the reader will not take back (a card line that reads
@@ -243,19 +255,35 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     // Another counter may take the name or replace its file between the look and the save; the
     // save then writes nothing, and the name is looked at (and the clerk asked) again.
     platform::SaveResult result;
+    const QByteArray encodedName = QFile::encodeName(fileName);
+    bool saved = false;
     for (int look = 1;; ++look) {
+        bool another = false;
         const std::optional<platform::SaveExpectation> expected
-            = mayTakeName(fileName, folder, own, mayReplace);
+            = mayTakeName(fileName, folder, own, mayReplace, another);
         if (!expected)
             return done;
+        // The order replaced takes its status file along, aside, so that the new one starts as
+        // taken; the form's own order keeps its own.
+        orderstatus::MovedAside aside;
+        if (another) {
+            aside = orderstatus::moveAside(folder, encodedName, platform::clock::now());
+            if (!aside.ok) {
+                done.notice
+                    = refuseMoveAside(fileName, QDir::toNativeSeparators(folder.name()), aside.reason);
+                return done;
+            }
+        }
         // The file holds card numbers: only the shop's own account may read it.
         result = platform::saveFile(
             folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
+        saved = result.outcome == platform::SaveResult::Saved
+            || result.outcome == platform::SaveResult::SavedUnconfirmed;
+        if (!saved)
+            orderstatus::putBack(folder, encodedName, aside);
         if (result.outcome != platform::SaveResult::Changed || look == Looks)
             break;
     }
-    const bool saved = result.outcome == platform::SaveResult::Saved
-        || result.outcome == platform::SaveResult::SavedUnconfirmed;
     if (saved && !result.permissionsKept)
         done.sharedFolder = reportPermissions(fileName, folder.name());
     const QString shownFolder = QDir::toNativeSeparators(folder.name());
