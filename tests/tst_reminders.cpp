@@ -64,10 +64,9 @@ void tst_reminders::selection_data()
     QTest::newRow("a birthday in 10 days")
         << QList<Source> { order("1.14Smith.DAT", Birthday, QDate(2026, 1, 14)) } << 14
         << QStringList { "1.14Smith.DAT 2027-01-14" };
-    QTest::newRow("today and the last day are both in")
-        << QList<Source> { order("a.DAT", Birthday, QDate(2026, 1, 4), "A"),
-               order("b.DAT", Anniversary, QDate(2026, 1, 18), "B") }
-        << 14 << QStringList { "a.DAT 2027-01-04", "b.DAT 2027-01-18" };
+    QTest::newRow("today and the last day are both in") << QList<Source> {
+        order("a.DAT", Birthday, QDate(2026, 1, 4), "A"), order("b.DAT", Anniversary, QDate(2026, 1, 18), "B")
+    } << 14 << QStringList { "a.DAT 2027-01-04", "b.DAT 2027-01-18" };
     QTest::newRow("a birthday in 20 days, with a window of 14")
         << QList<Source> { order("1.24Smith.DAT", Birthday, QDate(2026, 1, 24)) } << 14 << QStringList {};
     QTest::newRow("the same in a window of 20")
@@ -78,10 +77,9 @@ void tst_reminders::selection_data()
     QTest::newRow("an anniversary two years ago with none last year")
         << QList<Source> { order("1.10Smith.DAT", Anniversary, QDate(2025, 1, 10)) } << 14
         << QStringList { "1.10Smith.DAT 2027-01-10" };
-    QTest::newRow("last year's stands for the one of two years ago")
-        << QList<Source> { order("old.DAT", Anniversary, QDate(2025, 1, 10)),
-               order("new.DAT", Anniversary, QDate(2026, 1, 10)) }
-        << 14 << QStringList { "new.DAT 2027-01-10" };
+    QTest::newRow("last year's stands for the one of two years ago") << QList<Source> {
+        order("old.DAT", Anniversary, QDate(2025, 1, 10)), order("new.DAT", Anniversary, QDate(2026, 1, 10))
+    } << 14 << QStringList { "new.DAT 2027-01-10" };
     QTest::newRow("the same sender and recipient, case and accents folded")
         << QList<Source> { order("old.DAT", Birthday, QDate(2025, 1, 9), "Zoë Müller", "Ann Lee"),
                order("new.DAT", Birthday, QDate(2026, 1, 9), "ZOE  MULLER", "ann lee") }
@@ -90,14 +88,12 @@ void tst_reminders::selection_data()
         << QList<Source> { order("a.DAT", Birthday, QDate(2026, 1, 9), "Smith", "Mary Jones"),
                order("b.DAT", Birthday, QDate(2026, 1, 9), "Smith", "Bob Jones") }
         << 14 << QStringList { "b.DAT 2027-01-09", "a.DAT 2027-01-09" };
-    QTest::newRow("an order placed already this year")
-        << QList<Source> { order("last.DAT", Birthday, QDate(2026, 1, 12)),
-               order("this.DAT", QString(), QDate(2027, 1, 11)) }
-        << 14 << QStringList {};
-    QTest::newRow("an order to the recipient 31 days before is another occasion")
-        << QList<Source> { order("last.DAT", Birthday, QDate(2026, 1, 12)),
-               order("other.DAT", QString(), QDate(2026, 12, 12)) }
-        << 14 << QStringList { "last.DAT 2027-01-12" };
+    QTest::newRow("an order placed already this year") << QList<Source> {
+        order("last.DAT", Birthday, QDate(2026, 1, 12)), order("this.DAT", QString(), QDate(2027, 1, 11))
+    } << 14 << QStringList {};
+    QTest::newRow("an order to the recipient 31 days before is another occasion") << QList<Source> {
+        order("last.DAT", Birthday, QDate(2026, 1, 12)), order("other.DAT", QString(), QDate(2026, 12, 12))
+    } << 14 << QStringList { "last.DAT 2027-01-12" };
     QTest::newRow("the next year's order of another sender does not count")
         << QList<Source> { order("last.DAT", Birthday, QDate(2026, 1, 12)),
                order("this.DAT", Birthday, QDate(2027, 1, 11), "Someone Else") }
@@ -105,9 +101,8 @@ void tst_reminders::selection_data()
     Source cancelled = order("1.8Smith.DAT", Birthday, QDate(2026, 1, 8));
     cancelled.cancelled = true;
     QTest::newRow("a cancelled one") << QList<Source> { cancelled } << 14 << QStringList {};
-    QTest::newRow("a cancelled one leaves the year before standing")
-        << QList<Source> { cancelled, order("older.DAT", Birthday, QDate(2025, 1, 8)) } << 14
-        << QStringList { "older.DAT 2027-01-08" };
+    QTest::newRow("a cancelled one leaves the year before standing") << QList<Source> { cancelled,
+        order("older.DAT", Birthday, QDate(2025, 1, 8)) } << 14 << QStringList { "older.DAT 2027-01-08" };
     QTest::newRow("a sympathy order")
         << QList<Source> { order("1.8Smith.DAT", Sympathy, QDate(2026, 1, 8)) } << 14 << QStringList {};
     Source wiredIn = order("1.8Smith.DAT", Birthday, QDate(2026, 1, 8));
@@ -118,10 +113,9 @@ void tst_reminders::selection_data()
         << QList<Source> { wiredIn, wiredOut } << 14 << QStringList { "1.9Smith.DAT 2027-01-09" };
     QTest::newRow("a date that is not a date")
         << QList<Source> { order("tues.DAT", Birthday, QDate()) } << 14 << QStringList {};
-    QTest::newRow("across the new year")
-        << QList<Source> { order("dec.DAT", Birthday, QDate(2025, 12, 30)),
-               order("jan.DAT", Birthday, QDate(2026, 1, 2), "Other") }
-        << 14 << QStringList {};
+    QTest::newRow("across the new year") << QList<Source> { order("dec.DAT", Birthday, QDate(2025, 12, 30)),
+        order("jan.DAT", Birthday, QDate(2026, 1, 2), "Other") }
+                                         << 14 << QStringList {};
 }
 
 void tst_reminders::selection()
@@ -137,9 +131,11 @@ void tst_reminders::comesRoundOnLeapDay_data()
     QTest::addColumn<QDate>("delivered");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("expected");
-    QTest::newRow("Feb 29 in a year without one") << QDate(2024, 2, 29) << QDate(2027, 2, 20) << QDate(2027, 2, 28);
+    QTest::newRow("Feb 29 in a year without one")
+        << QDate(2024, 2, 29) << QDate(2027, 2, 20) << QDate(2027, 2, 28);
     QTest::newRow("Feb 29 in a leap year") << QDate(2024, 2, 29) << QDate(2028, 2, 20) << QDate(2028, 2, 29);
-    QTest::newRow("Dec 31 seen from Dec 20") << QDate(2025, 12, 31) << QDate(2026, 12, 20) << QDate(2026, 12, 31);
+    QTest::newRow("Dec 31 seen from Dec 20")
+        << QDate(2025, 12, 31) << QDate(2026, 12, 20) << QDate(2026, 12, 31);
     QTest::newRow("Jan 2 seen from Dec 28") << QDate(2026, 1, 2) << QDate(2026, 12, 28) << QDate(2027, 1, 2);
     QTest::newRow("not this year again") << QDate(2026, 12, 30) << QDate(2026, 12, 28) << QDate();
 }

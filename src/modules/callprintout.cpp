@@ -19,14 +19,14 @@ QString joined(const QStringList& parts, const QString& between)
 
 } // namespace
 
-Printout callListPrintout(const QList<reminders::Reminder>& list, const QDate& from, int days, const QLocale& locale)
+Printout callListPrintout(
+    const QList<reminders::Reminder>& list, const QDate& from, int days, const QLocale& locale)
 {
     return { QStringLiteral("Reminders ") + from.toString(QStringLiteral("yyyy-MM-dd")), QString(),
         QStringLiteral("The call list was not printed"),
         QStringLiteral("The call list was saved as a PDF file:"),
-        [list, from, days, locale](platform::PrintSurface& surface) {
-            printCallList(surface, list, from, days, locale);
-        } };
+        [list, from, days, locale](
+            platform::PrintSurface& surface) { printCallList(surface, list, from, days, locale); } };
 }
 
 void printCallList(platform::PrintSurface& target, const QList<reminders::Reminder>& list, const QDate& from,
@@ -36,9 +36,10 @@ void printCallList(platform::PrintSurface& target, const QList<reminders::Remind
     target.setFontSize(10);
     target.print({});
     target.print({ QStringLiteral("Reminders from %1 to %2")
-            .arg(platform::clock::shortDateText(from, locale),
-                platform::clock::shortDateText(from.addDays(days), locale)) });
-    target.print({ list.size() == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(list.size()) });
+                       .arg(platform::clock::shortDateText(from, locale),
+                           platform::clock::shortDateText(from.addDays(days), locale)) });
+    target.print(
+        { list.size() == 1 ? QStringLiteral("1 call") : QStringLiteral("%1 calls").arg(list.size()) });
     for (const reminders::Reminder& r : list) {
         const reminders::Source& o = r.order;
         target.print({});
@@ -51,7 +52,8 @@ void printCallList(platform::PrintSurface& target, const QList<reminders::Remind
         target.print({ column(36),
             QStringLiteral("For: ") + joined({ o.recipient, o.recipientCity }, QStringLiteral(", ")) });
         target.print({ column(36),
-            QStringLiteral("Last time: ") + joined({ reminders::itemsText(o), o.total }, QStringLiteral(", ")) });
+            QStringLiteral("Last time: ")
+                + joined({ reminders::itemsText(o), o.total }, QStringLiteral(", ")) });
         if (r.called)
             target.print({ column(36), reminders::calledText(*r.called, locale) });
         target.print({ column(36), QStringLiteral("Outcome ______") });

@@ -9,7 +9,8 @@
 
 #include <QLocale>
 
-Printout callListPrintout(const QList<reminders::Reminder>& list, const QDate& from, int days, const QLocale& locale);
+Printout callListPrintout(
+    const QList<reminders::Reminder>& list, const QDate& from, int days, const QLocale& locale);
 
 void printCallList(platform::PrintSurface& target, const QList<reminders::Reminder>& list, const QDate& from,
     int days, const QLocale& locale);

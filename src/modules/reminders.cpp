@@ -52,8 +52,7 @@ std::optional<QDate> comesRound(const QDate& deliveryDate, const QDate& from, in
     return std::nullopt;
 }
 
-QList<Reminder> select(
-    const QList<Source>& orders, const QList<Source>& recent, const QDate& today, int days)
+QList<Reminder> select(const QList<Source>& orders, const QList<Source>& recent, const QDate& today, int days)
 {
     // The newest order of each sender, recipient and occasion that comes round.
     QHash<QString, Reminder> newest;
@@ -82,9 +81,8 @@ QList<Reminder> select(
     out.reserve(newest.size());
     for (Reminder& r : newest) {
         const QList<QDate> placed = delivered.value(partiesKey(r.order));
-        const bool alreadyPlaced = std::any_of(placed.cbegin(), placed.cend(), [&r](const QDate& d) {
-            return d <= r.date && d >= r.date.addDays(-PlacedWithinDays);
-        });
+        const bool alreadyPlaced = std::any_of(placed.cbegin(), placed.cend(),
+            [&r](const QDate& d) { return d <= r.date && d >= r.date.addDays(-PlacedWithinDays); });
         if (alreadyPlaced)
             continue;
         for (const Call& call : std::as_const(r.order.calls)) {
@@ -130,8 +128,8 @@ QString calledText(const Call& call, const QLocale& locale)
     if (m.hasMatch()) {
         const bool inside = m.capturedStart() > 0 && m.capturedEnd() < format.size();
         // Between day and month the year leaves one of its separators.
-        const QString separator = inside ? m.captured().remove(QRegularExpression(QStringLiteral("y+"))).left(1)
-                                         : QString();
+        const QString separator
+            = inside ? m.captured().remove(QRegularExpression(QStringLiteral("y+"))).left(1) : QString();
         format.replace(m.capturedStart(), m.capturedLength(), separator);
     }
     QString text = QStringLiteral("Called ") + locale.toString(call.date, format);
