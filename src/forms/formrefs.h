@@ -7,8 +7,10 @@
 #include "forms/frmdeliveries.h"
 #include "forms/frmmain.h"
 #include "forms/frmpicture.h"
+#include "forms/frmreminders.h"
 #include "platform/controls/formref.h"
 
 extern platform::FormRef<forms::frmmain> frmmain;
 extern platform::FormRef<forms::frmPicture> frmPicture;
 extern platform::FormRef<forms::frmDeliveries> frmDeliveries;
+extern platform::FormRef<forms::frmReminders> frmReminders;

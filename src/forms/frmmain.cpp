@@ -58,6 +58,8 @@ frmmain::frmmain(QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuReminders, &QAction::triggered, this, &frmmain::mnuReminders_Click);
+    connect(mnuRepeatOrder, &QAction::triggered, this, &frmmain::mnuRepeatOrder_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -175,6 +177,8 @@ void frmmain::Unload()
     ::frmPicture.clear();
     if (forms::frmDeliveries* deliveries = ::frmDeliveries.peek())
         deliveries->close();
+    if (forms::frmReminders* reminders = ::frmReminders.peek())
+        reminders->close();
 }
 
 void frmmain::Show()
@@ -291,6 +295,22 @@ void frmmain::mnuDeliveries_Click()
 {
     if (forms::frmDeliveries* deliveries = ::frmDeliveries.get())
         deliveries->Show();
+}
+
+void frmmain::mnuReminders_Click()
+{
+    const bool opening = ::frmReminders.isEmpty();
+    forms::frmReminders* reminders = ::frmReminders.get();
+    if (!reminders)
+        return;
+    if (opening)
+        connect(reminders, &frmReminders::newOrderAsked, this,
+            [this](const OrderSnapshot& earlier, const QDate& date, const QString& lastTime) {
+                startOrderFromReminder(earlier, date, lastTime);
+                raise();
+                activateWindow();
+            });
+    reminders->Show();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

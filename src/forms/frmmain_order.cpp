@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/paperrun.h"
+#include "modules/orderrepeat.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
@@ -113,6 +114,44 @@ void frmmain::mnuPrintTicket_Click()
     // customer's details are all in.
     printOnPaper(
         ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+}
+
+OrderSnapshot frmmain::freshOrder()
+{
+    clearOrder();
+    putStartValues();
+    return takeSnapshot();
+}
+
+void frmmain::putNewOrder(const OrderSnapshot& order)
+{
+    clearOrder();
+    putOrder(order);
+    // Never written: closing, "New order" and "Open order..." ask before it goes.
+    m_writtenOrder.clear();
+    m_ownFile = Sfile::OwnFile();
+    m_saveStatus->clear();
+}
+
+// A standing order by hand: the order on the form again, without its payment, its card text and
+// its delivery date, as a new order whose press of "Proccess order" never replaces the original.
+void frmmain::mnuRepeatOrder_Click()
+{
+    if (!mayDiscardOrder())
+        return;
+    const OrderSnapshot earlier = takeSnapshot();
+    putNewOrder(orderrepeat::repeated(earlier, freshOrder()));
+    platform::setFocusIfVisible(txtDELDDate);
+}
+
+void frmmain::startOrderFromReminder(const OrderSnapshot& earlier, const QDate& date, const QString& lastTime)
+{
+    if (!mayDiscardOrder())
+        return;
+    putNewOrder(orderrepeat::reminded(
+        earlier, freshOrder(), platform::clock::shortDateText(date, platform::clock::locale())));
+    m_saveStatus->setText(QStringLiteral("Last time: ") + lastTime);
+    platform::setFocusIfVisible(txtPAYccnumber);
 }
 
 bool frmmain::openOrderFile(const QString& path)
