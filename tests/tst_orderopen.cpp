@@ -583,13 +583,14 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuRepeatOrder, f->mnuPrintTicket,
-                f->mnuDeliveries, f->mnuReminders, f->mnuOrdersFolder }));
+                f->mnuCardCharged, f->mnuDeliveries, f->mnuReminders, f->mnuOrdersFolder }));
         QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
         QCOMPARE(f->mnuRepeatOrder->text(), QStringLiteral("&Repeat order"));
         QCOMPARE(f->mnuReminders->text(), QStringLiteral("Re&minders..."));
+        QCOMPARE(f->mnuCardCharged->text(), QStringLiteral("Card c&harged..."));
         QCOMPARE(f->mnuReminders->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
         QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
         QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

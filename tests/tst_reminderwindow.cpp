@@ -273,7 +273,11 @@ private slots:
             "Last time: Dozen red roses +2 more, 98.15", "Outcome ______", "Thu 7/2/2026 Anniversary Baker",
             "Phone: 304-555-0101", "For: Mary Smith, Huntington", "Last time: Dozen red roses +2 more, 98.15",
             "Outcome ______" };
-        QCOMPARE(lines, expected);
+        // Below the page header, which names the day and the page.
+        QVERIFY2(lines.size() == expected.size() + 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.constFirst(), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
+        QCOMPARE(lines.mid(1), expected);
+        QCOMPARE(window->sbrReminders->currentMessage(), QStringLiteral("Call list saved as ") + pdf);
         // Nothing of the card number is on it.
         QVERIFY(!lines.join(QString()).contains(QStringLiteral("1111")));
         QCOMPARE(QApplication::activeWindow(), window);

@@ -59,6 +59,7 @@ frmmain::frmmain(QWidget* parent)
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
     connect(mnuReminders, &QAction::triggered, this, &frmmain::mnuReminders_Click);
+    connect(mnuCardCharged, &QAction::triggered, this, &frmmain::mnuCardCharged_Click);
     connect(mnuRepeatOrder, &QAction::triggered, this, &frmmain::mnuRepeatOrder_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.

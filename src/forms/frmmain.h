@@ -86,6 +86,7 @@ public:
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
     void mnuReminders_Click();
+    void mnuCardCharged_Click();
     void mnuRepeatOrder_Click();
     // A new order from an earlier one (a reminder's), to be delivered on date, after the question
     // when the form holds changes not yet written; the status bar says what was sent last time.

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QShortcut>
 
+#include <limits>
+
 namespace forms {
 namespace {
 
@@ -307,10 +309,15 @@ void frmReminders::cmdPrint_Click()
 {
     if (m_listed.isEmpty())
         return;
+    // Under the preview's page header, its pages counted from 1.
+    qint16 page = 0;
     printOnPaper(callListPrintout(
                      m_listed, platform::clock::now().date(), spnDays->value(), platform::clock::locale()),
-        index().folder(), this);
-    activateWindow();
+        index().folder(), this, [&page](platform::PrintTarget& paper) {
+            if (page < std::numeric_limits<qint16>::max())
+                ++page;
+            printPageHeader(paper, page);
+        });
     tblReminders->setFocus();
 }
 

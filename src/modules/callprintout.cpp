@@ -24,7 +24,7 @@ Printout callListPrintout(
 {
     return { QStringLiteral("Reminders ") + from.toString(QStringLiteral("yyyy-MM-dd")), QString(),
         QStringLiteral("The call list was not printed"),
-        QStringLiteral("The call list was saved as a PDF file:"),
+        QStringLiteral("The call list was saved as a PDF file:"), QStringLiteral("Call list"),
         [list, from, days, locale](
             platform::PrintSurface& surface) { printCallList(surface, list, from, days, locale); } };
 }
@@ -45,12 +45,13 @@ void printCallList(platform::PrintSurface& target, const QList<reminders::Remind
         target.print({});
         target.print({ locale.dayName(r.date.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
                 + platform::clock::shortDateText(r.date, locale),
-            column(20), reminders::occasionCaption(o.occasion), column(36), o.sender });
+            column(20), reminders::occasionCaption(o.occasion), column(36), textOn(target, o.sender) });
         const QString phones = joined({ o.senderHomePhone, o.senderWorkPhone }, QStringLiteral(", "));
         if (!phones.isEmpty())
             target.print({ column(36), QStringLiteral("Phone: ") + phones });
         target.print({ column(36),
-            QStringLiteral("For: ") + joined({ o.recipient, o.recipientCity }, QStringLiteral(", ")) });
+            QStringLiteral("For: ")
+                + textOn(target, joined({ o.recipient, o.recipientCity }, QStringLiteral(", "))) });
         target.print({ column(36),
             QStringLiteral("Last time: ")
                 + joined({ reminders::itemsText(o), o.total }, QStringLiteral(", ")) });

@@ -27,9 +27,11 @@ Result maskCardLine(
 {
     const QString shown = platform::Folder::displayName(name);
     const QString inFolder = QDir::toNativeSeparators(folder.name());
-    const platform::ReadResult now = platform::readFileAt(folder, QFile::decodeName(name), orderfile::MaxFileSize);
+    const platform::ReadResult now
+        = platform::readFileAt(folder, QFile::decodeName(name), orderfile::MaxFileSize);
     if (!now.ok)
-        return refused(QStringLiteral("The card number in \"%1\" was not masked: %2.").arg(shown, now.reason));
+        return refused(
+            QStringLiteral("The card number in \"%1\" was not masked: %2.").arg(shown, now.reason));
     if (expected && now.bytes != *expected)
         return refused(QStringLiteral("The card number in \"%1\" was not masked: the file was changed (at "
                                       "another counter, or by another program) since the order was read. "
@@ -37,10 +39,12 @@ Result maskCardLine(
                            .arg(shown));
     if (!orderfile::decode(now.bytes).order)
         return refused(
-            QStringLiteral("The card number in \"%1\" was not masked: it is not a whole order file.").arg(shown));
+            QStringLiteral("The card number in \"%1\" was not masked: it is not a whole order file.")
+                .arg(shown));
     const std::optional<orderfile::MaskedCardFile> masked = orderfile::withCardLineMasked(now.bytes);
     if (!masked) {
-        Result r = refused(QStringLiteral("%1 holds no whole card number.").arg(shown), platform::vbInformation);
+        Result r
+            = refused(QStringLiteral("%1 holds no whole card number.").arg(shown), platform::vbInformation);
         r.outcome = Result::NoWholeNumber;
         return r;
     }
@@ -57,9 +61,10 @@ Result maskCardLine(
                                       "over it; try again.")
                            .arg(shown));
     default:
-        return refused(QStringLiteral("The card number in \"%1\" in the folder \"%2\" was not masked: %3.")
-                           .arg(shown, inFolder,
-                               saved.reason.isEmpty() ? QStringLiteral("the file could not be saved") : saved.reason));
+        return refused(
+            QStringLiteral("The card number in \"%1\" in the folder \"%2\" was not masked: %3.")
+                .arg(shown, inFolder,
+                    saved.reason.isEmpty() ? QStringLiteral("the file could not be saved") : saved.reason));
     }
     Result r;
     r.outcome = Result::Masked;
@@ -78,21 +83,23 @@ QString chargedNote(const QString& approvalCode, const QString& lastFour)
                           : QStringLiteral("approval %1, card ending %2").arg(code, lastFour);
 }
 
-Result chargeCard(const platform::Folder& folder, const QByteArray& name, const std::optional<QByteArray>& expected,
-    const QString& approvalCode, const QString& initials, int contactType, const QString& deliveryAddress)
+Result chargeCard(const platform::Folder& folder, const QByteArray& name,
+    const std::optional<QByteArray>& expected, const QString& approvalCode, const QString& initials,
+    int contactType, const QString& deliveryAddress)
 {
     Result r = maskCardLine(folder, name, expected);
     if (r.outcome != Result::Masked)
         return r;
-    const orderstatus::MarkResult marked = orderstatus::mark(folder, name,
-        orderstatus::kindOf(contactType, deliveryAddress), orderstatus::Event::Charged, initials.trimmed(),
-        chargedNote(approvalCode, r.lastFour));
+    const orderstatus::MarkResult marked
+        = orderstatus::mark(folder, name, orderstatus::kindOf(contactType, deliveryAddress),
+            orderstatus::Event::Charged, initials.trimmed(), chargedNote(approvalCode, r.lastFour));
     const QString shown = platform::Folder::displayName(name);
     if (marked.outcome != orderstatus::MarkResult::Marked) {
         r.outcome = Result::MaskedNotMarked;
         r.notice = platform::Notice(
-            QStringLiteral("The card number in \"%1\" was masked, but the charge could not be noted in its status "
-                           "file: %2. \"Card numbers...\" shows the order as masked, not marked charged.")
+            QStringLiteral(
+                "The card number in \"%1\" was masked, but the charge could not be noted in its status "
+                "file: %2. \"Card numbers...\" shows the order as masked, not marked charged.")
                 .arg(shown, marked.reason),
             platform::vbExclamation, Title);
         return r;

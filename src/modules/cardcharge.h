@@ -45,8 +45,9 @@ Result maskCardLine(const platform::Folder& folder, const QByteArray& name,
 
 // "Card charged": masks the card line, then keeps the event `charged` with the approval code
 // (may be empty), the last four digits and the clerk's initials in the order's status file.
-Result chargeCard(const platform::Folder& folder, const QByteArray& name, const std::optional<QByteArray>& expected,
-    const QString& approvalCode, const QString& initials, int contactType, const QString& deliveryAddress);
+Result chargeCard(const platform::Folder& folder, const QByteArray& name,
+    const std::optional<QByteArray>& expected, const QString& approvalCode, const QString& initials,
+    int contactType, const QString& deliveryAddress);
 
 // The event's note: "approval 123456, card ending 1111".
 QString chargedNote(const QString& approvalCode, const QString& lastFour);

@@ -240,8 +240,8 @@ Notice notReopenable(const QString& fileName, const QString& shownFolder, const 
 // The bytes the save writes: the order's, with its card line masked when the shop keeps only the
 // last four digits, or when the file it replaces was charged already (its card line masked, with
 // the same last four): a card once masked never comes back whole.
-QByteArray cardLineKept(
-    const OrderSnapshot& order, const QByteArray& bytes, const platform::ReadResult& there, CardNumbers keeping)
+QByteArray cardLineKept(const OrderSnapshot& order, const QByteArray& bytes,
+    const platform::ReadResult& there, CardNumbers keeping)
 {
     const orderfile::WholeCardNumbers numbers = orderfile::wholeCardNumbers(order.txtPAYccnumber);
     if (numbers.isEmpty())
@@ -249,7 +249,8 @@ QByteArray cardLineKept(
     bool mask = keeping == CardNumbers::LastFourOnly;
     if (!mask && there.ok) {
         const orderfile::Decoded before = orderfile::decode(there.bytes);
-        mask = before.order && orderfile::isMaskedWith(before.order->txtPAYccnumber, numbers.lastFours.constLast());
+        mask = before.order
+            && orderfile::isMaskedWith(before.order->txtPAYccnumber, numbers.lastFours.constLast());
     }
     if (!mask)
         return bytes;
