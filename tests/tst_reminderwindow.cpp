@@ -66,11 +66,11 @@ class TestReminderWindow final : public QObject
         forms::frmmain* form = testsupport::freshOrderForm();
         if (!form)
             return nullptr;
-        QTest::keyClick(form->txtSENCustomer, Qt::Key_R, Qt::ControlModifier);
+        QTest::keyClick(testsupport::ui(form)->txtSENCustomer, Qt::Key_R, Qt::ControlModifier);
         forms::frmReminders* window = frmReminders.peek();
         if (!window || !QTest::qWaitForWindowActive(window))
             return nullptr;
-        if (!QTest::qWaitFor([] { return orderindex::OrderIndex::instance().isComplete(); }, 5000))
+        if (!QTest::qWaitFor([] { return testsupport::session().index().isComplete(); }, 5000))
             return nullptr;
         return window;
     }
@@ -217,14 +217,14 @@ private slots:
             = earlier(QStringLiteral("Adams"), QStringLiteral("OptCAR9"), "6/30/2025");
         QVERIFY(put(QStringLiteral("6.25Adams.DAT"), original));
         QVERIFY(form->openOrderFile(QStringLiteral("6.25Adams.DAT")));
-        form->txtCAROther->setPlainText(QStringLiteral("Retirement"));
+        testsupport::ui(form)->txtCAROther->setPlainText(QStringLiteral("Retirement"));
         m_answer = false;
-        form->mnuRepeatOrder->trigger();
+        testsupport::ui(form)->mnuRepeatOrder->trigger();
         // A change not written: the question, and No keeps the form as it is.
         QCOMPARE(m_questions, QStringList { "Discard the order on the form?" });
         QCOMPARE(form->takeSnapshot().txtPAYccnumber, original.txtPAYccnumber);
         m_answer = true;
-        form->mnuRepeatOrder->trigger();
+        testsupport::ui(form)->mnuRepeatOrder->trigger();
 
         const OrderSnapshot o = form->takeSnapshot();
         QCOMPARE(o.txtSENCustomer, original.txtSENCustomer);
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(o.txtDELDirections, original.txtDELDirections);
         QCOMPARE(o.occasion, QStringLiteral("OptCAR9"));
         QCOMPARE(o.txtCAROther, QStringLiteral("Retirement"));
-        QVERIFY(form->txtCAROther->isVisible());
+        QVERIFY(testsupport::ui(form)->txtCAROther->isVisible());
         QCOMPARE(o.List1, original.List1);
         QCOMPARE(o.List2, original.List2);
         QCOMPARE(o.lblADDSubtotalresultCaption, original.lblADDSubtotalresultCaption);
@@ -244,7 +244,7 @@ private slots:
 
         // It is a new order: its press asks before replacing the original, whose name it has.
         testsupport::answerChoicesWith(QStringLiteral("Cancel"));
-        form->cmdproccess->click();
+        testsupport::ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(orderfile::encode(original).bytes, [] {
             QFile f(QStringLiteral("6.25Adams.DAT"));

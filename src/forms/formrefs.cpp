@@ -4,3 +4,15 @@ platform::FormRef<forms::frmmain> frmmain;
 platform::FormRef<forms::frmPicture> frmPicture;
 platform::FormRef<forms::frmDeliveries> frmDeliveries;
 platform::FormRef<forms::frmReminders> frmReminders;
+
+namespace forms {
+
+void useSession(OrdersSession& session)
+{
+    ::frmmain.setMaker([&session] { return new forms::frmmain(session); });
+    ::frmPicture.setMaker([&session] { return new forms::frmPicture(session); });
+    ::frmDeliveries.setMaker([&session] { return new forms::frmDeliveries(session); });
+    ::frmReminders.setMaker([&session] { return new forms::frmReminders(session); });
+}
+
+} // namespace forms

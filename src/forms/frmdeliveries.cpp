@@ -1,13 +1,14 @@
 #include "forms/frmdeliveries.h"
 
-#include "forms/formrefs.h"
 #include "forms/paperrun.h"
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
+#include "modules/orderprintout.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
+#include "platform/surface/printtarget.h"
 
 #include <QHeaderView>
 #include <QScreen>
@@ -18,11 +19,6 @@
 
 namespace forms {
 namespace {
-
-orderindex::OrderIndex& index()
-{
-    return orderindex::OrderIndex::instance();
-}
 
 QString money(double value)
 {
@@ -44,8 +40,9 @@ QString totalsText(const daylist::Totals& t, const QString& what)
 
 } // namespace
 
-frmDeliveries::frmDeliveries(QWidget* parent)
+frmDeliveries::frmDeliveries(OrdersSession& session, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,7 +71,7 @@ frmDeliveries::frmDeliveries(QWidget* parent)
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &frmDeliveries::cmdPreviousDay_Click);
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
-    shortcut(QKeySequence(Qt::Key_F5), [] { index().refresh(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { index().refresh(); });
     shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
@@ -96,11 +93,11 @@ void frmDeliveries::Load()
     showProgress();
 }
 
-void frmDeliveries::Show()
+void frmDeliveries::Show(const QWidget* beside)
 {
     if (!m_placed) {
         m_placed = true;
-        place();
+        place(beside);
         tblOrders->setFocus();
     }
     show();
@@ -108,9 +105,8 @@ void frmDeliveries::Show()
     activateWindow();
 }
 
-void frmDeliveries::place()
+void frmDeliveries::place(const QWidget* form)
 {
-    const forms::frmmain* form = ::frmmain.peek();
     const QScreen* screen = form ? form->screen() : this->screen();
     if (!screen)
         return;
@@ -142,26 +138,11 @@ bool frmDeliveries::event(QEvent* event)
     return QWidget::event(event);
 }
 
-daylist::Captions frmDeliveries::captions() const
-{
-    daylist::Captions c;
-    if (forms::frmmain* order = ::frmmain.peek()) {
-        for (int i = 0; i < order->cmbcontacttype->count(); ++i)
-            c.contactTypes.append(order->cmbcontacttype->itemText(i));
-        for (int i = 1; i <= 9; ++i) {
-            const QString name = QStringLiteral("OptCAR%1").arg(i);
-            if (const auto* option = order->findChild<QRadioButton*>(name))
-                c.occasions.insert(name, option->text());
-        }
-    }
-    return c;
-}
-
 void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date(), captions());
+    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()
@@ -258,12 +239,9 @@ void frmDeliveries::cmdShowProblems_Click()
 
 void frmDeliveries::cmdPrint_Click()
 {
-    forms::frmmain* order = ::frmmain.get();
-    if (!order)
-        return;
     // The preview's page header, its pages counted from 1.
     qint16 page = 0;
-    printOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder(), this,
+    printOnPaper(dayPrintout(m_day, platform::clock::locale()), m_session.folder(), this,
         [&page](platform::PrintTarget& paper) {
             if (page < std::numeric_limits<qint16>::max())
                 ++page;
@@ -275,8 +253,7 @@ void frmDeliveries::cmdPrint_Click()
 // shows. An order whose file can no longer be read is left out, and the clerk is told which.
 void frmDeliveries::cmdPrintTickets_Click()
 {
-    forms::frmmain* form = ::frmmain.get();
-    if (!form || m_day.rows.isEmpty())
+    if (m_day.rows.isEmpty())
         return;
     QList<NamedOrder> orders;
     QStringList leftOut;
@@ -287,7 +264,7 @@ void frmDeliveries::cmdPrintTickets_Click()
             ++wiredOut;
             continue;
         }
-        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
+        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(m_session.folder(), row.order.file.name);
         if (read.opened)
             orders.append({ read.opened->order, read.opened->file.name() });
         else
@@ -304,7 +281,7 @@ void frmDeliveries::cmdPrintTickets_Click()
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
                          on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
-            form->orderFolder(), this, {}, left);
+            m_session.folder(), this, {}, left);
     else if (!left.isEmpty())
         sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);
     if (!leftOut.isEmpty())
@@ -317,15 +294,8 @@ void frmDeliveries::cmdPrintTickets_Click()
 
 void frmDeliveries::tblOrders_Activated(int row)
 {
-    if (row < 0 || row >= m_day.rows.size())
-        return;
-    forms::frmmain* order = ::frmmain.get();
-    if (!order)
-        return;
-    if (order->openListedOrder(m_day.rows.at(row).order.file.name)) {
-        order->raise();
-        order->activateWindow();
-    }
+    if (row >= 0 && row < m_day.rows.size())
+        emit orderChosen(m_day.rows.at(row).order.file.name);
 }
 
 } // namespace forms

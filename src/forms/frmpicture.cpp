@@ -22,8 +22,9 @@ namespace {
 constexpr QSize ClientSize(425, 682);
 } // namespace
 
-frmPicture::frmPicture(QWidget* parent)
+frmPicture::frmPicture(OrdersSession& session, QWidget* parent)
     : QMainWindow(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -179,8 +180,7 @@ void frmPicture::Print_Click()
 void frmPicture::PrintOrder_Click()
 {
     if (forms::frmmain* order = ::frmmain.get())
-        PrintOnPaper(
-            orderPrintout(order->takeSnapshot(), platform::clock::now().date()), order->orderFolder());
+        PrintOnPaper(orderPrintout(order->takeSnapshot(), platform::clock::now().date()), m_session.folder());
 }
 
 void frmPicture::PrintOnPaper(const Printout& printout, const platform::Folder& folder)

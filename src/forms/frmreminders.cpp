@@ -20,11 +20,6 @@
 namespace forms {
 namespace {
 
-orderindex::OrderIndex& index()
-{
-    return orderindex::OrderIndex::instance();
-}
-
 const QString DaysKey = QStringLiteral("reminders/days");
 const QString HideCalledKey = QStringLiteral("reminders/hideCalled");
 const QString InitialsKey = QStringLiteral("counter/initials");
@@ -75,8 +70,9 @@ QString phonesOf(const reminders::Source& o)
 
 } // namespace
 
-frmReminders::frmReminders(QWidget* parent)
+frmReminders::frmReminders(OrdersSession& session, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -104,7 +100,7 @@ frmReminders::frmReminders(QWidget* parent)
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), this), &QShortcut::activated, this,
         &frmReminders::cmdPrint_Click);
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-        [] { index().refresh(); });
+        [this] { index().refresh(); });
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmReminders::showReminders);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmReminders::showProgress);
 }
@@ -166,7 +162,7 @@ void frmReminders::showReminders()
     const int days = spnDays->value();
     const QDate recentFrom = today.addDays(-reminders::PlacedWithinDays);
     const QDate until = today.addDays(days);
-    const platform::Folder& folder = index().folder();
+    const platform::Folder& folder = m_session.folder();
 
     // Only the orders that may bring a reminder are taken out of the index, and only theirs have
     // their status file read.
@@ -267,7 +263,7 @@ void frmReminders::cmdCalled_Click()
         return;
     settings.setValue(InitialsKey, initials);
 
-    const platform::Folder& folder = index().folder();
+    const platform::Folder& folder = m_session.folder();
     QStringList refused;
     for (int row : rows) {
         const reminders::Source& o = m_listed.at(row).order;
@@ -294,7 +290,7 @@ void frmReminders::tblReminders_Activated(int row)
     if (row < 0 || row >= m_listed.size())
         return;
     const reminders::Reminder& r = m_listed.at(row);
-    const Sfile::ReadResult read = Sfile::ReadOrderFileAt(index().folder(), r.order.file);
+    const Sfile::ReadResult read = Sfile::ReadOrderFileAt(m_session.folder(), r.order.file);
     if (read.notice)
         platform::MsgBox(*read.notice);
     if (!read.opened)
@@ -313,7 +309,7 @@ void frmReminders::cmdPrint_Click()
     qint16 page = 0;
     printOnPaper(callListPrintout(
                      m_listed, platform::clock::now().date(), spnDays->value(), platform::clock::locale()),
-        index().folder(), this, [&page](platform::PrintTarget& paper) {
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) {
             if (page < std::numeric_limits<qint16>::max())
                 ++page;
             printPageHeader(paper, page);

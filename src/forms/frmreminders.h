@@ -3,9 +3,11 @@
 // senders. One window, not modal. "Called" keeps a call as a `reminded` event in the earlier
 // order's status file; "Print..." prints the call list through the paper run; Return (or "New
 // order from this") asks the order form for a new order with the earlier order's sender and
-// recipient, delivered on this year's date (newOrderAsked). It reads the index whenever it changes.
+// recipient, delivered on this year's date (newOrderAsked). It reads the orders session's index
+// whenever it changes.
 #pragma once
 
+#include "modules/orderssession.h"
 #include "modules/reminders.h"
 #include "orderfile/ordersnapshot.h"
 #include "ui_frmreminders.h"
@@ -20,7 +22,7 @@ class frmReminders final : public QWidget, public Ui::frmReminders
     Q_DISABLE_COPY_MOVE(frmReminders)
 
 public:
-    explicit frmReminders(QWidget* parent = nullptr);
+    explicit frmReminders(OrdersSession& session, QWidget* parent = nullptr);
     ~frmReminders() override;
 
     void Initialize();
@@ -49,9 +51,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    orderindex::OrderIndex& index() { return m_session.index(); }
     void showProgress();
     QList<int> selectedRows() const;
 
+    OrdersSession& m_session;
     QList<reminders::Reminder> m_listed;
 };
 

@@ -4,6 +4,7 @@
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
+#include "orderfile/shopwords.h"
 #include "platform/surface/printsurface.h"
 
 using platform::blanks;
@@ -61,8 +62,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
     target.print({ order.txtSENHomePH, blanks(6), order.txtSENWorkPH });
     target.print({ order.txtPAYccnumber, blanks(6), order.txtPAYexpdate });
     target.print({ order.cmbcontacttypeText });
-    // Positions 2 and above are the three wire contact types.
-    if (order.cmbcontacttypeListIndex >= 2) {
+    if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
         target.print({ order.cmbPAYWireText });
         target.print({ order.txtPAYFloristName });
         target.print({ order.txtPAYFloristCity });
@@ -74,7 +74,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
         target.print({ blanks(6), order.List1.at(i), column(55), order.List2.value(i) });
     target.print({ order.occasion });
     target.print({ order.txtCARCard });
-    if (order.occasion == QLatin1String("OptCAR9"))
+    if (order.occasion == shopwords::otherOccasion())
         target.print({ order.txtCAROther });
     target.print({ order.txtDELDevliverto });
     target.print({ order.txtDELAddress });

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 struct OrderSnapshot;
 

@@ -1,6 +1,7 @@
 #include "modules/reminders.h"
 
 #include "modules/earlierparties.h"
+#include "orderfile/shopwords.h"
 #include "platform/core/clock.h"
 
 #include <QHash>
@@ -11,11 +12,19 @@
 namespace reminders {
 namespace {
 
-// The options of the occasions reminded of, by their names in the order file.
-const QString Anniversary = QStringLiteral("OptCAR2");
-const QString Birthday = QStringLiteral("OptCAR3");
-// The contact type of an order wired in from another florist.
-constexpr int WireIn = 2;
+// The option of an occasion by its caption on the form, as the order file names it ("OptCAR3").
+QString optionOf(const char* caption)
+{
+    for (const shopwords::Occasion& o : shopwords::occasions()) {
+        if (qstrcmp(o.caption, caption) == 0)
+            return QLatin1String(o.option);
+    }
+    return QString();
+}
+
+// The options of the occasions reminded of.
+const QString Anniversary = optionOf("Anniversary");
+const QString Birthday = optionOf("Birthday");
 
 QString nameKey(const QString& name)
 {
@@ -32,7 +41,8 @@ QString partiesKey(const Source& o)
 
 bool remindsOf(const QString& occasion, int contactType)
 {
-    return (occasion == Birthday || occasion == Anniversary) && contactType != WireIn;
+    // An order wired in is another florist's customer's.
+    return (occasion == Birthday || occasion == Anniversary) && !shopwords::isWireIn(contactType);
 }
 
 std::optional<QDate> comesRound(const QDate& deliveryDate, const QDate& from, int days)
@@ -105,11 +115,8 @@ QList<Reminder> select(const QList<Source>& orders, const QList<Source>& recent,
 
 QString occasionCaption(const QString& occasion)
 {
-    if (occasion == Birthday)
-        return QStringLiteral("Birthday");
-    if (occasion == Anniversary)
-        return QStringLiteral("Anniversary");
-    return occasion;
+    const QString caption = shopwords::occasionCaption(occasion);
+    return caption.isEmpty() ? occasion : caption;
 }
 
 QString itemsText(const Source& order)
