@@ -586,8 +586,8 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuRepeatOrder,
-                ui(f)->mnuPrintTicket, ui(f)->mnuCardCharged, ui(f)->mnuDeliveries, ui(f)->mnuReminders,
-                ui(f)->mnuOrdersFolder }));
+                ui(f)->mnuPrintTicket, ui(f)->mnuCardCharged, ui(f)->mnuCardNumbers, ui(f)->mnuDeliveries,
+                ui(f)->mnuReminders, ui(f)->mnuOrdersFolder }));
         QCOMPARE(ui(f)->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(ui(f)->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(ui(f)->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
@@ -595,6 +595,7 @@ private slots:
         QCOMPARE(ui(f)->mnuRepeatOrder->text(), QStringLiteral("&Repeat order"));
         QCOMPARE(ui(f)->mnuReminders->text(), QStringLiteral("Re&minders..."));
         QCOMPARE(ui(f)->mnuCardCharged->text(), QStringLiteral("Card c&harged..."));
+        QCOMPARE(ui(f)->mnuCardNumbers->text(), QStringLiteral("Card n&umbers..."));
         QCOMPARE(ui(f)->mnuReminders->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
         QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
         QCOMPARE(ui(f)->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));

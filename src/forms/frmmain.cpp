@@ -65,6 +65,10 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
     connect(mnuReminders, &QAction::triggered, this, &frmmain::mnuReminders_Click);
     connect(mnuCardCharged, &QAction::triggered, this, &frmmain::mnuCardCharged_Click);
+    connect(mnuCardNumbers, &QAction::triggered, this, [] {
+        if (forms::frmCardNumbers* window = ::frmCardNumbers.get())
+            window->Show();
+    });
     connect(mnuRepeatOrder, &QAction::triggered, this, &frmmain::mnuRepeatOrder_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
@@ -180,6 +184,8 @@ void frmmain::Unload()
         deliveries->close();
     if (forms::frmReminders* reminders = ::frmReminders.peek())
         reminders->close();
+    if (forms::frmCardNumbers* cards = ::frmCardNumbers.peek())
+        cards->close();
 }
 
 void frmmain::Show()

@@ -1,5 +1,6 @@
 #include "modules/orderindex.h"
 
+#include "orderfile/cardnumbers.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/readfile.h"
@@ -146,6 +147,7 @@ Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
     if (!o.List1.isEmpty())
         e.firstItem = o.List1.constFirst();
     e.total = o.txtADDTotal;
+    e.wholeCardNumber = !orderfile::cardFieldNumbers(o.txtPAYccnumber).isEmpty();
     // The strings of the snapshot share the file's decoded text; detached, so that what is kept
     // holds no more than its own characters.
     for (QString* s :

@@ -5,9 +5,9 @@
 // of the last change, inode): only a file whose identity changed is read again. On a local folder
 // it follows the folder's change notices; on a share, where none come, it looks again when asked
 // (refresh()). It reads only: nothing is ever written, renamed or removed in the folder. It keeps
-// no card number and no expiry date. A file it cannot read (a pipe, a folder, a link, a file too
-// large or not allowed to be read, a file that is not an order file) is listed with the reason,
-// and never waited on.
+// no card number and no expiry date, only whether the card line still holds a whole number. A
+// file it cannot read (a pipe, a folder, a link, a file too large or not allowed to be read, a
+// file that is not an order file) is listed with the reason, and never waited on.
 #pragma once
 
 #include "platform/core/folder.h"
@@ -64,6 +64,8 @@ struct Entry
     int itemCount = 0;
     QString firstItem;
     QString total;
+    // Whether the card line still holds a whole card number (never the number itself).
+    bool wholeCardNumber = false;
 };
 
 // A file named like an order file that could not be read as one, and why (the reader's words).

@@ -83,6 +83,7 @@ void install(const QDateTime& now)
     ::frmPicture.setMaker([] { return new forms::frmPicture(session()); });
     ::frmDeliveries.setMaker([] { return new forms::frmDeliveries(session()); });
     ::frmReminders.setMaker([] { return new forms::frmReminders(session()); });
+    ::frmCardNumbers.setMaker([] { return new forms::frmCardNumbers(session()); });
 }
 
 Ui::frmmain* ui(forms::frmmain* form)
