@@ -179,8 +179,10 @@ void frmCardNumbers::showFiles()
 void frmCardNumbers::cmdKeepLastFour_Click()
 {
     QList<int> rows;
-    for (const QModelIndex& at : tblFiles->selectionModel()->selectedRows())
-        rows.append(at.row());
+    for (const QModelIndex& at : tblFiles->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(at.row()))
+            rows.append(at.row());
+    }
     if (rows.isEmpty() && tblFiles->currentRow() >= 0)
         rows.append(tblFiles->currentRow());
     std::sort(rows.begin(), rows.end());

@@ -308,8 +308,10 @@ namespace forms {
 void frmDeliveries::cmdCardCharged_Click()
 {
     QList<int> rows;
-    for (const QModelIndex& at : tblOrders->selectionModel()->selectedRows())
-        rows.append(at.row());
+    for (const QModelIndex& at : tblOrders->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(at.row()))
+            rows.append(at.row());
+    }
     if (rows.isEmpty() && tblOrders->currentRow() >= 0)
         rows.append(tblOrders->currentRow());
     std::sort(rows.begin(), rows.end());
