@@ -82,7 +82,7 @@ private slots:
         expected.txtPAYccnumber = QStringLiteral("**** **** **** 1111");
         QCOMPARE(after, orderfile::encode(expected).bytes);
         QCOMPARE(form->takeSnapshot().txtPAYccnumber, expected.txtPAYccnumber);
-        QCOMPARE(form->saveStatus(),
+        QCOMPARE(form->statusMessage(),
             QStringLiteral("6.25Smith.DAT marked charged; its file keeps only the last four digits of the "
                            "card number (1111)"));
 

@@ -1,5 +1,6 @@
 #include "forms/formrefs.h"
 #include "modules/orderindex.h"
+#include "modules/shopsettings.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/session/dialogs.h"
@@ -261,7 +262,7 @@ private slots:
         printsupport::usePrintDialog([](QPrinter&) { return true; });
         window->cmdPrintTickets->click();
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.25Dunn.DAT")));
-        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("Tickets saved as ") + pdf);
+        QCOMPARE(testsupport::prompts(), QStringList());
     }
 
     void opensAnOrderFromTheList_data()
@@ -299,13 +300,24 @@ private slots:
     void printsTheRouteSheetAndTheOrdersList_data()
     {
         QTest::addColumn<bool>("a4");
-        QTest::newRow("Letter") << false;
-        QTest::newRow("A4") << true;
+        QTest::addColumn<QString>("shop");
+        QTest::newRow("Letter") << false << QString();
+        QTest::newRow("A4, headed with the shop's name and phone")
+            << true << "Fleur de Lis Flowers, 304-555-0100";
     }
 
     void printsTheRouteSheetAndTheOrdersList()
     {
         QFETCH(bool, a4);
+        QFETCH(QString, shop);
+        if (!shop.isEmpty()) {
+            shopsettings::Settings settings;
+            settings.name = QStringLiteral("Fleur de Lis Flowers");
+            settings.phone = QStringLiteral("304-555-0100");
+            const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir.path()));
+            QCOMPARE(shopsettings::save(folder, settings, shopsettings::read(folder)).outcome,
+                shopsettings::SaveOutcome::Saved);
+        }
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
@@ -324,8 +336,10 @@ private slots:
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         // The preview's page header on every sheet, as "Print..." prints it.
         QCOMPARE(lines.value(0), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
+        if (!shop.isEmpty())
+            QCOMPARE(lines.takeAt(1), shop);
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
-        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
+        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington, WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
             "Dozen red roses +2 more", "Order: 6.25Baker.DAT", "Delivered at ______" };
         QCOMPARE(lines.mid(3, stop1.size()), stop1);
@@ -392,7 +406,8 @@ private slots:
     }
 
     // A ticket printed from the list is, line for line, the one the order form prints with that
-    // order opened from its file, which holds the contact type by its position alone.
+    // order opened from its file, which holds the contact type by its position alone. (A
+    // wired-out order gets no ticket from the list: wiredOutOrdersAreNotOurs.)
     void printsTheTicketTheFormPrints_data()
     {
         QTest::addColumn<int>("contactType");
@@ -401,8 +416,6 @@ private slots:
         QTest::newRow("walk in") << 0 << "WALK IN";
         QTest::newRow("phone in") << 1 << "PHONE IN";
         QTest::newRow("wire in") << 2 << "WIRE IN";
-        QTest::newRow("wire out, walk in") << 3 << "WIRE OUT(WALK IN)";
-        QTest::newRow("wire out, phone in") << 4 << "WIRE OUT(PHONE IN)";
     }
 
     void printsTheTicketTheFormPrints()
@@ -429,13 +442,8 @@ private slots:
         ui(form)->mnuPrintTicket->trigger();
         const QStringList fromForm = printsupport::pdfPages(opened).value(0).split(QLatin1Char('\n'));
 
-        // A wired-out order gets no ticket from the list (the other florist makes it); the form
-        // still prints one for it when asked.
-        if (contactType == 3 || contactType == 4)
-            QVERIFY(!printsupport::pdfPages(listed).join(QLatin1Char('\n')).contains(QLatin1String("Dunn")));
-        else
-            QCOMPARE(fromList, fromForm);
-        const QStringList lines = printsupport::nonEmptySimplified(fromForm);
+        QCOMPARE(fromList, fromForm);
+        const QStringList lines = printsupport::nonEmptySimplified(fromList);
         for (const char* type :
             { "WALK IN", "PHONE IN", "WIRE IN", "WIRE OUT(WALK IN)", "WIRE OUT(PHONE IN)" })
             QCOMPARE(lines.contains(QLatin1String(type)), printed == QLatin1String(type));

@@ -514,6 +514,30 @@ private slots:
         QCOMPARE(orderfile::maskedCardField(typed), onPaper);
     }
 
+    // A card number typed outside the card field (the special instructions, a name, the
+    // delivery address) is masked on paper too; the phones and the preview keep theirs.
+    void cardNumbersOutsideTheCardFieldAreMaskedOnPaper()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        ui(frmmain.peek())->txtDELSpecial->setText(QStringLiteral("Charge 4111,1111,1111,1111 on Friday"));
+        ui(frmmain.peek())->txtSENCustomer->setText(QStringLiteral("Smith 5500 0000 0000 0004"));
+        ui(frmmain.peek())->txtDELAddress->setText(QStringLiteral("Visa 4111 - 1111 - 1111 - 1111"));
+        ui(frmmain.peek())->txtDELHomePH->setText(QStringLiteral("4111111111111111"));
+        p->LoadPLX->trigger();
+        QVERIFY(p->Picture1->printedLines().contains(QStringLiteral("Charge 4111,1111,1111,1111 on Friday")));
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        QStringList lines;
+        for (const QString& line : printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')))
+            lines.append(line.simplified());
+        QVERIFY2(lines.contains(QStringLiteral("Charge ****,****,****,1111 on Friday")),
+            qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("Smith **** **** **** 0004")), qPrintable(lines.join('\n')));
+        QVERIFY2(
+            lines.contains(QStringLiteral("Visa **** - **** - **** - 1111")), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("4111111111111111")), qPrintable(lines.join('\n')));
+    }
+
     void unwritablePdfSaysWhy_data()
     {
         QTest::addColumn<QString>("where");

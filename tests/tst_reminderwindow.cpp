@@ -199,7 +199,7 @@ private slots:
             QCOMPARE(empty, QString());
         QCOMPARE(o.cmbcontacttypeListIndex, -1);
         QVERIFY(o.List1.isEmpty() && o.List2.isEmpty());
-        QCOMPARE(form->saveStatus(), QStringLiteral("Last time: Dozen red roses +2 more, 98.15"));
+        QCOMPARE(form->statusMessage(), QStringLiteral("Last time: Dozen red roses +2 more, 98.15"));
 
         // The form now holds an order not written: the next one asks first, and No keeps it.
         m_answer = false;
@@ -240,6 +240,7 @@ private slots:
         QCOMPARE(o.txtSENDate, QStringLiteral("6/25/2026"));
         for (const QString& empty : { o.txtPAYccnumber, o.txtPAYexpdate, o.txtCARCard, o.txtDELDDate })
             QCOMPARE(empty, QString());
+        QCOMPARE(form->statusMessage(), QString());
         QCOMPARE(form->saveStatus(), QString());
 
         // It is a new order: its press asks before replacing the original, whose name it has.

@@ -7,6 +7,7 @@
 #include "modules/orderindex.h"
 #include "modules/orderprintout.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
@@ -16,8 +17,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-
-#include <limits>
 
 namespace forms {
 namespace {
@@ -114,20 +113,26 @@ void frmDeliveries::place(const QWidget* form)
     if (!screen)
         return;
     const QRect room = screen->availableGeometry();
-    // The window is framed as the form is.
+    // The window is framed as the form is; it is never larger than the screen (its table scrolls).
     const QSize frame = form ? form->frameGeometry().size() - form->size() : QSize();
-    const QSize size(
+    QSize size(
         std::min(width(), room.width() - frame.width()), std::min(height(), room.height() - frame.height()));
-    resize(size.expandedTo(minimumSizeHint()));
-    const QSize framed = this->size() + frame;
     if (!form) {
+        resize(size.expandedTo(minimumSizeHint()));
         move(room.topLeft());
         return;
     }
+    // Beside the form where there is room for the window (narrowed to it, down to what its
+    // controls need); otherwise over the form's right half, so that the form's left part, where
+    // the sender is keyed, stays in view.
     const QRect beside = form->frameGeometry();
-    const int x = beside.right() + 1 + framed.width() <= room.right() + 1
-        ? beside.right() + 1
-        : std::max(room.left(), room.right() + 1 - framed.width());
+    const int besideWidth = room.right() - beside.right() - frame.width();
+    const bool roomBeside = besideWidth >= minimumSizeHint().width();
+    size.setWidth(std::min(
+        size.width(), roomBeside ? besideWidth : room.right() + 1 - beside.center().x() - frame.width()));
+    resize(size.expandedTo(minimumSizeHint()));
+    const QSize framed = this->size() + frame;
+    const int x = roomBeside ? beside.right() + 1 : std::max(room.left(), room.right() + 1 - framed.width());
     const int y
         = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height()));
     move(x, y);
@@ -242,14 +247,11 @@ void frmDeliveries::cmdShowProblems_Click()
 
 void frmDeliveries::cmdPrint_Click()
 {
-    // The preview's page header, its pages counted from 1.
+    // Every sheet carries the preview's page header, its pages counted from 1.
     qint16 page = 0;
-    printOnPaper(dayPrintout(m_day, platform::clock::locale()), m_session.folder(), this,
-        [&page](platform::PrintTarget& paper) {
-            if (page < std::numeric_limits<qint16>::max())
-                ++page;
-            printPageHeader(paper, page);
-        });
+    printOnPaper(dayPrintout(m_day, platform::clock::locale(),
+                     shopsettings::heading(m_session.shopSettings().settings)),
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -283,7 +285,8 @@ void frmDeliveries::cmdPrintTickets_Click()
                   QLatin1String(wiredOut == 1 ? "it" : "them"));
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
-                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd")),
+                         shopsettings::heading(m_session.shopSettings().settings)),
             m_session.folder(), this, {}, left);
     else if (!left.isEmpty())
         sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);
@@ -293,6 +296,7 @@ void frmDeliveries::cmdPrintTickets_Click()
                            "printed:\n%1")
                 .arg(leftOut.join(QLatin1Char('\n'))),
             platform::vbExclamation, QStringLiteral("Deliveries"));
+    returnTo(this);
 }
 
 void frmDeliveries::tblOrders_Activated(int row)

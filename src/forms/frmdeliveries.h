@@ -27,9 +27,9 @@ public:
 
     void Initialize();
     void Load();
-    // Shows the window, or brings it forward when it is open; the first time beside the order
-    // form it is given where the screen has room, over the form's right part where it has not,
-    // and no larger than the screen.
+    // Shows the window, or brings it forward when it is open; the first time beside the window
+    // given (the order form) where the screen has room, over its right part where it has not, and
+    // no larger than the screen.
     void Show(const QWidget* beside = nullptr);
 
     // The day as listed now.

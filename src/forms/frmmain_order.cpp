@@ -78,6 +78,7 @@ void frmmain::clearOrder()
         platform::clearOption(option);
     lblADDTaxresult->setAlignment(m_taxAlignment);
     Subtotal = 0.0;
+    m_proposedFee.clear();
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -115,8 +116,9 @@ void frmmain::mnuPrintTicket_Click()
 {
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
-    printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
+                     shopsettings::heading(shopSettings())),
+        orderFolder(), this);
 }
 
 OrderSnapshot frmmain::freshOrder()
@@ -133,7 +135,8 @@ void frmmain::putNewOrder(const OrderSnapshot& order)
     // Never written: closing, "New order" and "Open order..." ask before it goes.
     m_writtenOrder.clear();
     m_ownFile = Sfile::OwnFile();
-    m_saveStatus->clear();
+    m_lastSave.clear();
+    showStatusMessage(QString());
 }
 
 // A standing order by hand: the order on the form again, without its payment, its card text and
@@ -153,7 +156,7 @@ void frmmain::startOrderFromReminder(const OrderSnapshot& earlier, const QDate& 
         return;
     putNewOrder(orderrepeat::reminded(
         earlier, freshOrder(), platform::clock::shortDateText(date, platform::clock::locale())));
-    m_saveStatus->setText(QStringLiteral("Last time: ") + lastTime);
+    showStatusMessage(QStringLiteral("Last time: ") + lastTime);
     platform::setFocusIfVisible(txtPAYccnumber);
 }
 
@@ -191,7 +194,7 @@ void frmmain::mnuCardCharged_Click()
     else
         rememberWrittenOrder();
     if (charged.outcome == cardcharge::Result::Masked)
-        m_saveStatus->setText(charged.notice.text);
+        showStatusMessage(charged.notice.text);
 }
 
 bool frmmain::openOrderFile(const QString& path)

@@ -10,8 +10,8 @@
 #include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -51,24 +51,6 @@ frmPicture::frmPicture(OrdersSession& session, QWidget* parent)
     connect(PrintOrder, &QAction::triggered, this, &frmPicture::PrintOrder_Click);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmPicture::VScroll1_Change);
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmPicture::HScroll1_Change);
-    // The keys move the page as the scroll bars do, wherever the focus is in the window: PageUp
-    // and PageDown by what the window shows of it, the arrows by a scroll bar's step.
-    const auto key = [this](Qt::Key k, QScrollBar* bar, int direction, bool page) {
-        connect(
-            new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, [this, bar, direction, page] {
-                const int step = page
-                    ? int(std::lround(clientArea->height() * 1440.0 / logicalDpiY() / m_twipsPerScrollUnit))
-                    : bar->singleStep();
-                bar->setValue(bar->value() + direction * step);
-            });
-    };
-    key(Qt::Key_PageDown, VScroll1, 1, true);
-    key(Qt::Key_PageUp, VScroll1, -1, true);
-    key(Qt::Key_Down, VScroll1, 1, false);
-    key(Qt::Key_Up, VScroll1, -1, false);
-    key(Qt::Key_Right, HScroll1, 1, false);
-    key(Qt::Key_Left, HScroll1, -1, false);
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, &QWidget::close);
 }
 
 frmPicture::~frmPicture() = default;
@@ -116,6 +98,42 @@ void frmPicture::Show()
     platform::showWindow(this, m_centred);
 }
 
+// The keys that no control of the window takes (the menu bar in use takes its own) move the page
+// as the scroll bars do: PageUp and PageDown by what the window shows of it, the arrows by a
+// scroll bar's step. Escape closes the window.
+void frmPicture::keyPressEvent(QKeyEvent* event)
+{
+    const int page = int(std::lround(clientArea->height() * 1440.0 / logicalDpiY() / m_twipsPerScrollUnit));
+    const auto move = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        move(VScroll1, page);
+        break;
+    case Qt::Key_PageUp:
+        move(VScroll1, -page);
+        break;
+    case Qt::Key_Down:
+        move(VScroll1, VScroll1->singleStep());
+        break;
+    case Qt::Key_Up:
+        move(VScroll1, -VScroll1->singleStep());
+        break;
+    case Qt::Key_Right:
+        move(HScroll1, HScroll1->singleStep());
+        break;
+    case Qt::Key_Left:
+        move(HScroll1, -HScroll1->singleStep());
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void frmPicture::closeEvent(QCloseEvent* event)
 {
     Unload();
@@ -133,9 +151,6 @@ void frmPicture::PrintNewPage_click()
 
 void frmPicture::PrintHeader()
 {
-    // The count stops at the largest page number it can hold rather than wrap round.
-    if (PageNumber < std::numeric_limits<qint16>::max())
-        ++PageNumber;
     printPageHeader(*OutputTarget, PageNumber);
 }
 

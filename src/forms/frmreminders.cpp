@@ -4,6 +4,7 @@
 #include "forms/paperrun.h"
 #include "modules/callprintout.h"
 #include "modules/orderindex.h"
+#include "modules/orderprintout.h"
 #include "modules/orderstatus.h"
 #include "modules/sfile.h"
 #include "platform/core/clock.h"
@@ -309,11 +310,7 @@ void frmReminders::cmdPrint_Click()
     qint16 page = 0;
     printOnPaper(callListPrintout(
                      m_listed, platform::clock::now().date(), spnDays->value(), platform::clock::locale()),
-        m_session.folder(), this, [&page](platform::PrintTarget& paper) {
-            if (page < std::numeric_limits<qint16>::max())
-                ++page;
-            printPageHeader(paper, page);
-        });
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
     tblReminders->setFocus();
 }
 

@@ -4,8 +4,6 @@
 #include "platform/print/printertarget.h"
 #include "platform/session/dialogs.h"
 
-#include "platform/core/clock.h"
-
 #include <QPointer>
 #include <QPrinter>
 #include <QStatusBar>
@@ -58,13 +56,6 @@ void returnTo(QWidget* window)
         return;
     window->raise();
     window->activateWindow();
-}
-
-void printPageHeader(platform::PrintTarget& target, qint16 page)
-{
-    target.print({ QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
-        platform::LineEnd::Open);
-    target.print({ platform::column(72), QStringLiteral("Page ") + QString::number(page) });
 }
 
 } // namespace forms

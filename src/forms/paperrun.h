@@ -30,8 +30,4 @@ bool printOnPaper(const Printout& printout, const platform::Folder& folder, QWid
 // Brings the window forward with the focus where it was in it.
 void returnTo(QWidget* window);
 
-// The page header of the preview and of the day's printouts: "Current Date   " and today's date,
-// and "Page " with the page's number at column 72.
-void printPageHeader(platform::PrintTarget& target, qint16 page);
-
 } // namespace forms

@@ -2,8 +2,8 @@
 // from the order index's entries: the orders delivered on that day, or taken on it, in the order
 // of their time (a time that does not read as one after the others, ties by the file's name), an
 // order without a delivery address as a pickup, a wired-out order apart from both; the count and
-// the sum of the totals, also by contact type (a total read by its leading number, one that is
-// not a number counted as such), the contact types and occasions named as the form names them
+// the sum of the totals, also by contact type (a total read by its leading number, one that is not
+// a number counted as such), the contact types and occasions named as the form names them
 // (orderfile/shopwords.h); and the files that could not be read or whose date is not a date. No
 // widgets: the window shows what this returns.
 #pragma once

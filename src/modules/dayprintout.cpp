@@ -1,5 +1,6 @@
 #include "modules/dayprintout.h"
 
+#include "modules/orderkinds.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 #include "platform/surface/printsurface.h"
@@ -34,7 +35,7 @@ QString dayHeading(const daylist::Day& day, const QLocale& locale)
         + platform::clock::shortDateText(day.date, locale);
 }
 
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     const bool route = day.choice == daylist::Choice::DeliveriesOn;
     const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -44,15 +45,16 @@ Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
         route ? QStringLiteral("The route sheet was saved as a PDF file:")
               : QStringLiteral("The orders list was saved as a PDF file:"),
         route ? QStringLiteral("Route sheet") : QStringLiteral("Orders list"),
-        [day, locale, route](platform::PrintSurface& surface) {
+        [day, locale, route, shop](platform::PrintSurface& surface) {
             if (route)
-                printRouteSheet(surface, day, locale);
+                printRouteSheet(surface, day, locale, shop);
             else
                 printOrdersList(surface, day, locale);
         } };
 }
 
-void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale)
+void printRouteSheet(
+    platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
@@ -64,6 +66,8 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
     }
     const auto text = [&target](const QString& field) { return textOn(target, field); };
     target.print({});
+    if (!shop.isEmpty())
+        target.print({ shop });
     target.print({ dayHeading(day, locale) });
     target.print(
         { stops.size() == 1 ? QStringLiteral("1 stop") : QStringLiteral("%1 stops").arg(stops.size()) });
@@ -75,7 +79,10 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
             text(o.delDeliverTo) });
         if (!o.delAddress.trimmed().isEmpty())
             target.print({ column(24), text(o.delAddress) });
-        target.print({ column(24), text(joined({ o.delCity, o.delState, o.delZip }, QStringLiteral("  "))) });
+        // The state alone (the form's "WV" stands there from the start) is no place.
+        const QString place = orderkinds::placeLine(o.delCity, o.delState, o.delZip);
+        if (!place.isEmpty())
+            target.print({ column(24), text(place) });
         const QString phones = joined({ o.delHomePH, o.delWorkPH }, QStringLiteral(", "));
         if (!phones.isEmpty())
             target.print({ column(24), QStringLiteral("Phone: ") + phones });
@@ -87,7 +94,7 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
         // What to hand over, and the file to find the order by.
         if (!stop->items.trimmed().isEmpty())
             target.print({ column(24), text(stop->items) });
-        target.print({ column(24), QStringLiteral("Order: ") + o.fileName });
+        target.print({ column(24), QStringLiteral("Order: ") + text(o.fileName) });
         target.print({ column(24), QStringLiteral("Delivered at ______") });
     }
 }

@@ -10,10 +10,12 @@
 
 #include <QLocale>
 
-// The route sheet for "Deliveries on", the orders list for "Orders taken on".
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale);
+// The route sheet for "Deliveries on", the orders list for "Orders taken on". The route sheet
+// heads with the shop's line (shopsettings::heading) when there is one.
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop = QString());
 
-void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale);
+void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale,
+    const QString& shop = QString());
 void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale);
 
 // The heading of the day: "Deliveries on Thursday, 6/25/2026" / "Orders taken on ...".

@@ -20,4 +20,18 @@ inline bool isPickup(const QString& address)
     return address.trimmed().isEmpty();
 }
 
+// The city, the state and the zip as one line of an address ("Huntington, WV 25701"); empty when
+// there is no city or zip, since the state alone is the form's default, not a place.
+inline QString placeLine(const QString& city, const QString& state, const QString& zip)
+{
+    if (city.trimmed().isEmpty() && zip.trimmed().isEmpty())
+        return QString();
+    QString line = city.trimmed();
+    if (!state.trimmed().isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + state.trimmed();
+    if (!zip.trimmed().isEmpty())
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + zip.trimmed();
+    return line;
+}
+
 } // namespace orderkinds

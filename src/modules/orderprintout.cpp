@@ -5,7 +5,10 @@
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
 #include "orderfile/shopwords.h"
+#include "platform/core/clock.h"
 #include "platform/surface/printsurface.h"
+
+#include <limits>
 
 using platform::blanks;
 using platform::column;
@@ -93,4 +96,13 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& typed)
     target.print({ order.lblADDSubtotalresultCaption });
     target.print({ order.lblADDTaxresultCaption });
     target.print({ order.txtADDTotal });
+}
+
+void printPageHeader(platform::PrintSurface& target, qint16& page)
+{
+    if (page < std::numeric_limits<qint16>::max())
+        ++page;
+    target.print({ QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
+        platform::LineEnd::Open);
+    target.print({ platform::column(72), QStringLiteral("Page ") + QString::number(page) });
 }

@@ -17,3 +17,8 @@ struct OrderSnapshot;
 void printOrder(platform::PrintSurface& target, const OrderSnapshot& order);
 // The order printout for the paper run, printed on the day given, which names its job.
 Printout orderPrintout(const OrderSnapshot& order, const QDate& day);
+
+// The preview's page header, at the top of each of its pages and of every sheet printed with it:
+// "Current Date   " with the date and "Page " with the page number at column 72. The page is
+// counted on first; the count stops at the largest number it can hold rather than wrap round.
+void printPageHeader(platform::PrintSurface& target, qint16& page);
