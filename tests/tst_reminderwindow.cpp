@@ -4,6 +4,7 @@
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/session/dialogs.h"
+#include "support/atonce.h"
 #include "support/orderdir.h"
 #include "support/printsupport.h"
 #include "support/testsupport.h"
@@ -165,6 +166,34 @@ private slots:
         // Escape closes it.
         QTest::keyClick(window->tblReminders, Qt::Key_Escape);
         QTRY_VERIFY(frmReminders.isEmpty());
+    }
+
+    // Two counters mark the same row "Called" at the same moment: the status file keeps both
+    // calls, and the row shows itself called.
+    void twoCountersCallAtOnce()
+    {
+        forms::frmReminders* window = openReminders();
+        QVERIFY(window);
+        QTRY_COMPARE(column(window->tblReminders, 9).value(0), QStringLiteral("6.20Adams.DAT"));
+        const QList<int> statuses = testsupport::runAtOnce([window](int counter) {
+            return window->markCalled({ 0 }, counter == 0 ? QStringLiteral("AB") : QStringLiteral("CD"))
+                       .isEmpty()
+                ? 0
+                : 1;
+        });
+        QCOMPARE(statuses, (QList<int> { 0, 0 }));
+        const orderstatus::Reading status = orderstatus::read(frmmain.peek()->orderFolder(), "6.20Adams.DAT");
+        QCOMPARE(status.state, orderstatus::Reading::Read);
+        QStringList initials;
+        for (const orderstatus::Line& line : status.lines) {
+            QCOMPARE(line.event, orderstatus::Event::Reminded);
+            initials.append(line.initials);
+        }
+        initials.sort();
+        QCOMPARE(initials, (QStringList { "AB", "CD" }));
+        window->showReminders();
+        QVERIFY2(column(window->tblReminders, 8).value(0).startsWith(QLatin1String("Called 6/25 ")),
+            qPrintable(column(window->tblReminders, 8).value(0)));
     }
 
     // Return on a reminder: the sender and the recipient with its directions, the occasion and this

@@ -263,7 +263,16 @@ void frmReminders::cmdCalled_Click()
     if (!ok)
         return;
     settings.setValue(InitialsKey, initials);
+    const QStringList refused = markCalled(rows, initials);
+    activateWindow();
+    tblReminders->setFocus();
+    if (!refused.isEmpty())
+        platform::MsgBox(QStringLiteral("These calls could not be kept:\n") + refused.join(QLatin1Char('\n')),
+            platform::vbExclamation, QStringLiteral("Reminders"));
+}
 
+QStringList frmReminders::markCalled(const QList<int>& rows, const QString& initials)
+{
     const platform::Folder& folder = m_session.folder();
     QStringList refused;
     for (int row : rows) {
@@ -274,11 +283,7 @@ void frmReminders::cmdCalled_Click()
             refused.append(QStringLiteral("%1: %2").arg(o.fileName, marked.reason));
     }
     showReminders();
-    activateWindow();
-    tblReminders->setFocus();
-    if (!refused.isEmpty())
-        platform::MsgBox(QStringLiteral("These calls could not be kept:\n") + refused.join(QLatin1Char('\n')),
-            platform::vbExclamation, QStringLiteral("Reminders"));
+    return refused;
 }
 
 void frmReminders::cmdNewOrder_Click()

@@ -34,6 +34,9 @@ public:
     const QList<reminders::Reminder>& listed() const { return m_listed; }
 
     void cmdCalled_Click();
+    // Keeps a call by the clerk of those initials for each of the listed rows; what could not be
+    // kept, one line a file.
+    QStringList markCalled(const QList<int>& rows, const QString& initials);
     void cmdNewOrder_Click();
     void cmdPrint_Click();
     void spnDays_Change();
