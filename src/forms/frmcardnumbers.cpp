@@ -110,7 +110,8 @@ void frmCardNumbers::showFiles()
     const QString mayHold = QStringLiteral("cannot be read: may hold a card number");
     // Only the files the index found holding a whole number are read again, for the Luhn check.
     QList<Listed> orders, unreadable;
-    for (const orderindex::Entry& e : index().entries()) {
+    const QList<orderindex::Entry> entries = index().entries();
+    for (const orderindex::Entry& e : entries) {
         if (!e.wholeCardNumber)
             continue;
         Listed l;

@@ -168,7 +168,8 @@ void frmReminders::showReminders()
     // Only the orders that may bring a reminder are taken out of the index, and only theirs have
     // their status file read.
     QList<reminders::Source> orders, recent;
-    for (const orderindex::Entry& e : index().entries()) {
+    const QList<orderindex::Entry> entries = index().entries();
+    for (const orderindex::Entry& e : entries) {
         if (!e.deliveryDate)
             continue;
         const bool mayRemind = reminders::remindsOf(e.occasion, e.contactType)

@@ -183,6 +183,7 @@ void OrderIndex::setFolder(const platform::Folder& folder)
     m_folder = folder;
     ++m_generation;
     m_records.clear();
+    m_entries.clear();
     m_complete = false;
     m_read = m_found = 0;
     m_followsChanges = folder.isOpen() && !isShare(folder.descriptor());
@@ -296,6 +297,12 @@ void OrderIndex::scanFinished(int generation, const QList<Reading>& records)
     m_scanning = false;
     if (generation == m_generation) {
         m_records = records;
+        m_entries.clear();
+        m_entries.reserve(records.size());
+        for (const Reading& r : records) {
+            if (r.entry)
+                m_entries.append(*r.entry);
+        }
         m_complete = true;
         m_found = m_read = int(records.size());
         emit progress(m_read, m_found);
@@ -307,13 +314,7 @@ void OrderIndex::scanFinished(int generation, const QList<Reading>& records)
 
 QList<Entry> OrderIndex::entries() const
 {
-    QList<Entry> out;
-    out.reserve(m_records.size());
-    for (const Reading& r : m_records) {
-        if (r.entry)
-            out.append(*r.entry);
-    }
-    return out;
+    return m_entries;
 }
 
 QList<Unreadable> OrderIndex::unreadable() const

@@ -113,7 +113,9 @@ public:
     // Whether the folder sends change notices (a local folder); false on a share.
     bool followsChanges() const { return m_followsChanges; }
 
-    // The orders, in no particular order, and the files that could not be read.
+    // The orders, in no particular order, and the files that could not be read. The orders are
+    // made once for each look at the folder and shared, not copied, with every caller (which saves
+    // the Reminders window most of its listing time on a large folder: bench/bench_reminders).
     QList<Entry> entries() const;
     QList<Unreadable> unreadable() const;
 
@@ -129,6 +131,7 @@ private:
 
     platform::Folder m_folder;
     QList<Reading> m_records;
+    QList<Entry> m_entries;
     QThread* m_thread = nullptr;
     int m_generation = 0;
     bool m_scanning = false;
