@@ -1,11 +1,14 @@
 #include "forms/cardchargeddialog.h"
 #include "forms/formrefs.h"
 #include "modules/orderstatus.h"
+#include "modules/shopsettings.h"
 #include "orderfile/orderfile.h"
 #include "orderforms.h"
+#include "platform/core/savefile.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
@@ -158,6 +161,49 @@ private slots:
         testsupport::ui(form)->cmdproccess->click();
         QVERIFY(!bytesOf(m_name).contains("4111 1111"));
         QVERIFY(bytesOf(m_name).contains("**** **** **** 1111"));
+    }
+
+    // The shop keeps only the last four digits: the first save writes the masked line, and so do
+    // the save's hidden temporaries; the form keeps the whole number for the card terminal and
+    // holds no change unwritten.
+    void lastFourOnlyFromTheStart()
+    {
+        shopsettings::Settings settings;
+        settings.cardLastFourOnly = true;
+        QVERIFY(write(shopsettings::fileName(), shopsettings::encode(settings)));
+        forms::frmmain* form = orderfixtures::formWithOrder();
+        QVERIFY(form);
+        testsupport::ui(form)->cmdproccess->click();
+        const QByteArray saved = bytesOf(m_name);
+        QVERIFY(saved.contains("**** **** **** 1111"));
+        QVERIFY(!saved.contains("4111"));
+        QCOMPARE(form->takeSnapshot().txtPAYccnumber, QStringLiteral("4111 1111 1111 1111"));
+        QVERIFY(!form->holdsUnwrittenChanges());
+
+        // Saved again over its own file, through a temporary that holds what the file holds.
+        QStringList temporaries;
+        platform::setSaveStepHook([&](platform::SaveStep step) {
+            // Once the temporary has its name, before it takes the order file's.
+            if (step == platform::SaveStep::Rename) {
+                for (const QString& name : QDir().entryList(QDir::Files | QDir::Hidden)) {
+                    const QByteArray bytes = bytesOf(name);
+                    if (name.startsWith(QLatin1Char('.')) && bytes.size() > 100)
+                        temporaries.append(QString::fromLatin1(bytes));
+                }
+            }
+            return 0;
+        });
+        testsupport::ui(form)->txtDELSpecial->setText(QStringLiteral("Ring twice"));
+        testsupport::ui(form)->cmdproccess->click();
+        platform::setSaveStepHook({});
+        QVERIFY(!temporaries.isEmpty());
+        for (const QString& t : std::as_const(temporaries)) {
+            QVERIFY(t.contains(QLatin1String("**** **** **** 1111")));
+            QVERIFY(!t.contains(QLatin1String("4111")));
+        }
+        QVERIFY(bytesOf(m_name).contains("Ring twice"));
+        QVERIFY(!bytesOf(m_name).contains("4111"));
+        QCOMPARE(form->statusMessage().left(25), QStringLiteral("6.25Smith.DAT saved at 2:"));
     }
 
     // Without a file of its own there is nothing to mask yet.

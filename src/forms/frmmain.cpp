@@ -300,7 +300,9 @@ void frmmain::cmdproccess_Click()
     const OrderSnapshot order = takeSnapshot();
     // A folder that could not be opened is tried again at each save.
     m_session.reopenFolder();
-    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, mayReplace);
+    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, mayReplace,
+        shopSettings().cardLastFourOnly ? Sfile::CardNumbers::LastFourOnly
+                                        : Sfile::CardNumbers::WholeUntilCharged);
     // A folder that does not keep files owner-only is named once while the program runs.
     if (result.sharedFolder && m_session.firstTime(OrdersSession::Once::SharedFolder))
         tell(*result.sharedFolder);
@@ -308,8 +310,9 @@ void frmmain::cmdproccess_Click()
         tell(*result.notice);
     if (result.written) {
         m_ownFile = *result.written;
-        // The bytes just written are the order on the form.
-        m_writtenOrder = result.written->bytes();
+        // The order on the form is written (the file may keep only the last four digits of its
+        // card number, which the form keeps whole for the card terminal).
+        m_writtenOrder = orderfile::encode(order).bytes;
         // The next order's lookup offers this one's sender and recipient, without waiting for the
         // folder's change notice (which a share never sends).
         if (m_session.isIndexing())
