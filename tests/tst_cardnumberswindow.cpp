@@ -188,12 +188,13 @@ private slots:
         window->tblOrders->clearSelection();
         for (int r = 0; r < window->tblOrders->rowCount(); ++r) {
             const QString name = window->tblOrders->item(r, 9)->text();
-            if (name == QLatin1String("6.20Adams.DAT") || name == QLatin1String("6.21Cole.DAT")) {
+            if (name == QLatin1String("6.20Adams.DAT") || name == QLatin1String("6.21Cole.DAT")
+                || name == QLatin1String("6.22Dunn.DAT")) {
                 window->tblOrders->setRangeSelected(QTableWidgetSelectionRange(r, 0, r, 0), true);
                 chosen.append(name);
             }
         }
-        QCOMPARE(chosen.size(), 2);
+        QCOMPARE(chosen.size(), 3);
         QString about;
         const testsupport::ModalAnswer answer
             = testsupport::answerModal<forms::CardChargedDialog>([&about](forms::CardChargedDialog* d) {
@@ -204,16 +205,23 @@ private slots:
               });
         window->cmdCardCharged->click();
         QCOMPARE(answer.answered(), 1);
-        QVERIFY2(about.contains(QLatin1String("2 orders")), qPrintable(about));
+        QVERIFY2(about.contains(QLatin1String("3 orders")), qPrintable(about));
         QVERIFY(bytesOf(QStringLiteral("6.20Adams.DAT")).contains("**** **** **** 1111"));
         const orderstatus::Reading status = orderstatus::read(form->orderFolder(), "6.20Adams.DAT");
         QCOMPARE(status.lines.size(), 1);
         QCOMPARE(status.lines.first().event, orderstatus::Event::Charged);
         QCOMPARE(status.lines.first().note, QStringLiteral("approval 998877, card ending 1111"));
-        // Cole's was masked already: nothing written, and said so.
-        QCOMPARE(testsupport::prompts(), QStringList { "6.21Cole.DAT holds no whole card number." });
-        QCOMPARE(orderstatus::read(form->orderFolder(), "6.21Cole.DAT").state, orderstatus::Reading::None);
-        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("1 order marked charged"));
+        // Cole's was masked already, not yet marked: it is marked, its file as it was. Dunn's
+        // house account holds no card number: nothing written, and said so.
+        QCOMPARE(bytesOf(QStringLiteral("6.21Cole.DAT")),
+            orderfile::encode(order(QStringLiteral("Cole"), QStringLiteral("6/21/2026"),
+                                  QStringLiteral("**** **** **** 1111")))
+                .bytes);
+        QCOMPARE(orderstatus::read(form->orderFolder(), "6.21Cole.DAT").lines.value(0).note,
+            QStringLiteral("approval 998877, card ending 1111"));
+        QCOMPARE(testsupport::prompts(), QStringList { "6.22Dunn.DAT holds no whole card number." });
+        QCOMPARE(orderstatus::read(form->orderFolder(), "6.22Dunn.DAT").state, orderstatus::Reading::None);
+        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("2 orders marked charged"));
     }
 };
 

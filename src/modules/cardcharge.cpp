@@ -3,6 +3,8 @@
 #include "modules/orderstatus.h"
 #include "orderfile/cardline.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/ordersnapshot.h"
+#include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
 
 #include <QDir>
@@ -18,6 +20,17 @@ Result refused(const QString& text, int style = platform::vbExclamation)
     Result r;
     r.notice = platform::Notice(text, style, Title);
     return r;
+}
+
+bool markedCharged(const platform::Folder& folder, const QByteArray& name)
+{
+    const orderstatus::Reading status = orderstatus::read(folder, name);
+    const QList<bool> inForce = orderstatus::inForce(status.lines);
+    for (qsizetype i = 0; i < status.lines.size(); ++i) {
+        if (status.lines.at(i).event == orderstatus::Event::Charged && inForce.value(i, true))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -88,6 +101,21 @@ Result chargeCard(const platform::Folder& folder, const QByteArray& name,
     int contactType, const QString& deliveryAddress)
 {
     Result r = maskCardLine(folder, name, expected);
+    if (r.outcome == Result::NoWholeNumber) {
+        // A file written masked from the start (the shop keeps the last four digits alone) is
+        // marked charged all the same, once.
+        const platform::ReadResult now
+            = platform::readFileAt(folder, QFile::decodeName(name), orderfile::MaxFileSize);
+        const std::optional<OrderSnapshot> order
+            = now.ok ? orderfile::decode(now.bytes).order : std::optional<OrderSnapshot>();
+        const std::optional<QString> lastFour
+            = order ? orderfile::maskedLastFour(order->txtPAYccnumber) : std::nullopt;
+        if (!lastFour || markedCharged(folder, name))
+            return r;
+        r.outcome = Result::Masked;
+        r.bytes = now.bytes;
+        r.lastFour = *lastFour;
+    }
     if (r.outcome != Result::Masked)
         return r;
     const orderstatus::MarkResult marked

@@ -44,7 +44,8 @@ Result maskCardLine(const platform::Folder& folder, const QByteArray& name,
     const std::optional<QByteArray>& expected = std::nullopt);
 
 // "Card charged": masks the card line, then keeps the event `charged` with the approval code
-// (may be empty), the last four digits and the clerk's initials in the order's status file.
+// (may be empty), the last four digits and the clerk's initials in the order's status file. A
+// file masked already and not yet marked charged (written so from the start) is only marked.
 Result chargeCard(const platform::Folder& folder, const QByteArray& name,
     const std::optional<QByteArray>& expected, const QString& approvalCode, const QString& initials,
     int contactType, const QString& deliveryAddress);

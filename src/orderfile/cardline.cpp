@@ -65,8 +65,13 @@ std::optional<MaskedCardFile> withCardLineMasked(const QByteArray& file)
 
 bool isMaskedWith(const QString& cardField, const QString& lastFour)
 {
+    return maskedLastFour(cardField) == lastFour;
+}
+
+std::optional<QString> maskedLastFour(const QString& cardField)
+{
     if (!wholeCardNumbers(cardField).isEmpty())
-        return false;
+        return std::nullopt;
     // The first four digits that follow a run of "*": the last four the mask left of a number.
     QString shown;
     bool masked = false;
@@ -77,10 +82,10 @@ bool isMaskedWith(const QString& cardField, const QString& lastFour)
         } else if (masked && c.isDigit()) {
             shown += c;
             if (shown.size() == 4)
-                return shown == lastFour;
+                return shown;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace orderfile

@@ -34,5 +34,8 @@ std::optional<MaskedCardFile> withCardLineMasked(const QByteArray& file);
 // Whether a card field is one that was masked (digits hidden as "*") and still shows these last
 // four digits: the file of an order charged already, whose whole number the form may still hold.
 bool isMaskedWith(const QString& cardField, const QString& lastFour);
+// The last four digits a masked card field still shows; none for a field that holds a whole
+// number or no masked one.
+std::optional<QString> maskedLastFour(const QString& cardField);
 
 } // namespace orderfile
