@@ -157,10 +157,14 @@ private slots:
         QTRY_COMPARE(column(window->tblFiles, 6), (QStringList { "6.20Adams.DAT", "bad.DAT" }));
         QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 2 order files"));
         // The index knows it too.
-        QTRY_VERIFY(std::none_of(testsupport::session().index().entries().cbegin(),
-            testsupport::session().index().entries().cend(), [](const orderindex::Entry& e) {
-                return e.fileName == QLatin1String("5.2Baker.DAT") && e.wholeCardNumber;
-            }));
+        const auto whole = [](const char* name) {
+            const QList<orderindex::Entry> entries = testsupport::session().index().entries();
+            return std::any_of(entries.cbegin(), entries.cend(), [name](const orderindex::Entry& e) {
+                return e.fileName == QLatin1String(name) && e.wholeCardNumber;
+            });
+        };
+        QTRY_VERIFY(!whole("5.2Baker.DAT"));
+        QVERIFY(whole("6.20Adams.DAT"));
 
         // The file that cannot be read is not touched, and said so.
         testsupport::messages().clear();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -508,6 +509,28 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             QStringLiteral("its order file is %1").arg(platform::kindOfFile(order.st_mode)));
 
     const QString shownName = platform::Folder::displayName(statusName(orderName));
+    // The look at the file and the save that expects what it saw are two steps: two counters that
+    // both look before either saves would both save, one line lost. The folder's lock makes the
+    // counters of this machine (and of a share that keeps such locks) take their turn; the save's
+    // expectation still finds any other writer.
+    struct FolderLock
+    {
+        int fd;
+        explicit FolderLock(int folder)
+            : fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        {
+            if (fd >= 0)
+                ::flock(fd, LOCK_EX);
+        }
+        ~FolderLock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        FolderLock(const FolderLock&) = delete;
+        FolderLock& operator=(const FolderLock&) = delete;
+    };
+    const FolderLock turn(folder.descriptor());
     for (int look = 1; look <= Looks; ++look) {
         const Reading now = read(folder.descriptor(), orderName);
         result.lines = now.lines;
