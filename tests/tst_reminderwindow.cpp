@@ -168,6 +168,22 @@ private slots:
         QTRY_VERIFY(frmReminders.isEmpty());
     }
 
+    // A sender who has ordered for the same recipient again (delivered within the 30 days before
+    // this year's date) is not reminded; another recipient's order does not count.
+    void leavesOutAnOrderPlacedAlready()
+    {
+        OrderSnapshot again
+            = earlier(QStringLiteral("ADAMS"), QStringLiteral("OptCAR7"), QStringLiteral("6/20/2026"));
+        QVERIFY(put(QStringLiteral("6.19Adams.DAT"), again));
+        OrderSnapshot other
+            = earlier(QStringLiteral("Baker"), QStringLiteral("OptCAR7"), QStringLiteral("6/21/2026"));
+        other.txtDELDevliverto = QStringLiteral("Someone Else");
+        QVERIFY(put(QStringLiteral("6.18Baker.DAT"), other));
+        forms::frmReminders* window = openReminders();
+        QVERIFY(window);
+        QTRY_COMPARE(column(window->tblReminders, 9), (QStringList { "6.21Baker.DAT" }));
+    }
+
     // Two counters mark the same row "Called" at the same moment: the status file keeps both
     // calls, and the row shows itself called.
     void twoCountersCallAtOnce()

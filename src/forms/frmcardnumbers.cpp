@@ -110,10 +110,12 @@ void frmCardNumbers::showFiles()
     const QString mayHold = QStringLiteral("cannot be read: may hold a card number");
     // Only the files the index found holding a whole number are read again, for the Luhn check.
     QList<Listed> orders, unreadable;
-    const QList<orderindex::Entry> entries = index().entries();
-    for (const orderindex::Entry& e : entries) {
-        if (!e.wholeCardNumber)
-            continue;
+    QList<orderindex::Entry> entries;
+    index().store().forEach([&entries](const orderindex::Record& r) {
+        if (r.isOrder() && r.wholeCardNumber())
+            entries.append(r.entry());
+    });
+    for (const orderindex::Entry& e : std::as_const(entries)) {
         Listed l;
         l.name = e.file.name;
         l.fileName = e.fileName;

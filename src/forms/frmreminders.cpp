@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QSet>
 #include <QShortcut>
 
 #include <limits>
@@ -165,24 +166,33 @@ void frmReminders::showReminders()
     const QDate until = today.addDays(days);
     const platform::Folder& folder = m_session.folder();
 
-    // Only the orders that may bring a reminder are taken out of the index, and only theirs have
-    // their status file read.
+    // Only the orders that may bring a reminder are taken out of the index's records, and of the
+    // recent ones only those of the same sender and recipient; only theirs have their status file
+    // read (which saves most of the listing's time on a large folder: bench/bench_reminders).
     QList<reminders::Source> orders, recent;
-    const QList<orderindex::Entry> entries = index().entries();
-    for (const orderindex::Entry& e : entries) {
-        if (!e.deliveryDate)
-            continue;
-        const bool mayRemind = reminders::remindsOf(e.occasion, e.contactType)
-            && reminders::comesRound(*e.deliveryDate, today, days);
-        const bool isRecent = *e.deliveryDate >= recentFrom && *e.deliveryDate <= until;
-        if (!mayRemind && !isRecent)
-            continue;
-        reminders::Source s = sourceOf(e);
+    QList<orderindex::Record> recentRecords;
+    QSet<QString> parties;
+    index().store().forEach([&](const orderindex::Record& r) {
+        if (!r.isOrder() || r.deliveryDay() == orderindex::Record::NoDay)
+            return;
+        const QDate delivered = QDate::fromJulianDay(r.deliveryDay());
+        if (delivered >= recentFrom && delivered <= until)
+            recentRecords.append(r);
+        if (!reminders::comesRound(delivered, today, days)
+            || !reminders::remindsOf(r.text(orderindex::Record::Occasion), r.contactType()))
+            return;
+        reminders::Source s = sourceOf(r.entry());
         readStatus(folder, s);
-        if (mayRemind)
-            orders.append(s);
-        if (isRecent)
-            recent.append(s);
+        parties.insert(reminders::partiesKey(s.sender, s.recipient));
+        orders.append(s);
+    });
+    for (const orderindex::Record& r : std::as_const(recentRecords)) {
+        if (!parties.contains(reminders::partiesKey(
+                r.text(orderindex::Record::SenCustomer), r.text(orderindex::Record::DelDeliverTo))))
+            continue;
+        reminders::Source s = sourceOf(r.entry());
+        readStatus(folder, s);
+        recent.append(s);
     }
     const QList<reminders::Reminder> all = reminders::select(orders, recent, today, days);
 

@@ -34,10 +34,15 @@ QString nameKey(const QString& name)
 // The same sender for the same recipient.
 QString partiesKey(const Source& o)
 {
-    return nameKey(o.sender) + QChar(0) + nameKey(o.recipient);
+    return reminders::partiesKey(o.sender, o.recipient);
 }
 
 } // namespace
+
+QString partiesKey(const QString& sender, const QString& recipient)
+{
+    return nameKey(sender) + QChar(0) + nameKey(recipient);
+}
 
 bool remindsOf(const QString& occasion, int contactType)
 {

@@ -75,6 +75,10 @@ bool remindsOf(const QString& occasion, int contactType);
 // without one.
 std::optional<QDate> comesRound(const QDate& deliveryDate, const QDate& from, int days);
 
+// What makes two orders the same sender's for the same recipient: both names, case and accents
+// folded, blanks simplified.
+QString partiesKey(const QString& sender, const QString& recipient);
+
 // The reminders for the days from today to today plus `days`, listed by their date (then sender
 // and recipient). `orders` are the earlier orders that may bring one (remindsOf); `recent` the
 // orders whose delivery date lies from 30 days before today on, which tell that an order was
