@@ -1,5 +1,6 @@
 #include "modules/folderscan.h"
 
+#include "orderfile/cardnumbers.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/savefile.h"
@@ -375,6 +376,16 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
     e.deliveryTime = readTime(orderfile::textOf(lines[Record::DeliveryTimeText]), locale);
     e.contactType = decoded.order->cmbcontacttypeListIndex;
     e.itemCount = int(decoded.itemCount);
+    // Whether the card field holds a whole card number; its text and the numbers found are
+    // wiped at once.
+    {
+        QString card = orderfile::textOf(decoded.line(&OrderSnapshot::txtPAYccnumber));
+        QStringList numbers = orderfile::cardFieldNumbers(card);
+        e.wholeCardNumber = !numbers.isEmpty();
+        for (QString& n : numbers)
+            wipe(n);
+        wipe(card);
+    }
     const Record record = Record::ofFileLines(e, lines);
     // The lines are views into the bytes read: wiped only now.
     wipe(read.bytes);

@@ -34,6 +34,7 @@ namespace {
 
 constexpr quint8 IsOrder = 1;
 constexpr quint8 WideEnds = 2;
+constexpr quint8 WholeCardNumber = 4;
 
 } // namespace
 
@@ -97,7 +98,7 @@ Record::Header orderHeader(const Entry& e)
     h.deliveryTime = timeOf(e.deliveryTime);
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
-    h.flags = IsOrder;
+    h.flags = quint8(IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0));
     return h;
 }
 
@@ -260,6 +261,11 @@ int Record::itemCount() const
     return isNull() ? 0 : header().itemCount;
 }
 
+bool Record::wholeCardNumber() const
+{
+    return !isNull() && (header().flags & WholeCardNumber) != 0;
+}
+
 quint8 Record::status() const
 {
     return isNull() ? 0 : header().status;
@@ -283,6 +289,7 @@ Entry Record::entry() const
     e.deliveryTime = deliveryTime();
     e.contactType = contactType();
     e.itemCount = itemCount();
+    e.wholeCardNumber = wholeCardNumber();
     return e;
 }
 
