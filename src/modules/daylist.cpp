@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 
+#include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ bool isNumberText(const QString& text)
 
 namespace {
 
-Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
+Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions, const QDate& today,
+    const QLocale& locale)
 {
     Row row;
     row.order = e;
@@ -45,11 +47,33 @@ Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
         row.contactType = captions.contactTypes.at(e.contactType);
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
+    if (e.statusUnreadable.isEmpty()) {
+        row.status = orderstatus::statusOf(e.status);
+        row.statusText = orderstatus::statusText(e.status, today, locale);
+    } else {
+        row.statusText = QStringLiteral("Status file unreadable");
+    }
+    row.cancelled = row.status == orderstatus::Status::Cancelled;
+    const bool wiredOut = orderstatus::kindOf(e.contactType, e.delAddress).wiredOut;
+    switch (row.status) {
+    case orderstatus::Status::Taken:
+    case orderstatus::Status::Made:
+    case orderstatus::Status::Out:
+    case orderstatus::Status::NotDelivered:
+        row.stillToDo = !wiredOut;
+        break;
+    default:
+        break;
+    }
     return row;
 }
 
 void add(Totals& totals, const Row& row)
 {
+    if (row.cancelled) {
+        ++totals.cancelled;
+        return;
+    }
     ++totals.count;
     if (row.totalIsNumber)
         totals.sum += row.total;
@@ -60,12 +84,15 @@ void add(Totals& totals, const Row& row)
 } // namespace
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date, const Captions& captions)
+    Choice choice, const QDate& date, const Captions& captions, bool notYetDelivered)
 {
     Day day;
     day.choice = choice;
     day.date = date;
     const bool deliveries = choice == Choice::DeliveriesOn;
+    // The times of today's events show alone, those of other days with their date.
+    const QDate today = platform::clock::now().date();
+    const QLocale locale = platform::clock::locale();
     for (const orderindex::Entry& e : entries) {
         const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
         if (!on) {
@@ -75,8 +102,14 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
                         deliveries ? e.deliveryDateText : e.orderDateText) });
             continue;
         }
-        if (*on == date)
-            day.rows.append(rowOf(e, choice, captions));
+        if (*on != date)
+            continue;
+        Row row = rowOf(e, choice, captions, today, locale);
+        if (notYetDelivered && !row.stillToDo)
+            continue;
+        if (!e.statusUnreadable.isEmpty())
+            day.statusUnreadable.append({ e.fileName, e.statusUnreadable });
+        day.rows.append(std::move(row));
     }
     const auto timeOf
         = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
@@ -94,7 +127,7 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
         auto at = std::find_if(day.byContactType.begin(), day.byContactType.end(),
             [&row](const Totals& t) { return t.contactType == row.contactType; });
         if (at == day.byContactType.end()) {
-            day.byContactType.append(Totals { row.contactType, 0, 0, {} });
+            day.byContactType.append(Totals { row.contactType, 0, 0, {}, 0 });
             at = day.byContactType.end() - 1;
         }
         add(*at, row);
@@ -111,7 +144,43 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     const auto byName = [](const Problem& a, const Problem& b) { return a.fileName < b.fileName; };
     std::sort(day.unreadable.begin(), day.unreadable.end(), byName);
     std::sort(day.notADate.begin(), day.notADate.end(), byName);
+    std::sort(day.statusUnreadable.begin(), day.statusUnreadable.end(), byName);
     return day;
+}
+
+std::optional<QDate> dueDate(const orderindex::Entry& e)
+{
+    return e.deliveryDate ? e.deliveryDate : e.orderDate;
+}
+
+Reminders remindersOf(const QList<orderindex::Entry>& entries, const QDate& today)
+{
+    Reminders reminders;
+    const QDate from = today.addDays(-ReminderDays);
+    for (const orderindex::Entry& e : entries) {
+        if (!e.statusUnreadable.isEmpty())
+            continue;
+        const orderstatus::OrderKind kind = orderstatus::kindOf(e.contactType, e.delAddress);
+        const orderstatus::Status status = orderstatus::statusOf(e.status);
+        const std::optional<QDate> due = dueDate(e);
+        const bool final = status == orderstatus::Status::Delivered || status == orderstatus::Status::PickedUp
+            || status == orderstatus::Status::Cancelled || status == orderstatus::Status::Confirmed;
+        if (!kind.wiredOut && !final && due && *due < today && *due >= from)
+            reminders.undelivered.append(e);
+        if (kind.wiredIn && status == orderstatus::Status::Delivered) {
+            const std::optional<orderstatus::Line> last = orderstatus::lastProgress(e.status);
+            if (last && last->time.toLocalTime().date() >= from)
+                reminders.unconfirmed.append(e);
+        }
+    }
+    const auto byDue = [](const orderindex::Entry& a, const orderindex::Entry& b) {
+        const QDate da = dueDate(a).value_or(QDate());
+        const QDate db = dueDate(b).value_or(QDate());
+        return da != db ? da < db : a.fileName < b.fileName;
+    };
+    std::sort(reminders.undelivered.begin(), reminders.undelivered.end(), byDue);
+    std::sort(reminders.unconfirmed.begin(), reminders.unconfirmed.end(), byDue);
+    return reminders;
 }
 
 } // namespace daylist

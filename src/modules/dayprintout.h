@@ -1,7 +1,8 @@
 // The day's two printouts from the Deliveries window, for the paper run: the route sheet of the
-// day's deliveries (one block per stop in time order, with a line to write the delivery time on;
-// pickups left off) and the list of the orders taken on a day with their totals and the sum. Both
-// print in Verdana 10 points below the page header and never start a page of their own.
+// day's deliveries (one block per stop in time order, numbered; pickups and cancelled orders left off, with
+// lines for the delivery time and who received the flowers) and the list of the orders taken on a day with
+// their status, their totals and the sum (cancelled orders listed, in no sum). Both print in Verdana 10
+// points below the page header and never start a page of their own.
 #pragma once
 
 #include "modules/daylist.h"
@@ -9,10 +10,12 @@
 
 #include <QLocale>
 
-// The route sheet for "Deliveries on", the orders list for "Orders taken on".
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale);
+// The route sheet for "Deliveries on", the orders list for "Orders taken on". With a driver, the
+// route sheet of the orders out with that driver (the day's rows given).
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& driver = QString());
 
-void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale);
+void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale,
+    const QString& driver = QString());
 void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale);
 
 // The heading of the day: "Deliveries on Thursday, 6/25/2026" / "Orders taken on ...".

@@ -9,6 +9,7 @@
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
@@ -58,8 +59,8 @@ std::optional<FileIdentity> identityOf(int folder, const QByteArray& name)
         qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino) };
 }
 
-// The names of the order files in the folder.
-QList<QByteArray> listFolder(int folder)
+// The names of the order files in the folder, and of the status files.
+QList<QByteArray> listFolder(int folder, QSet<QByteArray>& statusFiles)
 {
     QList<QByteArray> found;
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -74,6 +75,8 @@ QList<QByteArray> listFolder(int folder)
         const QByteArray name(e->d_name);
         if (isOrderFileName(name))
             found.append(name);
+        else if (orderstatus::isStatusFileName(name))
+            statusFiles.insert(name);
     }
     ::closedir(dir);
     return found;
@@ -84,6 +87,23 @@ QList<QByteArray> listFolder(int folder)
 bool isOrderFileName(const QByteArray& name)
 {
     return name.size() > 4 && name.endsWith(".DAT") && !name.startsWith('.');
+}
+
+void readStatus(int folder, Reading& reading, const FileIdentity& statusFile)
+{
+    reading.statusFile = statusFile;
+    if (!reading.entry)
+        return;
+    Entry& e = *reading.entry;
+    e.status.clear();
+    e.statusUnreadable.clear();
+    if (statusFile.name.isEmpty())
+        return;
+    orderstatus::Reading status = orderstatus::read(folder, reading.file.name);
+    if (status.state == orderstatus::Reading::Unreadable)
+        e.statusUnreadable = status.reason;
+    else
+        e.status = std::move(status.lines);
 }
 
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale)
@@ -145,12 +165,14 @@ Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
     if (!o.List1.isEmpty())
         e.firstItem = o.List1.constFirst();
     e.total = o.txtADDTotal;
+    e.floristName = o.txtPAYFloristName;
+    e.floristPhone = o.txtPAYFloristPH;
     // The strings of the snapshot share the file's decoded text; detached, so that what is kept
     // holds no more than its own characters.
     for (QString* s : { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH,
              &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH,
              &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
-             &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total })
+             &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.floristName, &e.floristPhone })
         s->squeeze();
     reading.entry = std::move(e);
     return reading;
@@ -234,8 +256,9 @@ void OrderIndex::startScan()
         known.reserve(previous.size());
         for (const Reading& r : previous)
             known.insert(r.file.name, &r);
+        QSet<QByteArray> statusFiles;
         const QList<QByteArray> names
-            = folder.isOpen() ? listFolder(folder.descriptor()) : QList<QByteArray>();
+            = folder.isOpen() ? listFolder(folder.descriptor(), statusFiles) : QList<QByteArray>();
         const int found = int(names.size());
         // Every file is looked at (and read when it changed) on every core, each worker taking
         // the next name that is left: the looks at 20,000 files are most of a new listing's time.
@@ -264,11 +287,20 @@ void OrderIndex::startScan()
                 if (!id)
                     continue;
                 seen[i] = true;
+                // Only an order with a status file in the listing costs a look at a second file.
+                const QByteArray statusName = orderstatus::statusName(id->name);
+                const FileIdentity statusId = statusFiles.contains(statusName)
+                    ? identityOf(folder.descriptor(), statusName).value_or(FileIdentity())
+                    : FileIdentity();
                 const auto at = known.constFind(id->name);
-                if (at != known.cend() && (*at)->file == *id)
+                if (at != known.cend() && (*at)->file == *id) {
                     places[i] = **at;
-                else
+                    if (!(places[i].statusFile == statusId))
+                        readStatus(folder.descriptor(), places[i], statusId);
+                } else {
                     places[i] = readEntry(folder.descriptor(), *id, locale);
+                    readStatus(folder.descriptor(), places[i], statusId);
+                }
                 if (const int n = ++done; n % 1000 == 0)
                     post(n, found);
             }
@@ -308,6 +340,21 @@ void OrderIndex::scanFinished(int generation, const QList<Reading>& records)
     }
     if (m_again || generation != m_generation)
         startScan();
+}
+
+void OrderIndex::refreshStatus(const QByteArray& orderName)
+{
+    if (!m_folder.isOpen())
+        return;
+    for (Reading& r : m_records) {
+        if (r.file.name != orderName)
+            continue;
+        const QByteArray statusName = orderstatus::statusName(orderName);
+        readStatus(
+            m_folder.descriptor(), r, identityOf(m_folder.descriptor(), statusName).value_or(FileIdentity()));
+        emit changed();
+        return;
+    }
 }
 
 QList<Entry> OrderIndex::entries() const

@@ -5,11 +5,13 @@
 // of the last change, inode): only a file whose identity changed is read again. On a local folder
 // it follows the folder's change notices; on a share, where none come, it looks again when asked
 // (refresh()). It reads only: nothing is ever written, renamed or removed in the folder. It keeps
-// no card number and no expiry date. A file it cannot read (a pipe, a folder, a link, a file too
-// large or not allowed to be read, a file that is not an order file) is listed with the reason,
+// no card number and no expiry date. Each order's status file (modules/orderstatus.h) is read with
+// it, again whenever the status file's own identity changed. A file it cannot read (a pipe, a folder, a link,
+// a file too large or not allowed to be read, a file that is not an order file) is listed with the reason,
 // and never waited on.
 #pragma once
 
+#include "modules/orderstatus.h"
 #include "platform/core/folder.h"
 
 #include <QByteArray>
@@ -62,6 +64,12 @@ struct Entry
     int itemCount = 0;
     QString firstItem;
     QString total;
+    // The other florist of a wire order, who is owed a confirmation of a wired-in one.
+    QString floristName, floristPhone;
+    // Where the order is: the lines of its status file (none for a taken order), or, when that
+    // file cannot be read, why (and no lines).
+    QList<orderstatus::Line> status;
+    QString statusUnreadable;
 };
 
 // A file named like an order file that could not be read as one, and why (the reader's words).
@@ -79,12 +87,17 @@ struct Reading
     FileIdentity file;
     std::optional<Entry> entry;
     QString reason;
+    // The order's status file as it was read; no name when there is none.
+    FileIdentity statusFile;
 };
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale);
 // The same, for the file the folder's listing found (its identity as the listing saw it).
 Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale);
 // Whether a name in the folder is one the index reads: *.DAT.
 bool isOrderFileName(const QByteArray& name);
+// Reads the order's status file into what is kept of the order, the file being the one the
+// folder's listing found (no name: none).
+void readStatus(int folder, Reading& reading, const FileIdentity& statusFile);
 
 class OrderIndex final : public QObject
 {
@@ -103,6 +116,9 @@ public:
     const platform::Folder& folder() const { return m_folder; }
     // Looks at the folder again: every file whose identity changed is read again.
     void refresh();
+    // Reads the status file of one order again at once (a mark at this counter), ahead of the
+    // change notice.
+    void refreshStatus(const QByteArray& orderName);
 
     // Whether every file the last look at the folder found has been read.
     bool isComplete() const { return m_complete; }
