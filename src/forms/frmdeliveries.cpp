@@ -341,6 +341,9 @@ void frmDeliveries::markSelected(orderstatus::Event event)
         const QString what
             = can.size() == 1 ? orderName(can.constFirst()) : QStringLiteral("%1 orders").arg(can.size());
         const std::optional<MarkAnswer> answer = askMark(event, what, this);
+        // The keys go on to the list, on every window system.
+        activateWindow();
+        tblOrders->setFocus();
         if (!answer)
             return;
         QList<QByteArray> marked;

@@ -124,6 +124,8 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     });
     for (const Row& row : day.rows) {
         add(day.totals, row);
+        if (row.cancelled)
+            continue;
         auto at = std::find_if(day.byContactType.begin(), day.byContactType.end(),
             [&row](const Totals& t) { return t.contactType == row.contactType; });
         if (at == day.byContactType.end()) {

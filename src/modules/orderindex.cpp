@@ -169,10 +169,11 @@ Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
     e.floristPhone = o.txtPAYFloristPH;
     // The strings of the snapshot share the file's decoded text; detached, so that what is kept
     // holds no more than its own characters.
-    for (QString* s : { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH,
-             &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH,
-             &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
-             &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.floristName, &e.floristPhone })
+    for (QString* s :
+        { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH, &e.senWorkPH,
+            &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH, &e.delWorkPH,
+            &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText, &e.deliveryDateText,
+            &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.floristName, &e.floristPhone })
         s->squeeze();
     reading.entry = std::move(e);
     return reading;
