@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 using orderstatus::Event;
+using testsupport::ui;
 
 // Where the orders are, in the Deliveries window: rows marked one and several at a time through
 // the buttons and their small dialogs (by keyboard too), the rows that cannot take an event
@@ -93,11 +94,11 @@ class TestDeliveryStatus final : public QObject
         forms::frmmain* form = testsupport::freshOrderForm();
         if (!form)
             return nullptr;
-        form->mnuDeliveries->trigger();
+        ui(form)->mnuDeliveries->trigger();
         forms::frmDeliveries* window = frmDeliveries.peek();
         if (!window || !QTest::qWaitForWindowActive(window))
             return nullptr;
-        if (!QTest::qWaitFor([] { return orderindex::OrderIndex::instance().isComplete(); }, 5000))
+        if (!QTest::qWaitFor([] { return testsupport::session().index().isComplete(); }, 5000))
             return nullptr;
         return window;
     }
@@ -326,7 +327,7 @@ private slots:
             QCOMPARE(answer.answered(), 1);
         }
         QCOMPARE(listed, QStringList { "6/20/2026  6.20Early.DAT (Early Jr), 2 Ash Ct: Taken" });
-        QCOMPARE(frmmain.peek()->txtSENCustomer->text(), QStringLiteral("Early"));
+        QCOMPARE(ui(frmmain.peek())->txtSENCustomer->text(), QStringLiteral("Early"));
         listed.clear();
         {
             const auto answer = testsupport::answerModal<forms::frmOrderList>([&](forms::frmOrderList* list) {

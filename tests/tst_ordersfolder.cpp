@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "orderfile/orderfile.h"
 #include "orderforms.h"
 #include "platform/core/ordersfolder.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QtTest>
+
+using testsupport::ui;
 
 // The orders folder: chosen with "Orders folder...", remembered for the next start, given for one
 // run, and a remembered folder that cannot be opened at start (a share not mounted yet), which no
@@ -51,8 +54,8 @@ private slots:
             startedIn = folder;
             return shop;
         });
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
-        form->mnuOrdersFolder->trigger();
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(startedIn, m_dir.path());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(form->orderFolder().name(), shop);
@@ -60,7 +63,7 @@ private slots:
         QVERIFY2(
             form->folderStatus().endsWith(QStringLiteral("/shop orders")), qPrintable(form->folderStatus()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(shop));
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QVERIFY(QFile::exists(shop + QLatin1Char('/') + todaysFile()));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -78,11 +81,11 @@ private slots:
         forms::frmmain* form = testsupport::freshOrderForm();
         QVERIFY(form);
         platform::setFolderSink([](const QString&) { return QString(); });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         const QString gone = outer(QStringLiteral("gone"));
         platform::setFolderSink([&](const QString&) { return gone; });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         QCOMPARE(platform::ordersfolder::remembered(), QByteArray());
         QCOMPARE(testsupport::prompts(),
@@ -103,7 +106,7 @@ private slots:
         forms::frmmain* form = orderfixtures::formWithOrder();
         QVERIFY(form);
         QCOMPARE(form->orderFolder().name(), thisRun);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QVERIFY(QFile::exists(thisRun + QLatin1Char('/') + todaysFile()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(remembered));
     }
@@ -127,7 +130,7 @@ private slots:
             QStringList { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until) });
         testsupport::messages().clear();
         const QStringList before = orderfixtures::formValues(form);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(),
             QStringList { QStringLiteral("The order was not saved: %1\n\n%2 The form keeps the order.")
                               .arg(problem, until) });
@@ -137,8 +140,8 @@ private slots:
         // The share is mounted.
         testsupport::messages().clear();
         QVERIFY(QDir().mkdir(share));
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
-        form->cmdproccess->click();
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(changed.count(), 1);
         QVERIFY(form->orderFolder().isOpen());

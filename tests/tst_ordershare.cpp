@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 using orderfixtures::readFile;
 
 namespace {
@@ -133,7 +135,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_share.mountedPath()));
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(),
             QStringList {
                 QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does not "
@@ -145,8 +147,8 @@ private slots:
         const QByteArray bytes = orderfile::encode(f->takeSnapshot()).bytes;
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), bytes);
 
-        f->txtSENAddress->setText(QStringLiteral("12 Elm Street"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtSENAddress->setText(QStringLiteral("12 Elm Street"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts().size(), 1);
         QCOMPARE(served(), QStringList { orderName });
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
@@ -159,7 +161,7 @@ private slots:
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                      .outcome,
             platform::SaveResult::Saved);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts().size(), 1);
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), other);

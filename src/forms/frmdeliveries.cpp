@@ -1,15 +1,16 @@
 #include "forms/frmdeliveries.h"
 
-#include "forms/formrefs.h"
 #include "forms/frmmark.h"
 #include "forms/frmorderlist.h"
 #include "forms/paperrun.h"
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
+#include "modules/orderprintout.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
+#include "platform/surface/printtarget.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -17,11 +18,6 @@
 
 namespace forms {
 namespace {
-
-orderindex::OrderIndex& index()
-{
-    return orderindex::OrderIndex::instance();
-}
 
 QString money(double value)
 {
@@ -60,8 +56,9 @@ QString totalsText(const daylist::Totals& t, const QString& what)
 
 } // namespace
 
-frmDeliveries::frmDeliveries(QWidget* parent)
+frmDeliveries::frmDeliveries(OrdersSession& session, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -107,7 +104,7 @@ frmDeliveries::frmDeliveries(QWidget* parent)
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &frmDeliveries::cmdPreviousDay_Click);
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
-    shortcut(QKeySequence(Qt::Key_F5), [] { index().refresh(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { index().refresh(); });
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
 }
@@ -143,28 +140,13 @@ bool frmDeliveries::event(QEvent* event)
     return QWidget::event(event);
 }
 
-daylist::Captions frmDeliveries::captions() const
-{
-    daylist::Captions c;
-    if (forms::frmmain* order = ::frmmain.peek()) {
-        for (int i = 0; i < order->cmbcontacttype->count(); ++i)
-            c.contactTypes.append(order->cmbcontacttype->itemText(i));
-        for (int i = 1; i <= 9; ++i) {
-            const QString name = QStringLiteral("OptCAR%1").arg(i);
-            if (const auto* option = order->findChild<QRadioButton*>(name))
-                c.occasions.insert(name, option->text());
-        }
-    }
-    return c;
-}
-
 void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
     const QList<orderindex::Entry> entries = index().entries();
     m_day = daylist::listDay(
-        entries, index().unreadable(), choice, dtpDay->date(), captions(), chkNotYetDelivered->isChecked());
+        entries, index().unreadable(), choice, dtpDay->date(), chkNotYetDelivered->isChecked());
     m_reminders = daylist::remindersOf(entries, platform::clock::now().date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
@@ -348,8 +330,8 @@ void frmDeliveries::markSelected(orderstatus::Event event)
             return;
         QList<QByteArray> marked;
         for (const orderindex::Entry& e : std::as_const(can)) {
-            const orderstatus::MarkResult result = orderstatus::mark(index().folder(), e.file.name, kindOf(e),
-                event, answer->initials, answer->note, answer->receivedBy);
+            const orderstatus::MarkResult result = orderstatus::mark(m_session.folder(), e.file.name,
+                kindOf(e), event, answer->initials, answer->note, answer->receivedBy);
             if (result.outcome == orderstatus::MarkResult::Marked)
                 marked.append(e.file.name);
             else
@@ -365,11 +347,7 @@ void frmDeliveries::markSelected(orderstatus::Event event)
 
 void frmDeliveries::openOrder(const QByteArray& fileName)
 {
-    forms::frmmain* order = ::frmmain.get();
-    if (order && order->openListedOrder(fileName)) {
-        order->raise();
-        order->activateWindow();
-    }
+    emit orderChosen(fileName);
 }
 
 void frmDeliveries::cmdShowUndelivered_Click()
@@ -469,10 +447,6 @@ void frmDeliveries::cmdShowProblems_Click()
 
 void frmDeliveries::cmdPrint_Click()
 {
-    forms::frmmain* order = ::frmmain.get();
-    forms::frmPicture* paper = ::frmPicture.get();
-    if (!order || !paper)
-        return;
     // Several rows selected: the route sheet (or the list) of those alone.
     daylist::Day day = m_day;
     const QList<int> rows = selectedRows();
@@ -481,15 +455,16 @@ void frmDeliveries::cmdPrint_Click()
         for (const int r : rows)
             day.rows.append(m_day.rows.at(r));
     }
-    paper->PrintOnPaper(dayPrintout(day, platform::clock::locale()), order->orderFolder());
+    // Every sheet carries the preview's page header, its pages counted from 1.
+    qint16 page = 0;
+    printOnPaper(dayPrintout(day, platform::clock::locale()), m_session.folder(), this,
+        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 void frmDeliveries::cmdPrintRoute_Click()
 {
     const QString driver = currentDriver();
-    forms::frmmain* order = ::frmmain.get();
-    forms::frmPicture* paper = ::frmPicture.get();
-    if (driver.isEmpty() || !order || !paper)
+    if (driver.isEmpty())
         return;
     daylist::Day day = m_day;
     day.choice = daylist::Choice::DeliveriesOn;
@@ -499,15 +474,16 @@ void frmDeliveries::cmdPrintRoute_Click()
         if (row.status == orderstatus::Status::Out && last && last->note == driver)
             day.rows.append(row);
     }
-    paper->PrintOnPaper(dayPrintout(day, platform::clock::locale(), driver), order->orderFolder());
+    qint16 page = 0;
+    printOnPaper(dayPrintout(day, platform::clock::locale(), driver), m_session.folder(), this,
+        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
 // shows. An order whose file can no longer be read is left out, and the clerk is told which.
 void frmDeliveries::cmdPrintTickets_Click()
 {
-    forms::frmmain* form = ::frmmain.get();
-    if (!form || m_day.rows.isEmpty())
+    if (m_day.rows.isEmpty())
         return;
     QList<NamedOrder> orders;
     QStringList leftOut;
@@ -515,7 +491,7 @@ void frmDeliveries::cmdPrintTickets_Click()
         // A cancelled order gets no ticket.
         if (row.cancelled)
             continue;
-        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
+        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(m_session.folder(), row.order.file.name);
         if (read.opened)
             orders.append({ read.opened->order, read.opened->file.name() });
         else
@@ -527,7 +503,7 @@ void frmDeliveries::cmdPrintTickets_Click()
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
                          on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
-            form->orderFolder(), this);
+            m_session.folder(), this);
     if (!leftOut.isEmpty())
         platform::MsgBox(
             QStringLiteral("These orders' files could no longer be read, and their tickets were not "
@@ -538,15 +514,8 @@ void frmDeliveries::cmdPrintTickets_Click()
 
 void frmDeliveries::tblOrders_Activated(int row)
 {
-    if (row < 0 || row >= m_day.rows.size())
-        return;
-    forms::frmmain* order = ::frmmain.get();
-    if (!order)
-        return;
-    if (order->openListedOrder(m_day.rows.at(row).order.file.name)) {
-        order->raise();
-        order->activateWindow();
-    }
+    if (row >= 0 && row < m_day.rows.size())
+        emit orderChosen(m_day.rows.at(row).order.file.name);
 }
 
 } // namespace forms

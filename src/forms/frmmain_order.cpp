@@ -8,6 +8,7 @@
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -64,8 +65,8 @@ void frmmain::clearOrder()
     }
     txtORDItem->setText(QString());
     txtORDPrice->setText(QString());
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
-    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
+    platform::setComboNoEntry(cmbPAYWire, shopwords::wireTypePlaceholder());
     for (QCheckBox* box : { chkADDDiscount, chkADDtaxfree })
         box->setChecked(false);
     for (QRadioButton* option : occasionOptions())
@@ -102,7 +103,7 @@ void frmmain::mnuOpenOrder_Click()
     if (!mayDiscardOrder())
         return;
     const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
-        m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
+        orderFolder().dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
 }
@@ -112,19 +113,19 @@ void frmmain::mnuPrintTicket_Click()
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
     printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
 }
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder()));
+    return openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder()));
 }
 
 bool frmmain::openListedOrder(const QByteArray& name)
 {
     if (!mayDiscardOrder())
         return false;
-    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name, holdsAnOrder()));
+    return openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder()));
 }
 
 // An order written or opened, or changed since the start or "New order".
@@ -147,29 +148,18 @@ bool frmmain::openOrder(const Sfile::ReadResult& read)
     return true;
 }
 
-void frmmain::setOrderFolder(const platform::Folder& folder)
+void frmmain::openChosenOrder(const QByteArray& name)
 {
-    m_orderFolder = folder;
-    emit orderFolderChanged();
-}
-
-bool frmmain::orderFolderOpens()
-{
-    if (m_orderFolder.isOpen())
-        return true;
-    const platform::Folder again = m_orderFolder.reopened();
-    if (!again.isOpen()) {
-        tell(Sfile::OrdersFolderUnavailable(again, true));
-        return false;
+    if (openListedOrder(name)) {
+        raise();
+        activateWindow();
     }
-    setOrderFolder(again);
-    return true;
 }
 
 void frmmain::mnuOrdersFolder_Click()
 {
     const QString chosen
-        = platform::chooseFolder(this, QStringLiteral("Orders folder"), m_orderFolder.dialogPath());
+        = platform::chooseFolder(this, QStringLiteral("Orders folder"), orderFolder().dialogPath());
     if (chosen.isEmpty())
         return;
     // The folder's own path, also when the dialog reached it through the held descriptor
@@ -181,11 +171,11 @@ void frmmain::mnuOrdersFolder_Click()
     }
     const platform::Folder folder = platform::Folder::open(path);
     if (!folder.isOpen()) {
-        tell(Sfile::ChosenFolderUnavailable(folder, m_orderFolder));
+        tell(Sfile::ChosenFolderUnavailable(folder, orderFolder()));
         return;
     }
     platform::ordersfolder::remember(path);
-    setOrderFolder(folder);
+    m_session.setFolder(folder);
 }
 
 } // namespace forms

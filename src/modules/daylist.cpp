@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 
+#include "orderfile/shopwords.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 
@@ -23,8 +24,7 @@ bool isNumberText(const QString& text)
 
 namespace {
 
-Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions, const QDate& today,
-    const QLocale& locale)
+Row rowOf(const orderindex::Entry& e, Choice choice, const QDate& today, const QLocale& locale)
 {
     Row row;
     row.order = e;
@@ -42,9 +42,8 @@ Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions, c
     row.items = e.firstItem;
     if (e.itemCount > 1)
         row.items += QStringLiteral(" +%1 more").arg(e.itemCount - 1);
-    row.occasion = captions.occasions.value(e.occasion);
-    if (e.contactType >= 0 && e.contactType < captions.contactTypes.size())
-        row.contactType = captions.contactTypes.at(e.contactType);
+    row.occasion = shopwords::occasionCaption(e.occasion);
+    row.contactType = shopwords::contactType(e.contactType);
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
     if (e.statusUnreadable.isEmpty()) {
@@ -84,7 +83,7 @@ void add(Totals& totals, const Row& row)
 } // namespace
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date, const Captions& captions, bool notYetDelivered)
+    Choice choice, const QDate& date, bool notYetDelivered)
 {
     Day day;
     day.choice = choice;
@@ -104,7 +103,7 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
         }
         if (*on != date)
             continue;
-        Row row = rowOf(e, choice, captions, today, locale);
+        Row row = rowOf(e, choice, today, locale);
         if (notYetDelivered && !row.stillToDo)
             continue;
         if (!e.statusUnreadable.isEmpty())
@@ -135,9 +134,9 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
         add(*at, row);
     }
     // The contact types in the order of their list, one not given last.
-    const auto rank = [&captions](const Totals& t) {
-        const qsizetype i = captions.contactTypes.indexOf(t.contactType);
-        return i < 0 ? captions.contactTypes.size() : i;
+    const auto rank = [](const Totals& t) {
+        const qsizetype i = shopwords::contactTypes().indexOf(t.contactType);
+        return i < 0 ? shopwords::contactTypes().size() : i;
     };
     std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
         [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });
