@@ -460,6 +460,35 @@ private slots:
             qPrintable(testsupport::prompts().last()));
     }
 
+    // An order opened from the list or from its file names its last progress event in the order
+    // form's status bar; saving it again into its own file keeps its status file as it is.
+    void orderFormShowsTheStatus()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 4);
+        markOutside("6.25Adams.DAT", Event::Out, "JD");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->tblOrders->item(3, 10)->text(), QStringLiteral("Out 2:05 PM JD"), 2000);
+        window->tblOrders->setFocus();
+        window->tblOrders->setCurrentCell(3, 0);
+        QTest::keyClick(window->tblOrders, Qt::Key_Return);
+        forms::frmmain* form = frmmain.peek();
+        QCOMPARE(ui(form)->txtSENCustomer->text(), QStringLiteral("Adams"));
+        QCOMPARE(
+            form->saveStatus(), QStringLiteral("Opened 6.25Adams.DAT: out for delivery since 2:05 PM (JD)"));
+        const QByteArray status = bytesOf("6.25Adams.DAT.status");
+        ui(form)->cmdproccess->click();
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(form->saveStatus(), QStringLiteral("6.25Adams.DAT saved at 2:05 PM"));
+        QCOMPARE(bytesOf("6.25Adams.DAT.status"), status);
+        QVERIFY(form->openOrderFile(QDir::current().filePath("6.24Wired.DAT")));
+        QCOMPARE(
+            form->saveStatus(), QStringLiteral("Opened 6.24Wired.DAT: delivered at 6/24/2026 3:00 PM (XY)"));
+        QVERIFY(form->openOrderFile(QDir::current().filePath("6.25Cole.DAT")));
+        QCOMPARE(form->saveStatus(), QStringLiteral("Opened 6.25Cole.DAT"));
+    }
+
     // Another counter's mark, made in another process on the same folder, shows within two seconds.
     void anotherCountersMark()
     {

@@ -154,6 +154,9 @@ private:
     void showFolderStatus();
     // What became of a press of "Proccess order".
     void showSaveStatus(const Sfile::WriteResult& save);
+    // "Opened 6.24Smith.DAT: out for delivery since 1:20 PM (JD)": the opened order's file and its
+    // last progress event, from its status file (in folder, beside the order file's name).
+    void showOpenedStatus(const platform::Folder& folder, const QByteArray& name);
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

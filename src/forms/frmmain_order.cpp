@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/paperrun.h"
+#include "modules/orderstatus.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
@@ -16,6 +17,7 @@
 #include "platform/session/dialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 
@@ -118,14 +120,37 @@ void frmmain::mnuPrintTicket_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    return openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder()));
+    if (!openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder())))
+        return false;
+    const QFileInfo file(path);
+    showOpenedStatus(
+        platform::Folder::open(QFile::encodeName(file.absolutePath())), QFile::encodeName(file.fileName()));
+    return true;
 }
 
 bool frmmain::openListedOrder(const QByteArray& name)
 {
     if (!mayDiscardOrder())
         return false;
-    return openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder()));
+    if (!openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder())))
+        return false;
+    showOpenedStatus(orderFolder(), name);
+    return true;
+}
+
+void frmmain::showOpenedStatus(const platform::Folder& folder, const QByteArray& name)
+{
+    QString text = QStringLiteral("Opened ") + platform::Folder::displayName(name);
+    const orderstatus::Reading status = orderstatus::read(folder, name);
+    if (status.state == orderstatus::Reading::Unreadable) {
+        text += QStringLiteral(": its status file cannot be read (%1)").arg(status.reason);
+    } else {
+        const QString sentence = orderstatus::statusSentence(
+            status.lines, platform::clock::now().date(), platform::clock::locale());
+        if (!sentence.isEmpty())
+            text += QStringLiteral(": ") + sentence;
+    }
+    m_saveStatus->setText(text);
 }
 
 // An order written or opened, or changed since the start or "New order".
