@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 #include "modules/orderindex.h"
+#include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
@@ -243,6 +244,63 @@ private slots:
         QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("6.25Baker.DAT"))));
         QTRY_VERIFY_WITH_TIMEOUT(!deliveredToday().contains(QStringLiteral("Baker")), 2000);
         QCOMPARE(day(index, Choice::DeliveriesOn, m_today).rows.size(), 3);
+    }
+
+    // Each order's status file is read with it, and again only when its own identity changed; a
+    // status file that cannot be read (a pipe, other lines) is named on its order, and no status
+    // file is ever taken for an order file or listed as one that could not be read.
+    void readsTheStatusFiles()
+    {
+        const auto path = [&](const char* name) { return QFile::encodeName(m_dir->filePath(name)); };
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(QFile::decodeName(path(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("6.24Adams.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        QVERIFY(::mkfifo(path("6.25Clark.DAT.status").constData(), 0600) == 0);
+        QVERIFY(write("6.25Dunn.DAT.status", "made\n"));
+        QVERIFY(write("6.25Gone.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        orderindex::OrderIndex index;
+        index.setFolder(platform::Folder::open(QFile::encodeName(m_dir->path())));
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(index.filesFound(), 10);
+        const auto entry = [&](const QString& name) {
+            for (const orderindex::Entry& e : index.entries()) {
+                if (e.fileName == name)
+                    return e;
+            }
+            return orderindex::Entry();
+        };
+        QCOMPARE(entry("6.24Adams.DAT").status.size(), 1);
+        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("AB"));
+        QCOMPARE(entry("6.25Baker.DAT").status.size(), 0);
+        QCOMPARE(entry("6.25Baker.DAT").statusUnreadable, QString());
+        QCOMPARE(
+            entry("6.25Clark.DAT").statusUnreadable, QStringLiteral("it is a named pipe, not a plain file"));
+        QCOMPARE(entry("6.25Dunn.DAT").statusUnreadable,
+            QStringLiteral("line 1: it does not hold a time, an event and initials"));
+        for (const orderindex::Unreadable& u : index.unreadable())
+            QVERIFY2(!u.fileName.contains(QLatin1String(".status")), qPrintable(u.fileName));
+
+        // Rewritten in place with its size and time kept: the same identity, not read again.
+        struct stat before;
+        QVERIFY(::stat(path("6.24Adams.DAT.status").constData(), &before) == 0);
+        QVERIFY(write("6.24Adams.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tCD\n"));
+        const struct timespec times[2] = { before.st_atim, before.st_mtim };
+        QVERIFY(::utimensat(AT_FDCWD, path("6.24Adams.DAT.status").constData(), times, 0) == 0);
+        index.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QTest::qWait(300);
+        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("AB"));
+        // A mark, saved as every mark is (a new file renamed into place), shows within two seconds.
+        QVERIFY(orderstatus::mark(
+                    index.folder(), "6.24Adams.DAT", {}, orderstatus::Event::Reopened, QStringLiteral("EF"))
+                    .outcome
+            == orderstatus::MarkResult::Marked);
+        QTRY_COMPARE_WITH_TIMEOUT(entry("6.24Adams.DAT").status.size(), 2, 2000);
+        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("CD"));
+        QVERIFY(QFile::remove(QFile::decodeName(path("6.24Adams.DAT.status"))));
+        QTRY_COMPARE_WITH_TIMEOUT(entry("6.24Adams.DAT").status.size(), 0, 2000);
     }
 };
 
