@@ -271,9 +271,9 @@ private slots:
             }
             return orderindex::Entry();
         };
-        QCOMPARE(entry("6.24Adams.DAT").status.size(), 1);
-        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("AB"));
-        QCOMPARE(entry("6.25Baker.DAT").status.size(), 0);
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 1);
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).constFirst().initials, QStringLiteral("AB"));
+        QCOMPARE(orderindex::statusLines(entry("6.25Baker.DAT")).size(), 0);
         QCOMPARE(entry("6.25Baker.DAT").statusUnreadable, QString());
         QCOMPARE(
             entry("6.25Clark.DAT").statusUnreadable, QStringLiteral("it is a named pipe, not a plain file"));
@@ -291,16 +291,17 @@ private slots:
         index.refresh();
         QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
         QTest::qWait(300);
-        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("AB"));
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).constFirst().initials, QStringLiteral("AB"));
         // A mark, saved as every mark is (a new file renamed into place), shows within two seconds.
         QVERIFY(orderstatus::mark(
                     index.folder(), "6.24Adams.DAT", {}, orderstatus::Event::Reopened, QStringLiteral("EF"))
                     .outcome
             == orderstatus::MarkResult::Marked);
-        QTRY_COMPARE_WITH_TIMEOUT(entry("6.24Adams.DAT").status.size(), 2, 2000);
-        QCOMPARE(entry("6.24Adams.DAT").status.constFirst().initials, QStringLiteral("CD"));
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 2, 2000);
+        QCOMPARE(entry("6.24Adams.DAT").status, orderstatus::Status::Taken);
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).constFirst().initials, QStringLiteral("CD"));
         QVERIFY(QFile::remove(QFile::decodeName(path("6.24Adams.DAT.status"))));
-        QTRY_COMPARE_WITH_TIMEOUT(entry("6.24Adams.DAT").status.size(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 0, 2000);
     }
 };
 

@@ -261,7 +261,7 @@ QString frmDeliveries::currentDriver() const
     if (r < 0 || r >= m_day.rows.size())
         return QString();
     const daylist::Row& row = m_day.rows.at(r);
-    const std::optional<orderstatus::Line> last = orderstatus::lastProgress(row.order.status);
+    const std::optional<orderstatus::Line> last = orderstatus::lastProgress(row.statusLines);
     if (row.status != orderstatus::Status::Out || !last)
         return QString();
     return last->note;
@@ -285,8 +285,8 @@ void frmDeliveries::showHistory()
             taken.replace(QChar(0x202F), QLatin1Char(' '));
             if (e.orderDate && *e.orderDate != platform::clock::now().date())
                 taken = platform::clock::shortDateText(*e.orderDate, locale) + QLatin1Char(' ') + taken;
-            lblHistory->setText(
-                orderstatus::historyText(taken, e.status, platform::clock::now().date(), locale));
+            lblHistory->setText(orderstatus::historyText(
+                taken, m_day.rows.at(r).statusLines, platform::clock::now().date(), locale));
         }
     }
     const QString driver = currentDriver();
@@ -312,7 +312,8 @@ void frmDeliveries::markSelected(orderstatus::Event event)
         if (!e.statusUnreadable.isEmpty())
             refused.append(QStringLiteral("%1: its status file cannot be read (%2)")
                                .arg(orderName(e), e.statusUnreadable));
-        else if (const std::optional<QString> why = orderstatus::refusal(event, kindOf(e), e.status))
+        else if (const std::optional<QString> why
+            = orderstatus::refusal(event, kindOf(e), m_day.rows.at(r).statusLines))
             refused.append(QStringLiteral("%1: %2").arg(orderName(e), *why));
         else
             can.append(e);
@@ -357,8 +358,8 @@ void frmDeliveries::cmdShowUndelivered_Click()
         const QString due = e.deliveryDate
             ? dateText(e.deliveryDate, e.deliveryDateText)
             : dateText(e.orderDate, e.orderDateText) + QStringLiteral(" (ordered)");
-        QString status
-            = orderstatus::statusText(e.status, platform::clock::now().date(), platform::clock::locale());
+        QString status = orderstatus::statusText(
+            orderindex::statusLines(e), platform::clock::now().date(), platform::clock::locale());
         items.append(
             { QStringLiteral("%1  %2, %3: %4")
                     .arg(due, orderName(e),
@@ -379,7 +380,7 @@ void frmDeliveries::cmdShowUnconfirmed_Click()
 {
     QList<frmOrderList::Item> items;
     for (const orderindex::Entry& e : std::as_const(m_reminders.unconfirmed)) {
-        const std::optional<orderstatus::Line> last = orderstatus::lastProgress(e.status);
+        const std::optional<orderstatus::Line> last = orderstatus::lastProgress(orderindex::statusLines(e));
         QStringList florist;
         for (const QString& part : { e.floristName.trimmed(), e.floristPhone.trimmed() }) {
             if (!part.isEmpty())
@@ -470,7 +471,7 @@ void frmDeliveries::cmdPrintRoute_Click()
     day.choice = daylist::Choice::DeliveriesOn;
     day.rows.clear();
     for (const daylist::Row& row : std::as_const(m_day.rows)) {
-        const std::optional<orderstatus::Line> last = orderstatus::lastProgress(row.order.status);
+        const std::optional<orderstatus::Line> last = orderstatus::lastProgress(row.statusLines);
         if (row.status == orderstatus::Status::Out && last && last->note == driver)
             day.rows.append(row);
     }

@@ -47,8 +47,9 @@ Row rowOf(const orderindex::Entry& e, Choice choice, const QDate& today, const Q
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
     if (e.statusUnreadable.isEmpty()) {
-        row.status = orderstatus::statusOf(e.status);
-        row.statusText = orderstatus::statusText(e.status, today, locale);
+        row.statusLines = orderindex::statusLines(e);
+        row.status = e.status;
+        row.statusText = orderstatus::statusText(row.statusLines, today, locale);
     } else {
         row.statusText = QStringLiteral("Status file unreadable");
     }
@@ -162,17 +163,15 @@ Reminders remindersOf(const QList<orderindex::Entry>& entries, const QDate& toda
         if (!e.statusUnreadable.isEmpty())
             continue;
         const orderstatus::OrderKind kind = orderstatus::kindOf(e.contactType, e.delAddress);
-        const orderstatus::Status status = orderstatus::statusOf(e.status);
+        const orderstatus::Status status = e.status;
         const std::optional<QDate> due = dueDate(e);
         const bool final = status == orderstatus::Status::Delivered || status == orderstatus::Status::PickedUp
             || status == orderstatus::Status::Cancelled || status == orderstatus::Status::Confirmed;
         if (!kind.wiredOut && !final && due && *due < today && *due >= from)
             reminders.undelivered.append(e);
-        if (kind.wiredIn && status == orderstatus::Status::Delivered) {
-            const std::optional<orderstatus::Line> last = orderstatus::lastProgress(e.status);
-            if (last && last->time.toLocalTime().date() >= from)
-                reminders.unconfirmed.append(e);
-        }
+        if (kind.wiredIn && status == orderstatus::Status::Delivered
+            && QDateTime::fromMSecsSinceEpoch(e.statusSinceMs).date() >= from)
+            reminders.unconfirmed.append(e);
     }
     const auto byDue = [](const orderindex::Entry& a, const orderindex::Entry& b) {
         const QDate da = dueDate(a).value_or(QDate());

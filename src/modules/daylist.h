@@ -40,6 +40,7 @@ struct Row
     // cancelled order is listed, but left out of the counts, the sums, the route sheet and the
     // tickets.
     orderstatus::Status status = orderstatus::Status::Taken;
+    QList<orderstatus::Line> statusLines;
     QString statusText;
     bool cancelled = false;
     // Still to make or to deliver by the shop: taken, made, out or come back, neither cancelled

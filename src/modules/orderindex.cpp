@@ -94,15 +94,27 @@ void readStatus(int folder, Reading& reading, const FileIdentity& statusFile)
     if (!reading.entry)
         return;
     Entry& e = *reading.entry;
-    e.status.clear();
+    e.status = orderstatus::Status::Taken;
+    e.statusSinceMs = 0;
+    e.statusBytes.clear();
     e.statusUnreadable.clear();
     if (statusFile.name.isEmpty())
         return;
     orderstatus::Reading status = orderstatus::read(folder, reading.file.name);
-    if (status.state == orderstatus::Reading::Unreadable)
+    if (status.state == orderstatus::Reading::Unreadable) {
         e.statusUnreadable = status.reason;
-    else
-        e.status = std::move(status.lines);
+        return;
+    }
+    e.status = orderstatus::statusOf(status.lines);
+    if (const std::optional<orderstatus::Line> last = orderstatus::lastProgress(status.lines))
+        e.statusSinceMs = last->time.toMSecsSinceEpoch();
+    e.statusBytes = std::move(status.bytes);
+    e.statusBytes.squeeze();
+}
+
+QList<orderstatus::Line> statusLines(const Entry& entry)
+{
+    return orderstatus::decode(entry.statusBytes).lines.value_or(QList<orderstatus::Line>());
 }
 
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale)

@@ -66,11 +66,18 @@ struct Entry
     QString total;
     // The other florist of a wire order, who is owed a confirmation of a wired-in one.
     QString floristName, floristPhone;
-    // Where the order is: the lines of its status file (none for a taken order), or, when that
-    // file cannot be read, why (and no lines).
-    QList<orderstatus::Line> status;
+    // Where the order is: its status, since when (the time of the progress event in force, in
+    // milliseconds since the epoch; 0 for a taken order) and its status file's bytes, which
+    // statusLines() reads for the history of an order listed; or, when that file cannot be read,
+    // why (and a taken order). Kept as bytes: a file's lines as objects take four times the room.
+    orderstatus::Status status = orderstatus::Status::Taken;
+    qint64 statusSinceMs = 0;
+    QByteArray statusBytes;
     QString statusUnreadable;
 };
+
+// The lines of the order's status file, as the index read it.
+QList<orderstatus::Line> statusLines(const Entry& entry);
 
 // A file named like an order file that could not be read as one, and why (the reader's words).
 struct Unreadable
