@@ -353,10 +353,11 @@ private slots:
     // the tickets; the route sheet of the selected rows and of one driver.
     void cancelledOrdersAndPaper()
     {
+        QVERIFY(put("6.25Ellis.DAT", order("Ellis", "6/25/2026", "4:00 PM", "7 Birch Rd")));
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTableWidget* table = window->tblOrders;
-        QTRY_COMPARE(table->rowCount(), 4);
+        QTRY_COMPARE(table->rowCount(), 5);
         table->setCurrentCell(3, 0);
         {
             const auto answer = answerMark("AB", QString(), "Customer called");
@@ -367,8 +368,9 @@ private slots:
         QVERIFY(table->item(3, 1)->font().strikeOut());
         QVERIFY(!table->item(2, 1)->font().strikeOut());
         QCOMPARE(window->lblTotals->text(),
-            QStringLiteral("3 deliveries, 294.45: 1 Walk in, 98.15; 1 Wire in, 98.15; 1 Wire out(Walk in), "
-                           "98.15. 1 cancelled"));
+            QStringLiteral(
+                "2 deliveries, 1 pickup, 1 wired out, 392.60: 2 Walk in, 196.30; 1 Wire in, 98.15; "
+                "1 Wire out(Walk in), 98.15. 1 cancelled"));
 
         const QString pdf = m_print.path(QStringLiteral("route.pdf"));
         QString docName;
@@ -385,6 +387,7 @@ private slots:
 
         QVERIFY(QFile::remove(pdf));
         window->cmdPrintTickets->click();
+        // Baker, Cole and Ellis: not the order wired out, nor the cancelled one.
         QCOMPARE(printsupport::pdfPages(pdf).size(), 3);
         QVERIFY(!printsupport::pdfPages(pdf).join('\n').contains(QLatin1String("6.25Adams.DAT")));
         // The tickets show nothing of the status.
@@ -396,12 +399,13 @@ private slots:
         QTRY_COMPARE(table->item(1, 10)->text(), QStringLiteral("Out 2:05 PM JD"));
         table->clearSelection();
         table->selectionModel()->select(
-            table->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            table->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         table->selectionModel()->select(
             table->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         window->cmdPrint->click();
         lines = pdfLines(pdf);
-        QCOMPARE(lines.mid(2, 2), (QStringList { "1 stop", "1. 8:00 AM Dunn Jr" }));
+        QCOMPARE(lines.mid(2, 2), (QStringList { "1 stop", "1. 10:30 AM Baker Jr" }));
+        QVERIFY(!lines.join('\n').contains(QLatin1String("Ellis")));
 
         // One driver's route: the orders out with JD, numbered, with their lines to sign.
         QVERIFY(QFile::remove(pdf));
@@ -414,7 +418,7 @@ private slots:
             (QStringList {
                 "Deliveries on Thursday, 6/25/2026", "Out with JD", "1 stop", "1. 10:30 AM Baker Jr" }));
         QVERIFY(lines.contains(QStringLiteral("Delivered at ______ Received by ______________")));
-        QVERIFY(!lines.join('\n').contains(QLatin1String("Dunn")));
+        QVERIFY(!lines.join('\n').contains(QLatin1String("Ellis")));
 
         // The orders taken that day, with their status; the cancelled one in no sum.
         QVERIFY(QFile::remove(pdf));
@@ -426,8 +430,8 @@ private slots:
             qPrintable(lines.join('\n')));
         QVERIFY2(lines.contains(QStringLiteral("9:15:00 AM Adams Walk in (98.15) Cancelled 2:05 PM AB")),
             qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains(QStringLiteral("3 orders (1 cancelled)")));
-        QVERIFY(lines.contains(QStringLiteral("Sum 294.45")));
+        QVERIFY(lines.contains(QStringLiteral("4 orders (1 cancelled)")));
+        QVERIFY(lines.contains(QStringLiteral("Sum 392.60")));
     }
 
     // A status file that is not one: named in the row, the history and "Show...", and never

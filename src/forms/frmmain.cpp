@@ -223,6 +223,8 @@ void frmmain::showSaveStatus(const Sfile::WriteResult& save)
     const QString& fileName = save.fileName;
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    // A message of the status bar (a printout that went well) would hide the save's line.
+    statusBar()->clearMessage();
     if (save.written)
         m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
     else if (fileName.isEmpty())
@@ -283,7 +285,7 @@ void frmmain::mnuDeliveries_Click()
         return;
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
-    deliveries->Show();
+    deliveries->Show(this);
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

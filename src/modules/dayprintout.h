@@ -1,8 +1,9 @@
 // The day's two printouts from the Deliveries window, for the paper run: the route sheet of the
-// day's deliveries (one block per stop in time order, numbered; pickups and cancelled orders left off, with
-// lines for the delivery time and who received the flowers) and the list of the orders taken on a day with
-// their status, their totals and the sum (cancelled orders listed, in no sum). Both print in Verdana 10
-// points below the page header and never start a page of their own.
+// day's deliveries (one block per stop in time order, numbered: the recipient, where, the first
+// item and "+N more", the order's file, lines to write the delivery time and who received the
+// flowers on; pickups, wired-out and cancelled orders left off) and the list of the orders taken on
+// a day with their status, their totals and the sum (cancelled orders listed, in no sum). Both
+// print in Verdana 10 points below the page header and never start a page of their own.
 #pragma once
 
 #include "modules/daylist.h"

@@ -60,12 +60,13 @@ struct Entry
     std::optional<QTime> orderTime, deliveryTime;
     // The contact type's position in its list (-1 none) and the occasion option's name ("OptCAR3").
     int contactType = -1;
+    // The other florist of a wire order, and the phone of the one owed a confirmation of a
+    // wired-in order.
+    QString payFloristName, payFloristCity, payFloristPhone;
     QString occasion;
     int itemCount = 0;
     QString firstItem;
     QString total;
-    // The other florist of a wire order, who is owed a confirmation of a wired-in one.
-    QString floristName, floristPhone;
     // Where the order is: its status, since when (the time of the progress event in force, in
     // milliseconds since the epoch; 0 for a taken order) and its status file's bytes, which
     // statusLines() reads for the history of an order listed; or, when that file cannot be read,

@@ -4,14 +4,17 @@
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,9 +41,9 @@ constexpr EventName Names[] = {
     { Event::Reminded, "reminded", "Reminded" },
 };
 
-// How often a mark reads the file again when other counters keep adding to it meanwhile; each
-// look that loses means another counter's line went in.
-constexpr int Looks = 50;
+// How long a mark goes on reading the file again while other counters keep adding to it; each
+// look that loses means another counter's line went in, so only a busy shop waits at all.
+constexpr qint64 LookForMs = 5000;
 
 QByteArray escaped(const QString& text)
 {
@@ -508,7 +511,25 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             QStringLiteral("its order file is %1").arg(platform::kindOfFile(order.st_mode)));
 
     const QString shownName = platform::Folder::displayName(statusName(orderName));
-    for (int look = 1; look <= Looks; ++look) {
+    // The save replaces a file by exchanging it with the new one and puts back one it did not
+    // expect; another counter reading the file in that moment would add its line to bytes that go
+    // away again, and its own line be kept twice. So the marks of this machine wait for each other
+    // on a lock of the folder (flock, which a local folder keeps between processes); the save's
+    // own checks are what remains between computers on a share.
+    struct Lock
+    {
+        int fd;
+        ~Lock()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } lock { ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    if (lock.fd >= 0)
+        while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) { }
+    QElapsedTimer looking;
+    looking.start();
+    for (int look = 1; look == 1 || looking.elapsed() < LookForMs; ++look) {
         const Reading now = read(folder.descriptor(), orderName);
         result.lines = now.lines;
         if (now.state == Reading::Unreadable)
@@ -537,7 +558,7 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return result;
         case platform::SaveResult::Changed:
             // Another counter's line went in: read it, and let the two stop stepping on each other.
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(2000)));
+            ::usleep(useconds_t(QRandomGenerator::global()->bounded(500 * std::min(look, 10))));
             continue;
         case platform::SaveResult::NotAPlainFile:
             return refused(MarkResult::Refused,

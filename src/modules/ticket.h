@@ -1,11 +1,13 @@
 // The shop's ticket, printed from the order form's "Print ticket...": one sheet per order in three
 // parts of a third of the page each, for the three people an order goes to, separated by dashed
 // cut lines, each headed in bold with its name. The work ticket is the designer's (the order, how
-// it came in, the wire details, the delivery, the occasion, the items and their prices, the card,
-// the instructions and whom to ask), the delivery slip the driver's (where to, when, how to get
-// there, from whom, a line to sign) and the enclosure card the recipient's (the occasion and the
-// card's text, centred). No part prints the card number or its expiry date; only the work ticket
-// prints prices. Texts wrap inside their part; a part that does not fit its third goes on under
+// it came in and "PICKUP" beside it for a pickup, the wire details, the recipient, the delivery,
+// the occasion, the items and their prices, the card, the instructions and whom to ask), the
+// delivery slip the driver's (the order's file, where to, when, how to get there, from whom, a
+// line to sign; for a pickup the "Pickup" slip: who picks it up and when) and the enclosure card
+// the recipient's (the occasion and the card's text, centred). No part prints the card number or
+// its expiry date, and a card number typed elsewhere shows its last four alone (orderOn); only the
+// work ticket prints prices. Texts wrap inside their part; a part that does not fit its third goes on under
 // its heading at the top of a next sheet, the other thirds of that sheet left empty (each part
 // that goes on has sheets of its own, in the parts' order). Delivery dates that read as dates show their
 // weekday (platform::clock::readDate).

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 
 #include <cerrno>
@@ -176,7 +177,10 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
     switch (saved.outcome) {
     case SaveResult::Saved:
-        MsgBox(m_wording.saved + QLatin1Char('\n') + shown, vbInformation, m_wording.title);
+        if (m_done)
+            m_done(QStringLiteral("%1 saved as %2").arg(m_wording.what, shown));
+        else
+            MsgBox(m_wording.saved + QLatin1Char('\n') + shown, vbInformation, m_wording.title);
         return;
     case SaveResult::SavedUnconfirmed:
         MsgBox(m_wording.saved + QLatin1Char('\n') + shown
@@ -217,10 +221,16 @@ void PrinterTarget::EndDoc()
         return;
     }
     // The verdict comes when lp has answered, maybe after this target and its window have gone.
+    // The printer as the print dialog lists it: its description, or its queue's name.
+    const QString shownName = QPrinterInfo::printerInfo(m_printer->printerName()).description();
     printer::submitJob(*m_printer, pdf,
-        [wording = m_wording, name = m_printer->printerName()](const std::optional<QString>& refusal) {
+        [wording = m_wording, name = m_printer->printerName(), done = m_done,
+            shown = shownName.isEmpty() ? m_printer->printerName() : shownName](
+            const std::optional<QString>& refusal) {
             if (refusal)
                 MsgBox(printerFailure(wording, name, *refusal), vbCritical, wording.title);
+            else if (done)
+                done(QStringLiteral("Sent to printer %1").arg(shown));
         });
 }
 
