@@ -1,5 +1,6 @@
 #include "modules/orderstatus.h"
 
+#include "modules/orderkinds.h"
 #include "platform/core/clock.h"
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
@@ -208,8 +209,8 @@ OrderKind kindOf(int contactType, const QString& deliveryAddress)
 {
     OrderKind kind;
     kind.wiredIn = contactType == 2;
-    kind.wiredOut = contactType == 3 || contactType == 4;
-    kind.pickup = !kind.wiredOut && deliveryAddress.trimmed().isEmpty();
+    kind.wiredOut = orderkinds::isWiredOut(contactType);
+    kind.pickup = !kind.wiredOut && orderkinds::isPickup(deliveryAddress);
     return kind;
 }
 
