@@ -1,5 +1,6 @@
 #include "forms/formrefs.h"
 #include "modules/orderindex.h"
+#include "modules/shopsettings.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/session/dialogs.h"
@@ -299,13 +300,24 @@ private slots:
     void printsTheRouteSheetAndTheOrdersList_data()
     {
         QTest::addColumn<bool>("a4");
-        QTest::newRow("Letter") << false;
-        QTest::newRow("A4") << true;
+        QTest::addColumn<QString>("shop");
+        QTest::newRow("Letter") << false << QString();
+        QTest::newRow("A4, headed with the shop's name and phone")
+            << true << "Fleur de Lis Flowers, 304-555-0100";
     }
 
     void printsTheRouteSheetAndTheOrdersList()
     {
         QFETCH(bool, a4);
+        QFETCH(QString, shop);
+        if (!shop.isEmpty()) {
+            shopsettings::Settings settings;
+            settings.name = QStringLiteral("Fleur de Lis Flowers");
+            settings.phone = QStringLiteral("304-555-0100");
+            const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir.path()));
+            QCOMPARE(shopsettings::save(folder, settings, shopsettings::read(folder)).outcome,
+                shopsettings::SaveOutcome::Saved);
+        }
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
@@ -324,6 +336,8 @@ private slots:
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         // The preview's page header on every sheet, as "Print..." prints it.
         QCOMPARE(lines.value(0), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
+        if (!shop.isEmpty())
+            QCOMPARE(lines.takeAt(1), shop);
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
         const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington, WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",

@@ -479,18 +479,18 @@ private slots:
         QTest::keyClick(window->tblOrders, Qt::Key_Return);
         forms::frmmain* form = frmmain.peek();
         QCOMPARE(ui(form)->txtSENCustomer->text(), QStringLiteral("Adams"));
-        QCOMPARE(
-            form->saveStatus(), QStringLiteral("Opened 6.25Adams.DAT: out for delivery since 2:05 PM (JD)"));
+        QCOMPARE(form->statusMessage(),
+            QStringLiteral("Opened 6.25Adams.DAT: out for delivery since 2:05 PM (JD)"));
         const QByteArray status = bytesOf("6.25Adams.DAT.status");
         ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(form->saveStatus(), QStringLiteral("6.25Adams.DAT saved at 2:05 PM"));
         QCOMPARE(bytesOf("6.25Adams.DAT.status"), status);
         QVERIFY(form->openOrderFile(QDir::current().filePath("6.24Wired.DAT")));
-        QCOMPARE(
-            form->saveStatus(), QStringLiteral("Opened 6.24Wired.DAT: delivered at 6/24/2026 3:00 PM (XY)"));
+        QCOMPARE(form->statusMessage(),
+            QStringLiteral("Opened 6.24Wired.DAT: delivered at 6/24/2026 3:00 PM (XY)"));
         QVERIFY(form->openOrderFile(QDir::current().filePath("6.25Cole.DAT")));
-        QCOMPARE(form->saveStatus(), QStringLiteral("Opened 6.25Cole.DAT"));
+        QCOMPARE(form->statusMessage(), QStringLiteral("Opened 6.25Cole.DAT"));
     }
 
     // Another counter's mark, made in another process on the same folder, shows within two seconds.

@@ -45,9 +45,9 @@ struct Printed
 };
 
 // The lines each statement of the ticket stands on, by sheet and third.
-void print(Printed& p, const OrderSnapshot& order)
+void print(Printed& p, const OrderSnapshot& order, const QString& shop = QString())
 {
-    printTicket(p.surface, order, Today);
+    printTicket(p.surface, order, Today, QString(), shop);
     const double third = p.surface.Height() / 3;
     std::map<std::tuple<int, int, double>, std::map<double, QString>> rows;
     for (const auto& placed : p.surface.placed()) {
@@ -112,6 +112,8 @@ private slots:
                    QStringLiteral("Delivery: Friday 6/26/2026, 3:00 PM"),
                    QStringLiteral("Occasion: Birthday"), QStringLiteral("Items: Dozen red roses 45.00"),
                    QStringLiteral("Glass vase 12.50"), QStringLiteral("Caf\u00e9 roses \u20ac30"),
+                   QStringLiteral("Subtotal: 87.5 Discount: 5 Delivery charge: 7.50 Wire charge: 3.00 Tax: "
+                                  ".06 TAX Total: 98.15"),
                    QStringLiteral("Card: Happy birthday, Mary!"), QStringLiteral("Love, Ren\u00e9e"),
                    QStringLiteral("Special instructions: Leave at back door"),
                    QStringLiteral("Sender: Smith Phone: 304-555-0101 Work phone: 304-555-0102") }
@@ -177,6 +179,20 @@ private slots:
                                          QStringLiteral("Card: Happy birthday, Mary!") }
                                   << QStringList() << QStringList()
                                   << QStringList { QStringLiteral("Items:") };
+
+        // The sums as the form holds them: an empty box and a discount whose box is not ticked
+        // leave theirs out; only the work ticket shows them.
+        OrderSnapshot someSums = phone;
+        someSums.chkADDDiscountValue = 0;
+        someSums.txtADDRelaycharge.clear();
+        someSums.lblADDTaxresultCaption = QStringLiteral("NO TAX");
+        QTest::newRow("sums left out where empty")
+            << someSums
+            << QStringList { QStringLiteral("Caf\u00e9 roses \u20ac30"),
+                   QStringLiteral("Subtotal: 87.5 Delivery charge: 7.50 Tax: NO TAX Total: 98.15"),
+                   QStringLiteral("Card: Happy birthday, Mary!") }
+            << QStringList() << QStringList()
+            << QStringList { QStringLiteral("Discount:"), QStringLiteral("Wire charge:") };
 
         OrderSnapshot longTexts = phone;
         longTexts.txtDELDirections = QStringLiteral(
@@ -337,8 +353,9 @@ private slots:
             for (const QString& line : sheet[part]) {
                 QVERIFY2(!line.contains(QLatin1String("1111")) && !line.contains(QLatin1String("09/27")),
                     qPrintable(line));
-                for (const QString& price : order.List2) {
-                    if (part != Work)
+                for (const QString& price :
+                    order.List2 + QStringList { order.txtADDTotal, order.txtADDdeliverycharge }) {
+                    if (part != Work && !price.isEmpty())
                         QVERIFY2(!line.contains(price), qPrintable(line));
                 }
             }
@@ -361,6 +378,31 @@ private slots:
             QCOMPARE(line.y1, line.y2);
             QCOMPARE(line.x2 - line.x1, p.surface.Width());
         }
+    }
+
+    // The delivery slip heads with the shop's line when the settings give one; the work ticket
+    // and the card do not.
+    void shopHeadsTheDeliverySlip()
+    {
+        const QString shop = QStringLiteral("Fleur de Lis Flowers, 304-555-0100");
+        Printed p;
+        print(p, phoneOrder(), shop);
+        const Parts& sheet = p.sheets.first();
+        QCOMPARE(sheet[Slip].mid(0, 3),
+            (QStringList { QStringLiteral("Delivery slip"), shop, QStringLiteral("Order: 6.25Smith.DAT") }));
+        QVERIFY(!sheet[Work].contains(shop));
+        QVERIFY(!sheet[Card].contains(shop));
+        const auto heading = std::find_if(p.surface.placed().cbegin(), p.surface.placed().cend(),
+            [&](const auto& placed) { return placed.statement == shop; });
+        QVERIFY(heading != p.surface.placed().cend());
+        QVERIFY(heading->bold);
+
+        OrderSnapshot pickup = phoneOrder();
+        pickup.txtDELAddress.clear();
+        Printed picked;
+        print(picked, pickup, shop);
+        QCOMPARE(picked.sheets.first()[Slip].mid(0, 3),
+            (QStringList { QStringLiteral("Pickup"), shop, QStringLiteral("Order: 6.25Smith.DAT") }));
     }
 
     // A card number typed outside the card field, in any text the ticket prints, shows only its

@@ -7,6 +7,7 @@
 #include "modules/orderindex.h"
 #include "modules/orderprintout.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
@@ -512,8 +513,9 @@ void frmDeliveries::cmdPrint_Click()
     }
     // Every sheet carries the preview's page header, its pages counted from 1.
     qint16 page = 0;
-    printOnPaper(dayPrintout(day, platform::clock::locale()), m_session.folder(), this,
-        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
+    printOnPaper(
+        dayPrintout(day, platform::clock::locale(), shopsettings::heading(m_session.shopSettings().settings)),
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 void frmDeliveries::cmdPrintRoute_Click()
@@ -530,8 +532,9 @@ void frmDeliveries::cmdPrintRoute_Click()
             day.rows.append(row);
     }
     qint16 page = 0;
-    printOnPaper(dayPrintout(day, platform::clock::locale(), driver), m_session.folder(), this,
-        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
+    printOnPaper(dayPrintout(day, platform::clock::locale(),
+                     shopsettings::heading(m_session.shopSettings().settings), driver),
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -567,7 +570,8 @@ void frmDeliveries::cmdPrintTickets_Click()
                   QLatin1String(wiredOut == 1 ? "it" : "them"));
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
-                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd")),
+                         shopsettings::heading(m_session.shopSettings().settings)),
             m_session.folder(), this, {}, left);
     else if (!left.isEmpty())
         sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);

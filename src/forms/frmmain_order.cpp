@@ -77,6 +77,7 @@ void frmmain::clearOrder()
         platform::clearOption(option);
     lblADDTaxresult->setAlignment(m_taxAlignment);
     Subtotal = 0.0;
+    m_proposedFee.clear();
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -114,8 +115,9 @@ void frmmain::mnuPrintTicket_Click()
 {
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
-    printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
+                     shopsettings::heading(shopSettings())),
+        orderFolder(), this);
 }
 
 bool frmmain::openOrderFile(const QString& path)
@@ -150,7 +152,7 @@ void frmmain::showOpenedStatus(const platform::Folder& folder, const QByteArray&
         if (!sentence.isEmpty())
             text += QStringLiteral(": ") + sentence;
     }
-    m_saveStatus->setText(text);
+    showStatusMessage(text);
 }
 
 // An order written or opened, or changed since the start or "New order".

@@ -35,7 +35,8 @@ QString dayHeading(const daylist::Day& day, const QLocale& locale)
         + platform::clock::shortDateText(day.date, locale);
 }
 
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& driver)
+Printout dayPrintout(
+    const daylist::Day& day, const QLocale& locale, const QString& shop, const QString& driver)
 {
     const bool route = day.choice == daylist::Choice::DeliveriesOn;
     const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -47,16 +48,16 @@ Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QStri
         route ? QStringLiteral("The route sheet was saved as a PDF file:")
               : QStringLiteral("The orders list was saved as a PDF file:"),
         route ? QStringLiteral("Route sheet") : QStringLiteral("Orders list"),
-        [day, locale, route, driver](platform::PrintSurface& surface) {
+        [day, locale, route, shop, driver](platform::PrintSurface& surface) {
             if (route)
-                printRouteSheet(surface, day, locale, driver);
+                printRouteSheet(surface, day, locale, shop, driver);
             else
                 printOrdersList(surface, day, locale);
         } };
 }
 
-void printRouteSheet(
-    platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale, const QString& driver)
+void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale,
+    const QString& shop, const QString& driver)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
@@ -68,6 +69,8 @@ void printRouteSheet(
     }
     const auto text = [&target](const QString& field) { return textOn(target, field); };
     target.print({});
+    if (!shop.isEmpty())
+        target.print({ shop });
     target.print({ dayHeading(day, locale) });
     if (!driver.isEmpty())
         target.print({ QStringLiteral("Out with ") + driver });

@@ -11,12 +11,14 @@
 
 #include <QLocale>
 
-// The route sheet for "Deliveries on", the orders list for "Orders taken on". With a driver, the
-// route sheet of the orders out with that driver (the day's rows given).
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& driver = QString());
+// The route sheet for "Deliveries on", the orders list for "Orders taken on". The route sheet
+// heads with the shop's line (shopsettings::heading) when there is one. With a driver, the route
+// sheet of the orders out with that driver (the day's rows given).
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop = QString(),
+    const QString& driver = QString());
 
 void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale,
-    const QString& driver = QString());
+    const QString& shop = QString(), const QString& driver = QString());
 void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale);
 
 // The heading of the day: "Deliveries on Thursday, 6/25/2026" / "Orders taken on ...".

@@ -280,7 +280,12 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     for (qsizetype i = 0; i < order.List1.size(); ++i)
         part.item(i == 0 ? QStringLiteral("Items:") : QString(), order.List1.at(i), order.List2.value(i),
             priceWidth);
-
+    // The order's sums under the items, as the form holds them, as many on a line as fit: the
+    // discount only while its box is ticked.
+    part.flow({ { "Subtotal:", order.lblADDSubtotalresultCaption },
+        { "Discount:", order.chkADDDiscountValue != 0 ? order.txtADDDiscount : QString() },
+        { "Delivery charge:", order.txtADDdeliverycharge }, { "Wire charge:", order.txtADDRelaycharge },
+        { "Tax:", order.lblADDTaxresultCaption }, { "Total:", order.txtADDTotal } });
     part.field(QStringLiteral("Card:"), order.txtCARCard);
     part.field(QStringLiteral("Special instructions:"), order.txtDELSpecial);
     part.flow({ { "Sender:", order.txtSENCustomer }, { "Phone:", order.txtSENHomePH },
@@ -288,11 +293,19 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     return { QStringLiteral("Work ticket"), part.rows() };
 }
 
+// The shop's line heads the slip the driver or the customer takes along.
+void shopHeading(PartLayout& part, const QString& shop)
+{
+    if (!shop.isEmpty())
+        part.text(shop, Style { BodySize, true });
+}
+
 Part pickupSlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
-    const QString& orderName, double width)
+    const QString& orderName, const QString& shop, double width)
 {
     PartLayout part(surface, width,
         { "Order:", "Pickup by:", "Phone:", "Work phone:", "Pickup:", "Special instructions:", "From:" });
+    shopHeading(part, shop);
     part.field(QStringLiteral("Order:"), orderName);
     const bool named = !order.txtDELDevliverto.trimmed().isEmpty();
     part.field(QStringLiteral("Pickup by:"), named ? order.txtDELDevliverto : order.txtSENCustomer);
@@ -308,13 +321,14 @@ Part pickupSlip(platform::PrintSurface& surface, const OrderSnapshot& order, con
 }
 
 Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
-    const QString& orderName, double width)
+    const QString& orderName, const QString& shop, double width)
 {
     if (isPickup(order))
-        return pickupSlip(surface, order, day, orderName, width);
+        return pickupSlip(surface, order, day, orderName, shop, width);
     PartLayout part(surface, width,
         { "Order:", "Deliver to:", "Phone:", "Work phone:", "Delivery:", "Directions:",
             "Special instructions:", "From:" });
+    shopHeading(part, shop);
     part.field(QStringLiteral("Order:"), orderName);
     // The name, the address and the place below each other, as on an envelope.
     // The state alone (the form's "WV" stands there from the start) is no place.
@@ -380,8 +394,8 @@ QString nameOf(const OrderSnapshot& order, const QDate& day, const QString& orde
 }
 } // namespace
 
-void printTicket(
-    platform::PrintSurface& surface, const OrderSnapshot& typed, const QDate& day, const QString& orderName)
+void printTicket(platform::PrintSurface& surface, const OrderSnapshot& typed, const QDate& day,
+    const QString& orderName, const QString& shop)
 {
     const OrderSnapshot order = orderOn(surface, typed);
     surface.setFont(Face);
@@ -390,7 +404,7 @@ void printTicket(
     // The file is named after the customer, and so may hold a number typed there.
     const QString name = textOn(surface, nameOf(typed, day, orderName));
     const std::array<Part, 3> parts = { workTicket(surface, order, day, name, width),
-        deliverySlip(surface, order, day, name, width), enclosureCard(surface, order, width) };
+        deliverySlip(surface, order, day, name, shop, width), enclosureCard(surface, order, width) };
     use(surface, Style {});
     const double continuedHeight = surface.TextHeight();
     const QString continued = QStringLiteral("(continued on the next sheet)");
@@ -443,26 +457,29 @@ void printTicket(
     }
 }
 
-Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName)
+Printout ticketPrintout(
+    const OrderSnapshot& order, const QDate& day, const QString& orderName, const QString& shop)
 {
     const QString file = nameOf(order, day, orderName);
     QString stem = file;
     stem.chop(4);
     return { file + QStringLiteral(" ticket"), stem + QStringLiteral("-ticket.pdf"),
         QStringLiteral("The ticket was not printed"), QStringLiteral("The ticket was saved as a PDF file:"),
-        QStringLiteral("Ticket"),
-        [order, day, file](platform::PrintSurface& surface) { printTicket(surface, order, day, file); } };
+        QStringLiteral("Ticket"), [order, day, file, shop](platform::PrintSurface& surface) {
+            printTicket(surface, order, day, file, shop);
+        } };
 }
 
-Printout ticketsPrintout(const QList<NamedOrder>& orders, const QDate& day, const QString& jobName)
+Printout ticketsPrintout(
+    const QList<NamedOrder>& orders, const QDate& day, const QString& jobName, const QString& shop)
 {
     return { jobName, QString(), QStringLiteral("The tickets were not printed"),
         QStringLiteral("The tickets were saved as a PDF file:"), QStringLiteral("Tickets"),
-        [orders, day](platform::PrintSurface& surface) {
+        [orders, day, shop](platform::PrintSurface& surface) {
             for (qsizetype i = 0; i < orders.size(); ++i) {
                 if (i > 0)
                     surface.NewPage();
-                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName);
+                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName, shop);
             }
         } };
 }
