@@ -181,7 +181,7 @@ bool frmDeliveries::event(QEvent* event)
 {
     // A share sends no change notices: the folder is looked at again when the window comes forward.
     if (event->type() == QEvent::WindowActivate && !index().followsChanges())
-        index().refresh();
+        index().lookAgain();
     return QWidget::event(event);
 }
 
@@ -189,10 +189,8 @@ void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    const QList<orderindex::Entry> entries = index().entries();
-    m_day = daylist::listDay(
-        entries, index().unreadable(), choice, dtpDay->date(), chkNotYetDelivered->isChecked());
-    m_reminders = daylist::remindersOf(entries, platform::clock::now().date());
+    m_day = daylist::listDay(index().store(), choice, dtpDay->date(), chkNotYetDelivered->isChecked());
+    m_reminders = daylist::remindersOf(index().store(), platform::clock::now().date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()

@@ -94,9 +94,15 @@ void add(Totals& totals, const Row& row)
         totals.notNumbers.append(row.order.fileName);
 }
 
-} // namespace
+QString notADateReason(bool deliveries, const orderindex::Entry& e)
+{
+    return QStringLiteral("its %1 \"%2\" is not a date")
+        .arg(deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date"),
+            deliveries ? e.deliveryDateText : e.orderDateText);
+}
 
-Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
+// The day from its orders alone (and the problems of the whole folder).
+Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<Problem> unreadable,
     Choice choice, const QDate& date, bool notYetDelivered)
 {
     Day day;
@@ -106,17 +112,8 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     // The times of today's events show alone, those of other days with their date.
     const QDate today = platform::clock::now().date();
     const QLocale locale = platform::clock::locale();
-    for (const orderindex::Entry& e : entries) {
-        const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
-        if (!on) {
-            day.notADate.append({ e.fileName,
-                QStringLiteral("its %1 \"%2\" is not a date")
-                    .arg(deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date"),
-                        deliveries ? e.deliveryDateText : e.orderDateText) });
-            continue;
-        }
-        if (*on != date)
-            continue;
+    day.rows.reserve(ofDay.size());
+    for (const orderindex::Entry& e : ofDay) {
         Row row = rowOf(e, choice, today, locale);
         if (notYetDelivered && !row.stillToDo)
             continue;
@@ -155,13 +152,55 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     };
     std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
         [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });
-    for (const orderindex::Unreadable& u : unreadable)
-        day.unreadable.append({ u.fileName, u.reason });
     const auto byName = [](const Problem& a, const Problem& b) { return a.fileName < b.fileName; };
-    std::sort(day.unreadable.begin(), day.unreadable.end(), byName);
-    std::sort(day.notADate.begin(), day.notADate.end(), byName);
+    std::sort(unreadable.begin(), unreadable.end(), byName);
+    std::sort(notADate.begin(), notADate.end(), byName);
     std::sort(day.statusUnreadable.begin(), day.statusUnreadable.end(), byName);
+    day.unreadable = std::move(unreadable);
+    day.notADate = std::move(notADate);
     return day;
+}
+
+} // namespace
+
+Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
+    Choice choice, const QDate& date, bool notYetDelivered)
+{
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    QList<orderindex::Entry> ofDay;
+    QList<Problem> notADate;
+    for (const orderindex::Entry& e : entries) {
+        const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
+        if (!on)
+            notADate.append({ e.fileName, notADateReason(deliveries, e) });
+        else if (*on == date)
+            ofDay.append(e);
+    }
+    QList<Problem> problems;
+    for (const orderindex::Unreadable& u : unreadable)
+        problems.append({ u.fileName, u.reason });
+    return dayOf(ofDay, notADate, problems, choice, date, notYetDelivered);
+}
+
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, bool notYetDelivered)
+{
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    const orderindex::Store::Day which
+        = deliveries ? orderindex::Store::Day::Delivered : orderindex::Store::Day::Taken;
+    QList<orderindex::Entry> ofDay;
+    if (date.isValid()) {
+        const QList<orderindex::Record> records = store.on(which, qint32(date.toJulianDay()));
+        ofDay.reserve(records.size());
+        for (const orderindex::Record& r : records)
+            ofDay.append(r.entry());
+    }
+    QList<Problem> notADate;
+    for (const orderindex::Record& r : store.on(which, orderindex::Record::NoDay))
+        notADate.append({ r.fileName(), notADateReason(deliveries, r.entry()) });
+    QList<Problem> problems;
+    for (const orderindex::Record& r : store.unreadable())
+        problems.append({ r.fileName(), r.reason() });
+    return dayOf(ofDay, notADate, problems, choice, date, notYetDelivered);
 }
 
 std::optional<QDate> dueDate(const orderindex::Entry& e)
@@ -169,24 +208,27 @@ std::optional<QDate> dueDate(const orderindex::Entry& e)
     return e.deliveryDate ? e.deliveryDate : e.orderDate;
 }
 
-Reminders remindersOf(const QList<orderindex::Entry>& entries, const QDate& today)
+Reminders remindersOf(const orderindex::Store& store, const QDate& today)
 {
     Reminders reminders;
     const QDate from = today.addDays(-ReminderDays);
-    for (const orderindex::Entry& e : entries) {
-        if (!e.statusUnreadable.isEmpty())
-            continue;
-        const orderstatus::OrderKind kind = orderstatus::kindOf(e.contactType, e.delAddress);
-        const orderstatus::Status status = e.status;
-        const std::optional<QDate> due = dueDate(e);
+    const qint32 fromDay = qint32(from.toJulianDay());
+    const qint32 todayDay = qint32(today.toJulianDay());
+    // Every record's few numbers are looked at; entries are made of the orders found alone.
+    store.forEach([&](const orderindex::Record& r) {
+        if (!r.isOrder() || !r.statusUnreadable().isEmpty())
+            return;
+        const orderstatus::Status status = orderstatus::Status(r.status());
+        const bool wiredOut = orderkinds::isWiredOut(r.contactType());
+        const qint32 due = r.deliveryDay() != orderindex::Record::NoDay ? r.deliveryDay() : r.orderDay();
         const bool final = status == orderstatus::Status::Delivered || status == orderstatus::Status::PickedUp
             || status == orderstatus::Status::Cancelled || status == orderstatus::Status::Confirmed;
-        if (!kind.wiredOut && !final && due && *due < today && *due >= from)
-            reminders.undelivered.append(e);
-        if (kind.wiredIn && status == orderstatus::Status::Delivered
-            && QDateTime::fromMSecsSinceEpoch(e.statusSinceMs).date() >= from)
-            reminders.unconfirmed.append(e);
-    }
+        if (!wiredOut && !final && due != orderindex::Record::NoDay && due < todayDay && due >= fromDay)
+            reminders.undelivered.append(r.entry());
+        if (r.contactType() == 2 && status == orderstatus::Status::Delivered
+            && QDateTime::fromMSecsSinceEpoch(r.statusSinceMs()).date() >= from)
+            reminders.unconfirmed.append(r.entry());
+    });
     const auto byDue = [](const orderindex::Entry& a, const orderindex::Entry& b) {
         const QDate da = dueDate(a).value_or(QDate());
         const QDate db = dueDate(b).value_or(QDate());

@@ -91,19 +91,21 @@ struct Day
 // notYetDelivered lists only the orders still to make or to deliver (Row::stillToDo).
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
     Choice choice, const QDate& date, bool notYetDelivered = false);
+// The same from what the index keeps: only the day's own orders are looked at.
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, bool notYetDelivered = false);
 
 // What the shop must not forget, over every order of the folder, as of today: the orders of the
 // last 14 days before today not marked delivered, picked up or cancelled (by the delivery date, or
 // the order date where that is not a date; orders wired out left out), and the wired-in orders
 // marked delivered within the last 14 days with no confirmation to the sending florist after it.
-// Each list oldest first.
+// Each list oldest first. Only the orders found are made entries of.
 struct Reminders
 {
     QList<orderindex::Entry> undelivered;
     QList<orderindex::Entry> unconfirmed;
 };
 constexpr int ReminderDays = 14;
-Reminders remindersOf(const QList<orderindex::Entry>& entries, const QDate& today);
+Reminders remindersOf(const orderindex::Store& store, const QDate& today);
 // The day an order is due: its delivery date, or its order date when that is not a date.
 std::optional<QDate> dueDate(const orderindex::Entry& e);
 
