@@ -99,6 +99,9 @@ void frmmain::mnuNewOrder_Click()
     putStartValues();
     rememberWrittenOrder();
     m_ownFile = Sfile::OwnFile();
+    m_savedAs.reset();
+    // The last save was another order's.
+    showStatus(QString());
 }
 
 void frmmain::mnuOpenOrder_Click()
@@ -172,6 +175,8 @@ bool frmmain::openOrder(const Sfile::ReadResult& read)
     putOrder(opened->order);
     rememberWrittenOrder();
     m_ownFile = opened->file;
+    m_savedAs.reset();
+    showStatus(QStringLiteral("Opened %1").arg(m_ownFile.name()));
     return true;
 }
 
@@ -201,8 +206,11 @@ void frmmain::mnuOrdersFolder_Click()
         tell(Sfile::ChosenFolderUnavailable(folder, orderFolder()));
         return;
     }
-    platform::ordersfolder::remember(path);
+    const QString problem = platform::ordersfolder::remember(path);
     m_session.setFolder(folder);
+    // Said once while the program runs; a second choice would fail the same way.
+    if (!problem.isEmpty() && m_session.firstTime(OrdersSession::Once::FolderNotRemembered))
+        tell(Sfile::FolderNotRemembered(folder, problem));
 }
 
 } // namespace forms
