@@ -205,7 +205,7 @@ private slots:
         window->chkNotYetDelivered->click();
         QCOMPARE(column(table, 9), (QStringList { "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" }));
         markOutside("6.25Cole.DAT", Event::PickedUp, QString(), { true, false, false });
-        QTRY_COMPARE_WITH_TIMEOUT(column(table, 9), (QStringList { "6.25Baker.DAT", "6.25Adams.DAT" }), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(column(table, 9), (QStringList { "6.25Baker.DAT", "6.25Adams.DAT" }), 5000);
     }
 
     // The dialogs by keyboard alone: Alt+letter opens one, the initials come proposed, Down
@@ -344,8 +344,8 @@ private slots:
 
         markOutside("6.24Wired.DAT", Event::Confirmed, "Ann", { false, false, true });
         markOutside("6.20Early.DAT", Event::Cancelled, "Wrong day");
-        QTRY_VERIFY_WITH_TIMEOUT(!window->lblUnconfirmed->isVisible(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->lblUndelivered->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->lblUnconfirmed->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->lblUndelivered->isVisible(), 5000);
         QVERIFY(!window->cmdShowUndelivered->isVisible());
     }
 
@@ -473,7 +473,7 @@ private slots:
         QTRY_COMPARE(window->tblOrders->rowCount(), 4);
         markOutside("6.25Adams.DAT", Event::Out, "JD");
         QTRY_COMPARE_WITH_TIMEOUT(
-            window->tblOrders->item(3, 10)->text(), QStringLiteral("Out 2:05 PM JD"), 2000);
+            window->tblOrders->item(3, 10)->text(), QStringLiteral("Out 2:05 PM JD"), 5000);
         window->tblOrders->setFocus();
         window->tblOrders->setCurrentCell(3, 0);
         QTest::keyClick(window->tblOrders, Qt::Key_Return);

@@ -273,6 +273,12 @@ void OrderIndex::filesRead(
                 ? !before
                 : before && before->file() == record.file() && before->statusFile() == record.statusFile())
             continue;
+        // A status file read before a later mark (one this counter put in at once): the later one's
+        // notice follows, and the mark stays in the meantime.
+        if (record.isOrder() && m_source
+            && !(m_source->identity(orderstatus::statusName(name)).value_or(FileIdentity())
+                == record.statusFile()))
+            continue;
         any = true;
         if (record.isNull())
             m_store.remove(name);
