@@ -63,6 +63,8 @@ struct Entry
     qint64 statusSinceMs = 0;
     QByteArray statusBytes;
     QString statusUnreadable;
+    // Whether the card line still holds a whole card number (never the number itself).
+    bool wholeCardNumber = false;
 };
 
 // The lines of the order's status file, as the index read it.
@@ -138,6 +140,8 @@ public:
     Record withStatus(const FileIdentity& statusFile, orderstatus::Status status, qint64 sinceMs,
         const QByteArray& bytes, const QString& unreadable) const;
     FileIdentity statusFile() const;
+    // Whether the card line still holds a whole card number.
+    bool wholeCardNumber() const;
     quint8 status() const;
     qint64 statusSinceMs() const;
     QString statusUnreadable() const;

@@ -1,5 +1,7 @@
 #include "platform/core/ordersfolder.h"
 
+#include "platform/core/usersettings.h"
+
 #include <QSettings>
 
 #include <cstring>
@@ -16,8 +18,7 @@ std::optional<Folder>& thisRun()
 
 QSettings settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stemledger"),
-        QStringLiteral("Stemledger"));
+    return platform::userSettings();
 }
 
 const QString Key = QStringLiteral("orders/folder");
