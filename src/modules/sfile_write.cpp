@@ -146,6 +146,12 @@ std::optional<Notice> reportSave(
                                        "of that name kept changing while it was being saved (another counter "
                                        "saving it).\n\n%3")
                             .arg(fileName, shownFolder, stillOnForm()));
+    case platform::SaveResult::Busy:
+        return critical(
+            QStringLiteral("The order file \"%1\" was not saved: another counter has been saving in "
+                           "the folder \"%2\" for more than five seconds, and the program does not "
+                           "save there while another counter does.\n\n%3")
+                .arg(fileName, shownFolder, stillOnForm()));
     case platform::SaveResult::SavedUnconfirmed:
         return warning(
             withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "

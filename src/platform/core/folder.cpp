@@ -1,5 +1,8 @@
 #include "platform/core/folder.h"
 
+#include "platform/core/share.h"
+
+#include <QUrl>
 #include <QtGlobal>
 
 #include <cstdlib>
@@ -59,6 +62,30 @@ Folder Folder::open(const QByteArray& path)
     Folder folder;
     folder.m_path = path;
     folder.m_name = displayName(path);
+    if (share::isAddress(path)) {
+        const share::Address address = share::parse(path);
+        folder.m_shareUrl = address.url.isEmpty() ? path : address.url;
+        folder.m_name = QUrl::fromEncoded(folder.m_shareUrl).toDisplayString();
+        folder.m_server = address.server;
+        folder.m_shareName = address.share;
+        if (!address.problem.isEmpty()) {
+            folder.m_addressProblem = address.problem;
+            folder.m_error = EINVAL;
+            return folder;
+        }
+        struct stat st;
+        if (share::stat(folder.m_shareUrl, &st) != 0) {
+            folder.m_error = errno ? errno : EIO;
+            return folder;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            folder.m_error = ENOTDIR;
+            return folder;
+        }
+        folder.m_shareOpen = true;
+        folder.m_error = 0;
+        return folder;
+    }
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         folder.m_error = errno;
@@ -74,8 +101,15 @@ int Folder::descriptor() const
     return m_handle ? m_handle->fd : -1;
 }
 
+QByteArray Folder::fileUrl(const QByteArray& name) const
+{
+    return m_shareUrl + '/' + name.toPercentEncoding();
+}
+
 QString Folder::dialogPath() const
 {
+    if (isShare())
+        return QString();
     if (!m_handle)
         return m_name;
     const QString asText = QString::fromUtf8(m_path);

@@ -1,5 +1,7 @@
 #include "platform/core/readfile.h"
 
+#include "platform/core/sharefile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -102,6 +104,8 @@ ReadResult readFile(const QString& path, qsizetype maxSize)
 
 ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSize)
 {
+    if (folder.isShare())
+        return sharefile::read(folder, QFile::encodeName(name), maxSize);
     if (!folder.isOpen())
         return failedWith(ENOENT);
     return readFileAt(folder.descriptor(), QFile::encodeName(name), maxSize);

@@ -1,5 +1,7 @@
 #include "platform/core/savefile.h"
 
+#include "platform/core/sharefile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -511,6 +513,11 @@ std::optional<SaveResult> saveOnce(int folder, const QByteArray& name, bool repl
 
 } // namespace
 
+int saveStepError(SaveStep step)
+{
+    return stepHook() ? stepHook()(step) : 0;
+}
+
 QString kindOfFile(mode_t mode)
 {
     if (S_ISLNK(mode))
@@ -527,6 +534,8 @@ QString kindOfFile(mode_t mode)
 SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
+    if (folder.isShare())
+        return sharefile::save(folder, QFile::encodeName(fileName), bytes, expected);
     if (!folder.isOpen()) {
         if (folder.error() == ENOENT || folder.error() == ENOTDIR)
             return outcome(SaveResult::NoFolder);

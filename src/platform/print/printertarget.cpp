@@ -192,6 +192,10 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
     case SaveResult::NoFolder:
         fail(fileFailure(qt_error_string(ENOENT)));
         return;
+    case SaveResult::Busy:
+        fail(fileFailure(
+            QStringLiteral("another counter has been saving in that folder for more than five seconds")));
+        return;
     case SaveResult::NotAPlainFile:
         fail(fileFailure(saved.reason == QLatin1String("a symbolic link")
                 ? QStringLiteral("it is a symbolic link, which is not followed")
