@@ -117,6 +117,8 @@ private:
         return outcome;
     }
     static QByteArray m_shareUrl;
+    // Each counter connected to the server before the two press.
+    static void connect(int) { platform::Folder::open(m_shareUrl); }
 
 private slots:
     void initTestCase()
@@ -215,7 +217,7 @@ private slots:
         for (int trial = 0; trial < trials(); ++trial) {
             clear();
             const QList<int> o = testsupport::runAtOnce(
-                [&](int counter) { return press(counter, replace, counter == 1 ? waitMs : 0); });
+                [&](int counter) { return press(counter, replace, counter == 1 ? waitMs : 0); }, connect);
             const QString seen = QStringLiteral("trial %1: %2, %3").arg(trial).arg(o.at(0)).arg(o.at(1));
             QVERIFY2(o.at(0) >= 0 && o.at(1) >= 0, qPrintable(seen));
             QVERIFY2(!((o.at(0) | o.at(1)) & (AskedBadly | Told)), qPrintable(seen));
@@ -255,7 +257,7 @@ private slots:
             clear();
             QCOMPARE(save(earlierBytes).outcome, platform::SaveResult::Saved);
             const QList<int> o = testsupport::runAtOnce(
-                [&](int counter) { return press(counter, true, counter == 1 ? waitMs : 0); });
+                [&](int counter) { return press(counter, true, counter == 1 ? waitMs : 0); }, connect);
             const QString seen = QStringLiteral("trial %1: %2, %3").arg(trial).arg(o.at(0)).arg(o.at(1));
             QVERIFY2(!((o.at(0) | o.at(1)) & (AskedBadly | Told)), qPrintable(seen));
             QVERIFY2((o.at(0) & Saved) && (o.at(1) & Saved), qPrintable(seen));
