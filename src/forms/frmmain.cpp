@@ -10,6 +10,8 @@
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
+#include "platform/core/share.h"
+#include "platform/session/sharelogin.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
@@ -131,9 +133,22 @@ void frmmain::Load()
     m_orderFolder = platform::ordersfolder::atStart();
     showFolderStatus();
     connect(this, &frmmain::orderFolderChanged, this, &frmmain::showFolderStatus);
-    // Named once the form shows, which the message box would otherwise hold back.
+    // Named once the form shows, which the message box would otherwise hold back; a share that
+    // wants a login asks for it then.
     if (!m_orderFolder.isOpen())
-        QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false)); });
+        QTimer::singleShot(0, this, [this] {
+            if (m_orderFolder.isShare() && platform::share::isLoginRefused(m_orderFolder.error())) {
+                const platform::OpenedFolder opened = platform::openFolderAsking(this, m_orderFolder.path());
+                if (!opened.note.isEmpty())
+                    showStatusNote(opened.note);
+                if (opened.folder.isOpen()) {
+                    setOrderFolder(opened.folder);
+                    return;
+                }
+                m_orderFolder = opened.folder;
+            }
+            tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false));
+        });
 
     cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
     cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
@@ -216,6 +231,11 @@ void frmmain::showFolderStatus()
     // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
     m_folderStatus->setText(QStringLiteral("Orders folder: ")
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
+}
+
+void frmmain::showStatusNote(const QString& text)
+{
+    m_saveStatus->setText(text);
 }
 
 void frmmain::showSaveStatus(const QString& fileName, bool saved)

@@ -145,6 +145,9 @@ private:
     // What became of a press of "Proccess order" for the file fileName (empty when the customer
     // gives the order no file name).
     void showSaveStatus(const QString& fileName, bool saved);
+    // A note that went well, or needs no box, in the status bar's message place.
+    void showStatusNote(const QString& text);
+    void openOrderOnShare();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

@@ -12,10 +12,15 @@
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/core/version.h"
+#include "modules/orderindex.h"
+#include "platform/core/share.h"
 #include "platform/session/dialogs.h"
+#include "platform/session/sharedialogs.h"
+#include "platform/session/sharelogin.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace forms {
@@ -101,6 +106,10 @@ void frmmain::mnuOpenOrder_Click()
 {
     if (!mayDiscardOrder())
         return;
+    if (m_orderFolder.isShare()) {
+        openOrderOnShare();
+        return;
+    }
     const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
         m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
@@ -113,6 +122,23 @@ void frmmain::mnuPrintTicket_Click()
     // customer's details are all in.
     printOnPaper(
         ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+}
+
+// Qt's file dialog reaches local folders only: a share's orders are listed from the order index,
+// newest first by the order's date as the index read it, each by its file's name.
+void frmmain::openOrderOnShare()
+{
+    QList<orderindex::Entry> entries = orderindex::OrderIndex::instance().entries();
+    std::sort(entries.begin(), entries.end(), [](const orderindex::Entry& a, const orderindex::Entry& b) {
+        return a.fileName.localeAwareCompare(b.fileName) < 0;
+    });
+    QStringList names;
+    for (const orderindex::Entry& e : std::as_const(entries))
+        names.append(e.fileName);
+    const int chosen = platform::chooseFromList(this, QStringLiteral("Open order"),
+        QStringLiteral("&Orders in the folder \"%1\":").arg(m_orderFolder.name()), names);
+    if (chosen >= 0 && chosen < entries.size())
+        openOrder(Sfile::ReadOrderFileAt(m_orderFolder, entries.at(chosen).file.name, holdsAnOrder()));
 }
 
 bool frmmain::openOrderFile(const QString& path)
@@ -157,7 +183,10 @@ bool frmmain::orderFolderOpens()
 {
     if (m_orderFolder.isOpen())
         return true;
-    const platform::Folder again = m_orderFolder.reopened();
+    const platform::OpenedFolder opened = platform::openFolderAsking(this, m_orderFolder.path());
+    const platform::Folder& again = opened.folder;
+    if (!opened.note.isEmpty())
+        showStatusNote(opened.note);
     if (!again.isOpen()) {
         tell(Sfile::OrdersFolderUnavailable(again, true));
         return false;
@@ -168,10 +197,23 @@ bool frmmain::orderFolderOpens()
 
 void frmmain::mnuOrdersFolder_Click()
 {
-    const QString chosen
-        = platform::chooseFolder(this, QStringLiteral("Orders folder"), m_orderFolder.dialogPath());
+    const QString chosen = platform::chooseFolder(this, QStringLiteral("Orders folder"),
+        m_orderFolder.isShare() ? m_orderFolder.name() : m_orderFolder.dialogPath());
     if (chosen.isEmpty())
         return;
+    if (platform::share::isAddress(chosen.toUtf8())) {
+        const platform::OpenedFolder opened = platform::openFolderAsking(this, chosen.toUtf8());
+        if (!opened.note.isEmpty())
+            showStatusNote(opened.note);
+        if (!opened.folder.isOpen()) {
+            tell(Sfile::ChosenFolderUnavailable(opened.folder, m_orderFolder));
+            return;
+        }
+        // The address alone is remembered: a login lives in memory, or in the keyring.
+        platform::ordersfolder::remember(opened.folder.shareUrl());
+        setOrderFolder(opened.folder);
+        return;
+    }
     // The folder's own path, also when the dialog reached it through the held descriptor
     // (/proc/self/fd/N/...), so that the next start finds it.
     QByteArray path = QFile::encodeName(chosen);

@@ -1,5 +1,7 @@
 #include "platform/core/ordersfolder.h"
 
+#include "platform/core/share.h"
+
 #include <QSettings>
 
 #include <cstring>
@@ -56,6 +58,10 @@ void remember(const QByteArray& path)
 
 QString problem(const Folder& folder)
 {
+    if (!folder.addressProblem().isEmpty())
+        return folder.addressProblem();
+    if (folder.isShare())
+        return share::reason(folder.error());
     switch (folder.error()) {
     case ENOENT:
         return QStringLiteral("the folder does not exist");
