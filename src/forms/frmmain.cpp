@@ -11,11 +11,11 @@
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/core/share.h"
-#include "platform/session/sharelogin.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
+#include "platform/session/sharelogin.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/paperrun.h"
+#include "modules/orderindex.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
@@ -11,9 +12,8 @@
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
-#include "platform/core/version.h"
-#include "modules/orderindex.h"
 #include "platform/core/share.h"
+#include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/sharedialogs.h"
 #include "platform/session/sharelogin.h"

@@ -4,15 +4,15 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <QMessageBox>
 #include <QPointer>
@@ -190,7 +190,8 @@ QString chooseFolder(QWidget* parent, const QString& title, const QString& folde
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* label = new QLabel(QStringLiteral("&Folder, or a share's address (smb://server/share/folder):"), &dialog);
+    auto* label
+        = new QLabel(QStringLiteral("&Folder, or a share's address (smb://server/share/folder):"), &dialog);
     auto* row = new QHBoxLayout;
     auto* field = new QLineEdit(folder, &dialog);
     field->setObjectName(QStringLiteral("txtOrdersFolder"));

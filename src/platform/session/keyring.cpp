@@ -48,7 +48,8 @@ const Secret& secret()
     std::call_once(loaded, [] {
         void* handle = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            s.problem = QStringLiteral("the desktop's keyring library (package libsecret-1-0) is not installed");
+            s.problem
+                = QStringLiteral("the desktop's keyring library (package libsecret-1-0) is not installed");
             return;
         }
         s.store = reinterpret_cast<decltype(s.store)>(::dlsym(handle, "secret_password_store_sync"));
@@ -133,9 +134,8 @@ public:
     {
         if (!available(why))
             return false;
-        const QByteArray text = (login.user + QLatin1Char('\n') + login.domain + QLatin1Char('\n')
-            + login.password)
-                                    .toUtf8();
+        const QByteArray text
+            = (login.user + QLatin1Char('\n') + login.domain + QLatin1Char('\n') + login.password).toUtf8();
         const QByteArray serverKey = server.toCaseFolded().toUtf8();
         const QByteArray shareKey = share.toCaseFolded().toUtf8();
         const QByteArray label = QStringLiteral("Stemledger: %1 on %2").arg(share, server).toUtf8();

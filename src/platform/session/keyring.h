@@ -21,7 +21,8 @@ public:
     virtual bool available(QString* why) = 0;
     virtual std::optional<share::Login> find(const QString& server, const QString& share) = 0;
     // False, with why, when it could not be kept.
-    virtual bool keep(const QString& server, const QString& share, const share::Login& login, QString* why) = 0;
+    virtual bool keep(const QString& server, const QString& share, const share::Login& login, QString* why)
+        = 0;
     virtual void forget(const QString& server, const QString& share) = 0;
 };
 

@@ -31,7 +31,8 @@ struct LoginAnswer
 // is then unticked and disabled. None when the clerk cancels.
 std::optional<LoginAnswer> askLogin(
     QWidget* parent, const QString& prompt, const QString& user, const QString& rememberNote);
-using LoginSink = std::function<std::optional<LoginAnswer>(const QString& prompt, const QString& rememberNote)>;
+using LoginSink
+    = std::function<std::optional<LoginAnswer>(const QString& prompt, const QString& rememberNote)>;
 void setLoginSink(LoginSink sink);
 
 } // namespace platform

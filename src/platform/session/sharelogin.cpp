@@ -34,10 +34,12 @@ OpenedFolder openFolderAsking(QWidget* parent, const QByteArray& path)
     const bool canRemember = keys.available(&why);
     const QString rememberNote = canRemember
         ? QString()
-        : QStringLiteral("\"Remember\" is not offered: %1. The login is kept only while the program runs.").arg(why);
-    QString prompt = QStringLiteral("The server \"%1\" does not let the program into the share \"%2\" with the "
-                                    "desktop's ticket or as a guest. Log in to it:")
-                         .arg(server, shareName);
+        : QStringLiteral("\"Remember\" is not offered: %1. The login is kept only while the program runs.")
+              .arg(why);
+    QString prompt
+        = QStringLiteral("The server \"%1\" does not let the program into the share \"%2\" with the "
+                         "desktop's ticket or as a guest. Log in to it:")
+              .arg(server, shareName);
     QString user;
     for (;;) {
         const std::optional<LoginAnswer> answer = askLogin(parent, prompt, user, rememberNote);
@@ -49,9 +51,10 @@ OpenedFolder openFolderAsking(QWidget* parent, const QByteArray& path)
         if (opened.folder.isOpen()) {
             if (answer->remember && canRemember
                 && !keys.keep(server, shareName, { answer->user, answer->domain, answer->password }, &why))
-                opened.note = QStringLiteral("The login could not be remembered in the desktop's keyring (%1); "
-                                             "it is kept only while the program runs.")
-                                  .arg(why);
+                opened.note
+                    = QStringLiteral("The login could not be remembered in the desktop's keyring (%1); "
+                                     "it is kept only while the program runs.")
+                          .arg(why);
             return opened;
         }
         if (!refusedLogin(opened.folder)) {
