@@ -5,7 +5,9 @@
 // asked (about the other's whole order), never told that the file exists; a counter killed at any
 // moment leaves nothing that a later save does not put right; another counter's lock is waited
 // for, then the save is refused with that reason. STEMLEDGER_SHARE_TRIALS sets the number of
-// trials of each race (50; scripts/share-stress.sh runs more).
+// trials of each race and STEMLEDGER_SHARE_KILLS of the kills (50 each; scripts/share-stress.sh
+// runs more). Each trial checks every order, file and message, so a passing run had none lost,
+// none damaged, and no untrue message.
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
@@ -61,6 +63,12 @@ int trials()
 {
     const int n = qEnvironmentVariableIntValue("STEMLEDGER_SHARE_TRIALS");
     return n > 0 ? n : 50;
+}
+
+int kills()
+{
+    const int n = qEnvironmentVariableIntValue("STEMLEDGER_SHARE_KILLS");
+    return n > 0 ? n : trials();
 }
 
 } // namespace
@@ -214,6 +222,8 @@ private slots:
     {
         QFETCH(bool, replace);
         QFETCH(int, waitMs);
+        int asked = 0;
+        int bothSaved = 0;
         for (int trial = 0; trial < trials(); ++trial) {
             clear();
             const QList<int> o = testsupport::runAtOnce(
@@ -227,6 +237,8 @@ private slots:
             QVERIFY2(owner >= 0, qPrintable(seen));
             QVERIFY2(o.at(owner) & Saved, qPrintable(seen));
             const int other = 1 - owner;
+            asked += (o.at(0) & Asked ? 1 : 0) + (o.at(1) & Asked ? 1 : 0);
+            bothSaved += (o.at(other) & Saved) ? 1 : 0;
             if (!replace) {
                 // The other was asked about this order, and kept it.
                 QVERIFY2(!(o.at(other) & Saved), qPrintable(seen));
@@ -236,6 +248,9 @@ private slots:
                 QVERIFY2(o.at(owner) & AskedAboutOther, qPrintable(seen));
             }
         }
+        qInfo("%d trials, none lost or damaged: %d questions (each about the other's whole order), %d "
+              "times both saved (the later one after Replace)",
+            trials(), asked, bothSaved);
     }
 
     // Two counters replacing the same earlier order at the same moment, each answering Replace
@@ -267,13 +282,17 @@ private slots:
             QVERIFY2(owner >= 0, qPrintable(seen));
             QVERIFY2(o.at(owner) & AskedAboutOther, qPrintable(seen));
         }
+        qInfo("%d trials, none lost or damaged, each time the later one asked about the other's order",
+            trials());
     }
 
     // A counter killed at a random moment of its saves: the name holds a whole order or nothing
     // (before the first save), never anything else, and the next save puts everything right.
     void killedCounter()
     {
-        for (int trial = 0; trial < trials(); ++trial) {
+        int leftBehind = 0;
+        int nameFree = 0;
+        for (int trial = 0; trial < kills(); ++trial) {
             clear();
             const bool existing = trial % 2 == 0;
             if (existing)
@@ -294,6 +313,8 @@ private slots:
             // the order then); whatever is at the name is a whole order.
             QVERIFY2(left.isEmpty() || left == bytesOf(0) || left == bytesOf(1),
                 qPrintable(QStringLiteral("trial %1: %2 bytes").arg(trial).arg(left.size())));
+            nameFree += existing && left.isEmpty() ? 1 : 0;
+            leftBehind += served().size() > (left.isEmpty() ? 0 : 1) ? 1 : 0;
             // Another name's save puts right what the killed one left.
             const QString other = QStringLiteral("6.26Jones.DAT");
             QCOMPARE(platform::saveFile(
@@ -312,6 +333,9 @@ private slots:
             expected.sort();
             QCOMPARE(served(), expected);
         }
+        qInfo("%d kills, none lost or damaged: %d left files of the save's own (all put right by the next "
+              "save), %d between the renames of a replace (the order put back)",
+            kills(), leftBehind, nameFree);
     }
 
     // A counter that dies at each step of a replace leaves what the next save puts right: the

@@ -30,7 +30,7 @@ QString reasonFor(int error)
 
 ReadResult failed(ReadResult::Failure failure, const QString& reason)
 {
-    return ReadResult { false, QByteArray(), reason, failure };
+    return ReadResult { false, QByteArray(), reason, failure, std::nullopt };
 }
 
 ReadResult failedWith(int error)
@@ -92,7 +92,7 @@ ReadResult readOpened(int fd, qsizetype maxSize)
         got += n;
     }
     bytes.truncate(got);
-    return ReadResult { true, std::move(bytes), QString(), ReadResult::None };
+    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, std::nullopt };
 }
 
 } // namespace

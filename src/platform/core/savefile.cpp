@@ -304,7 +304,7 @@ std::optional<QByteArray> takeWithPlaceholder(int folder, const QByteArray& name
 
 ReadResult placeholderReading(const QByteArray& text)
 {
-    return ReadResult { true, text, QString(), ReadResult::None };
+    return ReadResult { true, text, QString(), ReadResult::None, std::nullopt };
 }
 
 // The temporary onto the name, while the name holds the placeholder of this save: read once more

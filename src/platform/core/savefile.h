@@ -111,6 +111,11 @@ public:
     bool matches(const ReadResult& now) const { return !m_seen || sameReading(*m_seen, now); }
     bool isAnything() const { return !m_seen.has_value(); }
     bool isFree() const { return m_seen && m_seen->failure == ReadResult::Missing; }
+    // The reading's identity of the file it found, on a share.
+    std::optional<ReadResult::Identity> identity() const
+    {
+        return m_seen && m_seen->ok ? m_seen->identity : std::nullopt;
+    }
     qsizetype maxSize() const { return m_maxSize; }
 
 private:

@@ -42,6 +42,8 @@ struct Library
     decltype(&smbc_getFunctionReaddir) readdir = nullptr;
     decltype(&smbc_getFunctionClosedir) closedir = nullptr;
     decltype(&smbc_getFunctionNotify) notify = nullptr;
+    decltype(&smbc_getFunctionCheckServer) getCheckServer = nullptr;
+    decltype(&smbc_setFunctionCheckServer) setCheckServer = nullptr;
     QString problem;
 };
 
@@ -85,6 +87,8 @@ const Library& library()
         find(lib.readdir, "smbc_getFunctionReaddir");
         find(lib.closedir, "smbc_getFunctionClosedir");
         find(lib.notify, "smbc_getFunctionNotify");
+        find(lib.getCheckServer, "smbc_getFunctionCheckServer");
+        find(lib.setCheckServer, "smbc_setFunctionCheckServer");
         if (!all)
             lib.problem
                 = QStringLiteral("Samba's client library (libsmbclient.so.0) lacks calls the program needs");
@@ -93,6 +97,20 @@ const Library& library()
 }
 
 std::atomic<quint64> requestCount { 0 };
+
+// Whether the calling thread's connection is pinned (pinConnection), and the library's own check.
+thread_local bool pinnedHere = false;
+std::atomic<smbc_check_server_fn> libraryCheck { nullptr };
+
+// The library asks this before it reuses a connection, and makes a new one when it says the old
+// one is gone; a pinned connection is always reused, so that a call on a connection that is gone
+// fails there.
+int checkServer(SMBCCTX* context, SMBCSRV* server)
+{
+    if (pinnedHere)
+        return 0;
+    return libraryCheck.load()(context, server);
+}
 
 struct Logins
 {
@@ -173,6 +191,8 @@ public:
         lib.useCCache(context, 1);
         lib.setShareMode(context, SMBC_SHAREMODE_DENY_NONE);
         lib.setAuth(context, giveLogin);
+        libraryCheck = lib.getCheckServer(context);
+        lib.setCheckServer(context, checkServer);
         if (!lib.initContext(context)) {
             const int error = errno;
             lib.freeContext(context, 1);
@@ -412,6 +432,11 @@ int fileStat(File& file, struct stat* st)
     return library().fstat(file.context)(file.context, file.file, st);
 }
 
+bool isLive(const File& file)
+{
+    return file.live();
+}
+
 int close(File& file)
 {
     return file.close();
@@ -510,6 +535,11 @@ int follow(const QByteArray& url, const std::function<void(const QList<QByteArra
 void dropConnection()
 {
     connection().reset();
+}
+
+void pinConnection(bool pinned)
+{
+    pinnedHere = pinned;
 }
 
 bool isUnreachable(int error)

@@ -71,6 +71,8 @@ std::shared_ptr<File> open(const QByteArray& url, int flags, mode_t mode = 0600,
 ssize_t read(File& file, char* into, size_t size);
 ssize_t write(File& file, const char* from, size_t size);
 int fileStat(File& file, struct stat* st);
+// Whether the connection the file was opened on is still the thread's (none was dropped since).
+bool isLive(const File& file);
 // Closes it now: 0, or -1 with errno.
 int close(File& file);
 int stat(const QByteArray& url, struct stat* st);
@@ -90,6 +92,11 @@ int follow(const QByteArray& url, const std::function<void(const QList<QByteArra
 
 // Drops the calling thread's connection, so that the next call makes a new one.
 void dropConnection();
+// While pinned, the calling thread's calls go on the connection they are on now, and fail if it is
+// gone, rather than on a new one that the library would make in its place: a file held open
+// (a lock) is the server's only while its connection lives, so what is done under it must not
+// move to another. Unpinning lets a new connection be made at the next call again.
+void pinConnection(bool pinned);
 
 // Whether an error means the server could not be reached (gone, refused the connection, timed out)
 // or that it refused the login; the words for the clerk of any error from a share.

@@ -99,6 +99,15 @@ ReadResult readFailure(int error)
     return r;
 }
 
+ReadResult::Identity identityOf(const struct stat& st)
+{
+    return { quint64(st.st_ino), qint64(st.st_size),
+        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+}
+
+// Opened, looked at (a folder, or a file larger than taken, is refused before it is read), read
+// in one call (a read that returns less than asked has reached the file's end) and closed: four
+// requests for a file of any size up to the server's largest read.
 ReadResult readOnce(const Folder& folder, const QByteArray& name, qsizetype maxSize)
 {
     std::shared_ptr<share::File> file;
@@ -108,31 +117,37 @@ ReadResult readOnce(const Folder& folder, const QByteArray& name, qsizetype maxS
         })
         != 0)
         return readFailure(errno);
-    // Read in pieces: one call for an order file, whose size the server is not asked first.
-    QByteArray bytes;
+    struct stat st;
+    if (share::fileStat(*file, &st) != 0)
+        return readFailure(errno);
+    if (S_ISDIR(st.st_mode))
+        return readFailure(EISDIR);
+    ReadResult tooLarge;
+    tooLarge.failure = ReadResult::Unreadable;
+    tooLarge.reason = QStringLiteral("it is larger than any order file could be");
+    if (st.st_size > maxSize)
+        return tooLarge;
+    // One byte more than the file holds, so that a file that grew since is read whole.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
-        if (got == bytes.size()) {
-            if (got > maxSize)
-                break;
-            bytes.resize(std::min<qsizetype>(std::max<qsizetype>(got * 2, 64 * 1024), maxSize + 1));
-        }
         const ssize_t n = share::read(*file, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0)
             return readFailure(errno);
-        if (n == 0)
-            break;
         got += n;
+        if (n == 0 || got < bytes.size())
+            break;
+        if (bytes.size() > maxSize)
+            return tooLarge;
+        bytes.resize(std::min<qsizetype>(bytes.size() * 2, maxSize + 1));
     }
     share::close(*file);
-    if (got > maxSize) {
-        ReadResult r;
-        r.failure = ReadResult::Unreadable;
-        r.reason = QStringLiteral("it is larger than any order file could be");
-        return r;
-    }
     bytes.truncate(got);
-    return ReadResult { true, std::move(bytes), QString(), ReadResult::None };
+    ReadResult read { true, std::move(bytes), QString(), ReadResult::None, std::nullopt };
+    // A file that changed while it was read is not the one the look saw.
+    if (got == st.st_size)
+        read.identity = identityOf(st);
+    return read;
 }
 
 SaveResult outcome(SaveResult::Outcome o, const QString& reason = QString())
@@ -166,15 +181,14 @@ public:
     {
         for (QDeadlineTimer deadline(LockWaitMs);;) {
             m_file = share::open(m_url, O_CREAT | O_EXCL | O_RDWR, 0600, true);
-            if (m_file)
-                return 0;
-            if (errno == EEXIST) {
+            if (!m_file && errno == EEXIST) {
                 // Left by a save whose connection is gone, or held: only an abandoned one opens.
                 m_file = share::open(m_url, O_RDWR, 0600, true);
-                if (m_file) {
-                    m_abandoned = true;
-                    return 0;
-                }
+                m_abandoned = m_file != nullptr;
+            }
+            if (m_file) {
+                share::pinConnection(true);
+                return 0;
             }
             if (errno != EBUSY && errno != ENOENT && errno != EEXIST)
                 return errno;
@@ -186,12 +200,10 @@ public:
     }
     // Whether the lock was abandoned by a save that did not end.
     bool abandoned() const { return m_abandoned; }
-    // Whether the server still holds the lock for this connection.
-    bool held()
-    {
-        struct stat st;
-        return m_file && share::fileStat(*m_file, &st) == 0;
-    }
+    // Whether the server still holds the lock for this connection: the connection it was taken
+    // on is the thread's, and the calls made under it go on that one alone (pinned), failing
+    // rather than moving to a new one.
+    bool held() const { return m_file && share::isLive(*m_file); }
     // Lets it go; kept (closed) when what this save left is not yet put right, so that the next
     // save takes it as abandoned and does.
     void release(bool clean = true)
@@ -200,6 +212,7 @@ public:
             return;
         share::close(*m_file);
         m_file.reset();
+        share::pinConnection(false);
         // Another save may open it between the close and the removal; it then finds nothing to
         // put right, and removes it itself.
         if (clean)
@@ -329,22 +342,38 @@ SaveResult save(
     if (lock.abandoned())
         putRight(folder, result);
 
-    // What is at the name now, under the lock: only this save changes it until the lock goes.
+    // What is at the name now, under the lock: only this save changes it until the lock goes. A
+    // file seen with its identity is checked by one look at the name, any other by its bytes.
     const QByteArray target = folder.fileUrl(name);
-    struct stat st;
-    const bool present = share::stat(target, &st) == 0;
-    if (!present && errno != ENOENT)
-        return notSaved(errno);
-    if (present && S_ISDIR(st.st_mode))
-        return outcome(SaveResult::NotAPlainFile, kindOfFile(st.st_mode));
-    if (!expected.isAnything()) {
-        const bool matches = expected.isFree()
-            ? !present
-            : present && expected.matches(readOnce(folder, name, expected.maxSize()));
-        if (!matches) {
-            SaveResult changed = outcome(SaveResult::Changed);
-            changed.leftovers = result.leftovers;
-            return changed;
+    const auto changed = [&] {
+        SaveResult r = outcome(SaveResult::Changed);
+        r.leftovers = result.leftovers;
+        return r;
+    };
+    bool present = true;
+    if (expected.isFree()) {
+        const std::shared_ptr<share::File> there = share::open(target, O_RDONLY);
+        if (there)
+            return changed();
+        if (errno == EISDIR)
+            return outcome(SaveResult::NotAPlainFile, kindOfFile(S_IFDIR));
+        if (errno != ENOENT)
+            return notSaved(errno);
+        present = false;
+    } else {
+        struct stat st;
+        present = share::stat(target, &st) == 0;
+        if (!present && errno != ENOENT)
+            return notSaved(errno);
+        if (present && S_ISDIR(st.st_mode))
+            return outcome(SaveResult::NotAPlainFile, kindOfFile(st.st_mode));
+        if (!expected.isAnything()) {
+            const std::optional<ReadResult::Identity> seen = expected.identity();
+            const bool matches = present
+                && (seen ? identityOf(st) == *seen
+                         : expected.matches(readOnce(folder, name, expected.maxSize())));
+            if (!matches)
+                return changed();
         }
     }
 
