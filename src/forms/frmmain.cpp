@@ -228,6 +228,19 @@ void frmmain::showFolderStatus()
 {
     const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
     m_folderStatus->setToolTip(folder);
+    if (m_orderFolder.isMounted()) {
+        // A mount does not carry the server's create-if-free and locks through: two counters
+        // saving there at once can lose an order.
+        m_folderStatus->setToolTip(folder
+            + QStringLiteral("\n\nThis folder is a mounted share: it serves one counter. A mount does not "
+                             "pass the server's own safeguards through, so two counters saving there at "
+                             "once can lose an order; two counters should choose the share's smb:// "
+                             "address with \"Orders folder...\" instead."));
+        m_folderStatus->setText(QStringLiteral("Orders folder (mounted share: one counter only; two counters "
+                                               "choose its smb:// address): ")
+            + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() / 4));
+        return;
+    }
     // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
     m_folderStatus->setText(QStringLiteral("Orders folder: ")
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));

@@ -181,6 +181,25 @@ void frmmain::setOrderFolder(const platform::Folder& folder)
 
 bool frmmain::orderFolderOpens()
 {
+    // A share mounted over the folder since it was chosen, or the mount it was on gone: nothing
+    // is saved into a folder the clerk no longer sees at its path. A mount that lost its
+    // connection and answers again at the same path is opened again.
+    switch (m_orderFolder.standing()) {
+    case platform::Folder::Standing::Same:
+        break;
+    case platform::Folder::Standing::Gone: {
+        const platform::Folder again = platform::Folder::open(m_orderFolder.path());
+        if (again.isOpen() && again.isMounted() == m_orderFolder.isMounted()) {
+            setOrderFolder(again);
+            return true;
+        }
+        tell(Sfile::OrdersFolderNotThere(m_orderFolder, false));
+        return false;
+    }
+    case platform::Folder::Standing::Covered:
+        tell(Sfile::OrdersFolderNotThere(m_orderFolder, true));
+        return false;
+    }
     if (m_orderFolder.isOpen())
         return true;
     const platform::OpenedFolder opened = platform::openFolderAsking(this, m_orderFolder.path());

@@ -76,6 +76,9 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// The orders folder's path no longer names the folder the program holds, at a save, which it
+// refuses: another file system was mounted over it (covered), or the mount it was on went away.
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered);
 // A folder the clerk chose that cannot be opened; the orders folder stays the one named kept.
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept);
 

@@ -290,6 +290,21 @@ platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool at
         platform::vbExclamation, platform::programTitle() };
 }
 
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered)
+{
+    const QString what = covered
+        ? QStringLiteral("the path of the orders folder \"%1\" no longer leads to the folder the program "
+                         "opened (a share was mounted over it, or the share it was on went away)")
+        : QStringLiteral("the share that the orders folder \"%1\" is on is no longer mounted, and whatever "
+                         "is at that path now is not that folder");
+    return { QStringLiteral(
+                 "The order was not saved: %1.\n\nChoose the orders folder again with \"Orders "
+                 "folder...\" in the File menu (for a share, its smb:// address). The form keeps the "
+                 "order.")
+                 .arg(what.arg(folder.name())),
+        platform::vbCritical, platform::programTitle() };
+}
+
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept)
 {
     return { QStringLiteral(

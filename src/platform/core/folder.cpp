@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -93,7 +94,40 @@ Folder Folder::open(const QByteArray& path)
     }
     folder.m_handle = std::make_shared<const Handle>(fd);
     folder.m_error = 0;
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) == 0) {
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL: // NFS
+        case 0x517BUL: // SMB
+        case 0xFF534D42UL: // CIFS
+        case 0xFE534D42UL: // SMB2
+        case 0x65735546UL: // FUSE (smbnetfs, GNOME's gvfs)
+            folder.m_mounted = true;
+            break;
+        default:
+            break;
+        }
+    }
     return folder;
+}
+
+Folder::Standing Folder::standing() const
+{
+    if (!m_handle)
+        return Standing::Same;
+    struct stat held;
+    if (::fstat(m_handle->fd, &held) != 0)
+        return Standing::Gone;
+    struct stat named;
+    if (::stat(m_path.constData(), &named) != 0) {
+        // A mount whose connection is lost answers at its path too, with an error.
+        if (errno == ENOTCONN || errno == EIO || errno == ESTALE || errno == EHOSTDOWN)
+            return Standing::Gone;
+        return Standing::Same;
+    }
+    return named.st_dev == held.st_dev ? Standing::Same : Standing::Covered;
 }
 
 int Folder::descriptor() const

@@ -47,6 +47,16 @@ public:
     const QString& server() const { return m_server; }
     const QString& shareName() const { return m_shareName; }
     QByteArray fileUrl(const QByteArray& name) const;
+    // Whether the folder is on a network file system or a FUSE mount (a share mounted by the
+    // desktop): it serves one counter, since such a mount does not carry the server's atomic
+    // operations through (two counters should reach the share by its address).
+    bool isMounted() const { return m_mounted; }
+    // Whether the path it was opened at still names this folder: Covered when another file system
+    // now answers at that path (a share mounted over the folder since, or the share the folder
+    // was on gone and the folder beneath showing again); Gone when the folder itself can no longer
+    // be reached (its mount's connection lost). A folder renamed or moved is followed, still Same.
+    enum class Standing { Same, Covered, Gone };
+    Standing standing() const;
     // The path or the address it was opened at, as the file system's bytes.
     const QByteArray& path() const { return m_path; }
     // The open descriptor, for the *at() calls; -1 when not open. It is closed when the last
@@ -78,6 +88,7 @@ private:
     QString m_shareName;
     QString m_addressProblem;
     bool m_shareOpen = false;
+    bool m_mounted = false;
 };
 
 } // namespace platform
