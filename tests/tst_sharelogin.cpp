@@ -13,6 +13,7 @@
 #include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
 #include "platform/core/share.h"
+#include "platform/print/printer.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/keyring.h"
 #include "platform/session/sharedialogs.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QtTest>
 
 using orderfixtures::readFile;
@@ -244,6 +246,17 @@ private slots:
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + name),
             orderfile::encode(f->takeSnapshot()).bytes);
         QCOMPARE(QDir(m_share.servedPath()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
+    }
+
+    // Qt's print dialog writes local files only: a PDF of an order on a share is proposed in the
+    // clerk's own documents or home folder, never in whatever folder the program runs in.
+    void pdfOfAShareGoesToALocalFolder()
+    {
+        const QString path = platform::printer::newPdfPath(platform::Folder::open(m_share.url()));
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY2(folder == QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                || folder == QDir::homePath(),
+            qPrintable(path));
     }
 
     // The server goes away under the running program: a save says so and writes nothing; once it

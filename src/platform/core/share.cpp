@@ -553,6 +553,8 @@ bool isUnreachable(int error)
     case EHOSTUNREACH:
     case EHOSTDOWN:
     case ENETUNREACH:
+    case ENETRESET:
+    case ENETDOWN:
     case EPIPE:
     case EIO:
         return true;

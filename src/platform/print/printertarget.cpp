@@ -171,12 +171,19 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
     // The pages carry the customer's details: readable by their owner only. A file in the orders
     // folder goes there through the folder held open, whatever bytes name it.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const SaveResult saved = file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
+    const SaveResult saved
+        = !m_folder.isShare() && file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
         ? saveFile(m_folder, file.fileName(), pdf, ownerOnly)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
     switch (saved.outcome) {
     case SaveResult::Saved:
-        MsgBox(m_wording.saved + QLatin1Char('\n') + shown, vbInformation, m_wording.title);
+        MsgBox(m_wording.saved + QLatin1Char('\n') + shown
+                + (m_folder.isShare()
+                        ? QStringLiteral("\n\nThe orders folder is on a share, which the print "
+                                         "dialog cannot reach: the PDF is in this folder of this "
+                                         "computer.")
+                        : QString()),
+            vbInformation, m_wording.title);
         return;
     case SaveResult::SavedUnconfirmed:
         MsgBox(m_wording.saved + QLatin1Char('\n') + shown
