@@ -77,7 +77,7 @@ CommandLine readCommandLine(int argc, char* argv[])
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     const QCommandLineOption ordersFolder(QStringLiteral("orders-folder"),
-        QStringLiteral("Saves and opens orders in DIR for this run."), QStringLiteral("DIR"));
+        QStringLiteral("Saves and opens orders in DIR or smb://... this run."), QStringLiteral("DIR"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(ordersFolder);
