@@ -9,7 +9,10 @@
 // list's layout costs. Only the clicks (and the event loop passes) are timed; typing the item
 // and the price into their boxes comes before each click, untimed.
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -18,6 +21,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+
+using testsupport::ui;
 
 namespace {
 QStringList itemTexts(int count)
@@ -64,10 +69,10 @@ void BM_AddToList(benchmark::State& state)
         // Only the clicks are timed: typing the two boxes is the clerk's part, not the handler's.
         std::chrono::steady_clock::duration spent {};
         for (const QString& text : texts) {
-            form->txtORDItem->setText(text);
-            form->txtORDPrice->setText(price);
+            ui(form)->txtORDItem->setText(text);
+            ui(form)->txtORDPrice->setText(price);
             const auto start = std::chrono::steady_clock::now();
-            form->cmdORDaddtolist->click();
+            ui(form)->cmdORDaddtolist->click();
             if (loopPerAdd)
                 QCoreApplication::processEvents();
             spent += std::chrono::steady_clock::now() - start;
@@ -78,7 +83,7 @@ void BM_AddToList(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(spent).count());
         state.ResumeTiming();
     }
-    if (form && (form->List1->count() != items || form->List2->count() != items))
+    if (form && (ui(form)->List1->count() != items || ui(form)->List2->count() != items))
         state.SkipWithError("the items were not all added");
     setPerItemCounter(state, items);
 }
@@ -133,6 +138,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     // A message box would wait for a click; none is expected, and none may stop the run.
     platform::setMsgBoxSink([](const QString&, int, const QString&) {});
 

@@ -15,7 +15,10 @@
 //
 //   build/bench/bench_longday [--benchmark_counters_tabular=true]
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "platform/controls/font.h"
+#include "platform/core/ordersfolder.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -32,6 +35,8 @@
 #include <cstdio>
 #include <malloc.h>
 #include <unistd.h>
+
+using testsupport::ui;
 
 namespace {
 
@@ -123,56 +128,56 @@ private:
 bool keyOrder(forms::frmmain* f, int n)
 {
     const QString no = QString::number(n);
-    type(f->txtSENCustomer, QStringLiteral("Customer") + no);
+    type(ui(f)->txtSENCustomer, QStringLiteral("Customer") + no);
     // A slip, rubbed out and typed again.
-    QTest::keyClicks(f->txtSENCustomer, QStringLiteral("xx"));
-    QTest::keyClick(f->txtSENCustomer, Qt::Key_Backspace);
-    QTest::keyClick(f->txtSENCustomer, Qt::Key_Backspace);
-    type(f->txtSENAddress, no + QStringLiteral(" Main Street"));
-    type(f->txtSENCity, QStringLiteral("Wheeling"));
-    type(f->txtSENZip, QStringLiteral("26003"));
-    type(f->txtSENHomePH, QStringLiteral("304-555-0101"));
-    type(f->txtSENWorkPH, QStringLiteral("304-555-0102"));
+    QTest::keyClicks(ui(f)->txtSENCustomer, QStringLiteral("xx"));
+    QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Backspace);
+    QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Backspace);
+    type(ui(f)->txtSENAddress, no + QStringLiteral(" Main Street"));
+    type(ui(f)->txtSENCity, QStringLiteral("Wheeling"));
+    type(ui(f)->txtSENZip, QStringLiteral("26003"));
+    type(ui(f)->txtSENHomePH, QStringLiteral("304-555-0101"));
+    type(ui(f)->txtSENWorkPH, QStringLiteral("304-555-0102"));
     // Every fifth order is wired in from another florist.
     const bool wired = n % 5 == 0;
-    pick(f->cmbcontacttype, wired ? 2 : n % 2);
+    pick(ui(f)->cmbcontacttype, wired ? 2 : n % 2);
     if (wired) {
-        pick(f->cmbPAYWire, n % 3);
-        type(f->txtPAYFloristName, QStringLiteral("Bloom & Co"));
-        type(f->txtPAYFloristCity, QStringLiteral("Pittsburgh"));
-        type(f->txtPAYFloristPH, QStringLiteral("412-555-0199"));
-        type(f->txtPAYPersonSpoke, QStringLiteral("Dana"));
-        type(f->txtPAYFloristNumber, QStringLiteral("FTD-") + no);
+        pick(ui(f)->cmbPAYWire, n % 3);
+        type(ui(f)->txtPAYFloristName, QStringLiteral("Bloom & Co"));
+        type(ui(f)->txtPAYFloristCity, QStringLiteral("Pittsburgh"));
+        type(ui(f)->txtPAYFloristPH, QStringLiteral("412-555-0199"));
+        type(ui(f)->txtPAYPersonSpoke, QStringLiteral("Dana"));
+        type(ui(f)->txtPAYFloristNumber, QStringLiteral("FTD-") + no);
     }
-    type(f->txtPAYccnumber, QStringLiteral("4111 1111 1111 ") + QString::number(1000 + n % 9000));
-    type(f->txtPAYexpdate, QStringLiteral("12/27"));
-    type(f->txtORDItem, QStringLiteral("Dozen red roses ") + no);
-    type(f->txtORDPrice, QStringLiteral("45.00"));
-    click(f->cmdORDaddtolist);
-    type(f->txtORDItem, QStringLiteral("Glass vase"));
-    type(f->txtORDPrice, QStringLiteral("12.50"));
-    click(f->cmdORDaddtolist);
-    click(n % 2 ? f->OptCAR3 : f->OptCAR9);
-    if (f->txtCAROther->isVisible())
-        type(f->txtCAROther, QStringLiteral("Retirement"));
-    type(f->txtCARCard, QStringLiteral("Happy birthday, Mary!"));
-    QTest::keyClick(f->txtCARCard, Qt::Key_Return);
-    QTest::keyClicks(f->txtCARCard, QStringLiteral("Love, Ann ") + no);
-    type(f->txtDELDevliverto, QStringLiteral("Mary Smith"));
-    type(f->txtDELAddress, QStringLiteral("9 Elm Street"));
-    type(f->txtDELCity, QStringLiteral("Wheeling"));
-    type(f->txtDELZip, QStringLiteral("26003"));
-    type(f->txtDELHomePH, QStringLiteral("304-555-0111"));
-    type(f->txtDELWorkPH, QStringLiteral("304-555-0112"));
-    type(f->txtDELDTime, QStringLiteral("3:00 PM"));
-    type(f->txtDELDDate, QStringLiteral("6/26/2026"));
-    type(f->txtDELSpecial, QStringLiteral("Ring twice"));
-    type(f->txtDELDirections, QStringLiteral("Blue house on the corner ") + no);
-    type(f->txtADDdeliverycharge, QStringLiteral("5.00"));
-    type(f->txtADDTotal, QStringLiteral("62.50"));
-    click(f->cmdcheckinfo);
-    click(f->cmdproccess);
-    click(f->cmdreset);
+    type(ui(f)->txtPAYccnumber, QStringLiteral("4111 1111 1111 ") + QString::number(1000 + n % 9000));
+    type(ui(f)->txtPAYexpdate, QStringLiteral("12/27"));
+    type(ui(f)->txtORDItem, QStringLiteral("Dozen red roses ") + no);
+    type(ui(f)->txtORDPrice, QStringLiteral("45.00"));
+    click(ui(f)->cmdORDaddtolist);
+    type(ui(f)->txtORDItem, QStringLiteral("Glass vase"));
+    type(ui(f)->txtORDPrice, QStringLiteral("12.50"));
+    click(ui(f)->cmdORDaddtolist);
+    click(n % 2 ? ui(f)->OptCAR3 : ui(f)->OptCAR9);
+    if (ui(f)->txtCAROther->isVisible())
+        type(ui(f)->txtCAROther, QStringLiteral("Retirement"));
+    type(ui(f)->txtCARCard, QStringLiteral("Happy birthday, Mary!"));
+    QTest::keyClick(ui(f)->txtCARCard, Qt::Key_Return);
+    QTest::keyClicks(ui(f)->txtCARCard, QStringLiteral("Love, Ann ") + no);
+    type(ui(f)->txtDELDevliverto, QStringLiteral("Mary Smith"));
+    type(ui(f)->txtDELAddress, QStringLiteral("9 Elm Street"));
+    type(ui(f)->txtDELCity, QStringLiteral("Wheeling"));
+    type(ui(f)->txtDELZip, QStringLiteral("26003"));
+    type(ui(f)->txtDELHomePH, QStringLiteral("304-555-0111"));
+    type(ui(f)->txtDELWorkPH, QStringLiteral("304-555-0112"));
+    type(ui(f)->txtDELDTime, QStringLiteral("3:00 PM"));
+    type(ui(f)->txtDELDDate, QStringLiteral("6/26/2026"));
+    type(ui(f)->txtDELSpecial, QStringLiteral("Ring twice"));
+    type(ui(f)->txtDELDirections, QStringLiteral("Blue house on the corner ") + no);
+    type(ui(f)->txtADDdeliverycharge, QStringLiteral("5.00"));
+    type(ui(f)->txtADDTotal, QStringLiteral("62.50"));
+    click(ui(f)->cmdcheckinfo);
+    click(ui(f)->cmdproccess);
+    click(ui(f)->cmdreset);
     return QTest::qWaitForWindowActive(f);
 }
 
@@ -180,8 +185,8 @@ bool keyOrder(forms::frmmain* f, int n)
 double emptyItemLists(forms::frmmain* f)
 {
     const double before = memoryNow().heap;
-    f->List1->clear();
-    f->List2->clear();
+    ui(f)->List1->clear();
+    ui(f)->List2->clear();
     return before - memoryNow().heap;
 }
 
@@ -255,6 +260,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     platform::useProgramFont();
     qtMessages = qInstallMessageHandler(quietPlatform);
 

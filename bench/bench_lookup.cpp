@@ -10,7 +10,10 @@
 //                        orders (arg 1), and the same with the list open (arg 2)
 #include "forms/formrefs.h"
 #include "modules/earlierparties.h"
+#include "modules/orderssession.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -18,6 +21,8 @@
 #include <QTest>
 
 #include <benchmark/benchmark.h>
+
+using testsupport::ui;
 
 namespace {
 
@@ -103,7 +108,7 @@ void BM_KeyToGlyph(benchmark::State& state)
         form->Show();
         (void)QTest::qWaitForWindowExposed(form);
         form->setEarlierOrders(earlierOrders());
-        box = form->txtSENCustomer;
+        box = ui(form)->txtSENCustomer;
         box->setFocus();
     }
     QTest::keyClicks(box, QStringLiteral("Smi"));
@@ -139,6 +144,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     // The order form typed into is closed at the end of a run, its order thrown away unasked.
     platform::setQuestionSink([](const QString&, const QString&) { return true; });
     benchmark::Initialize(&argc, argv);

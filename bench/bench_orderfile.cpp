@@ -9,10 +9,13 @@
 //                          directory (without it the new name may be lost in a power cut)
 //   BM_ProccessOrderClick  the whole button press: reading the form, encoding, saving
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +27,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+using testsupport::ui;
 
 namespace {
 
@@ -85,17 +90,17 @@ void BM_ProccessOrderClick(benchmark::State& state)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(benchDirectory());
     forms::frmmain* form = frmmain.get();
-    form->List1->clear();
-    form->List2->clear();
+    ui(form)->List1->clear();
+    ui(form)->List2->clear();
     const OrderSnapshot order = orderWithItems(int(state.range(0)));
-    form->List1->addItems(order.List1);
-    form->List2->addItems(order.List2);
-    form->txtSENCustomer->setText(QStringLiteral("Smith"));
+    ui(form)->List1->addItems(order.List1);
+    ui(form)->List2->addItems(order.List2);
+    ui(form)->txtSENCustomer->setText(QStringLiteral("Smith"));
     // BM_OrderFile leaves a file of the same name behind: the size is to be this press's own.
     const QString file = QDir(benchDirectory()).filePath(QStringLiteral("6.25Smith.DAT"));
     QFile::remove(file);
     for (auto _ : state)
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
     QDir::setCurrent(saved);
     const QFileInfo written(file);
     if (!written.exists()) {
@@ -164,6 +169,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     // The file's name carries the date; a fixed one keeps every run on the same file.
     platform::clock::setNowSource([] { return QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)); });
     // A message would mean a failed write; a benchmark has nobody to press OK.

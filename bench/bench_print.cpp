@@ -3,7 +3,10 @@
 // Each iteration starts from a fresh page ("NewPage", not timed).
 #include "forms/formrefs.h"
 #include "forms/print.h"
+#include "modules/orderssession.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/session/dialogs.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 
@@ -12,6 +15,8 @@
 #include <algorithm>
 #include <vector>
 
+using testsupport::ui;
+
 namespace {
 int answered = 0;
 
@@ -19,11 +24,11 @@ forms::frmPicture* openPreview(int items)
 {
     forms::frmmain* order = frmmain.get();
     order->Show();
-    order->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
-    order->cmbcontacttype->setCurrentIndex(2);
+    ui(order)->txtSENCustomer->setText(QStringLiteral("Jane Smith"));
+    ui(order)->cmbcontacttype->setCurrentIndex(2);
     for (int i = 0; i < items; ++i) {
-        order->List1->addItem(QStringLiteral("Spring bouquet with tulips, number %1").arg(i));
-        order->List2->addItem(QStringLiteral("24.95"));
+        ui(order)->List1->addItem(QStringLiteral("Spring bouquet with tulips, number %1").arg(i));
+        ui(order)->List2->addItem(QStringLiteral("24.95"));
     }
     Print::ShowPreview();
     return frmPicture.peek();
@@ -89,6 +94,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication::setApplicationName(QStringLiteral("Stemledger"));
     QApplication app(argc, argv);
+    // The windows share one orders session, as the program's do.
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
     platform::setMsgBoxSink([](const QString&, int, const QString&) { ++answered; });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

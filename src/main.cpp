@@ -1,5 +1,6 @@
 #include "appid.h"
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "platform/controls/font.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/core/share.h"
@@ -176,6 +177,8 @@ int main(int argc, char* argv[])
     platform::useProgramFont();
 
     QApplication::setWindowIcon(windowIcon());
+    OrdersSession session(platform::ordersfolder::atStart());
+    forms::useSession(session);
 
     if (forms::frmmain* form = frmmain.get()) {
         form->Show();

@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QtTest>
 
+using testsupport::ui;
+
 // What a screen reader hears of the order form: each control the clerk works with has a name of
 // its own, taken from its caption or from the label beside it, and a box with a label is
 // labelled by it.
@@ -22,7 +24,7 @@ class TestAccessibleNames final : public QObject
     static QList<QWidget*> inputControls(forms::frmmain* f)
     {
         QList<QWidget*> out;
-        for (QWidget* w : f->clientArea->findChildren<QWidget*>()) {
+        for (QWidget* w : ui(f)->clientArea->findChildren<QWidget*>()) {
             if (qobject_cast<QComboBox*>(w->parentWidget()))
                 continue;
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w)
@@ -146,8 +148,8 @@ private slots:
         QVERIFY(f);
         auto* combo = f->findChild<QComboBox*>(name);
         QVERIFY(combo);
-        clerk::pick(f->cmbcontacttype, 2);
-        if (combo != f->cmbcontacttype)
+        clerk::pick(ui(f)->cmbcontacttype, 2);
+        if (combo != ui(f)->cmbcontacttype)
             clerk::pick(combo, 0);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->text(QAccessible::Name), combo->currentText());

@@ -11,6 +11,8 @@
 
 #include <utility>
 
+using testsupport::ui;
+
 // Every text of the order form and the preview window is whole: each caption, option, check box
 // and button, the widest date and time the clock boxes are given, and the combo boxes' texts and
 // entries, measured with the control's own font metrics inside its content rectangle. Where the
@@ -99,12 +101,12 @@ private slots:
                 add(frame, frame->title());
         }
         // The texts the program writes: the clock's and the states in the boxes, the tax notes.
-        for (const QLineEdit* box :
-            { f->txtSENDate, f->txtSENTime, f->txtDELDTime, f->txtDELDDate, f->txtSENState, f->txtDELState })
+        for (const QLineEdit* box : { ui(f)->txtSENDate, ui(f)->txtSENTime, ui(f)->txtDELDTime,
+                 ui(f)->txtDELDDate, ui(f)->txtSENState, ui(f)->txtDELState })
             add(box, box->text());
-        add(f->lblADDTaxresult, QStringLiteral(".06 TAX"));
-        add(f->lblADDTaxresult, QStringLiteral("NO TAX"));
-        for (const QComboBox* combo : { f->cmbcontacttype, f->cmbPAYWire }) {
+        add(ui(f)->lblADDTaxresult, QStringLiteral(".06 TAX"));
+        add(ui(f)->lblADDTaxresult, QStringLiteral("NO TAX"));
+        for (const QComboBox* combo : { ui(f)->cmbcontacttype, ui(f)->cmbPAYWire }) {
             add(combo, combo->currentText());
             for (int i = 0; i < combo->count(); ++i)
                 add(combo, combo->itemText(i));
@@ -147,10 +149,10 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const QList<std::pair<QString, QString>> known = knownOverlaps();
-        for (QWidget* parent : { static_cast<QWidget*>(f), static_cast<QWidget*>(f->frmSEN),
-                 static_cast<QWidget*>(f->frmPAY), static_cast<QWidget*>(f->frmORD),
-                 static_cast<QWidget*>(f->frmCAR), static_cast<QWidget*>(f->frmDEL),
-                 static_cast<QWidget*>(f->frmFilters), static_cast<QWidget*>(f->frmADD) }) {
+        for (QWidget* parent : { static_cast<QWidget*>(f), static_cast<QWidget*>(ui(f)->frmSEN),
+                 static_cast<QWidget*>(ui(f)->frmPAY), static_cast<QWidget*>(ui(f)->frmORD),
+                 static_cast<QWidget*>(ui(f)->frmCAR), static_cast<QWidget*>(ui(f)->frmDEL),
+                 static_cast<QWidget*>(ui(f)->frmFilters), static_cast<QWidget*>(ui(f)->frmADD) }) {
             const auto controls = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             for (int i = 0; i < controls.size(); ++i) {
                 for (int j = i + 1; j < controls.size(); ++j) {
@@ -212,8 +214,8 @@ private slots:
         QVERIFY(f);
         auto* combo = f->findChild<QComboBox*>(name);
         QVERIFY(combo);
-        if (combo == f->cmbPAYWire)
-            clerk::pick(f->cmbcontacttype, 2);
+        if (combo == ui(f)->cmbPAYWire)
+            clerk::pick(ui(f)->cmbcontacttype, 2);
         if (pick >= 0)
             clerk::pick(combo, pick);
         if (!typed.isEmpty()) {
@@ -238,7 +240,7 @@ private slots:
         QFETCH(int, pixelSize);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QComboBox* combo = f->cmbcontacttype;
+        QComboBox* combo = ui(f)->cmbcontacttype;
         if (pixelSize > 0) {
             QFont larger = combo->font();
             larger.setPixelSize(pixelSize);

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 // The Deliveries window over the orders folder: one window that Ctrl+D brings forward, the day
 // moved with its buttons and keys, the table following files saved and removed while it is open,
 // an order opened onto the form from it (with the question when the form holds changes), and
@@ -66,11 +68,11 @@ class TestDeliveries final : public QObject
         forms::frmmain* form = testsupport::freshOrderForm();
         if (!form)
             return nullptr;
-        form->mnuDeliveries->trigger();
+        ui(form)->mnuDeliveries->trigger();
         forms::frmDeliveries* window = frmDeliveries.peek();
         if (!window || !QTest::qWaitForWindowActive(window))
             return nullptr;
-        if (!QTest::qWaitFor([] { return orderindex::OrderIndex::instance().isComplete(); }, 5000))
+        if (!QTest::qWaitFor([] { return testsupport::session().index().isComplete(); }, 5000))
             return nullptr;
         return window;
     }
@@ -135,7 +137,7 @@ private slots:
         forms::frmmain* form = frmmain.peek();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        QTest::keyClick(form->txtSENCustomer, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(ui(form)->txtSENCustomer, Qt::Key_D, Qt::ControlModifier);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(frmDeliveries.peek(), window);
         int windows = 0;
@@ -170,6 +172,30 @@ private slots:
         QCOMPARE(window->lblTotals->text(), QStringLiteral("3 orders, 294.45: 3 Walk in, 294.45"));
     }
 
+    // The window and the form share the orders session: another folder chosen on the form is the
+    // one the window lists, and prints the tickets of.
+    void followsTheFolderChosenOnTheForm()
+    {
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 3);
+        const QString other = m_dir.outerPath() + QStringLiteral("/other");
+        QVERIFY(QDir().mkdir(other));
+        QVERIFY(put(other + QStringLiteral("/6.25Dunn.DAT"),
+            order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"))));
+        platform::setFolderSink([&](const QString&) { return other; });
+        ui(frmmain.peek())->mnuOrdersFolder->trigger();
+        platform::setFolderSink({});
+        QTRY_COMPARE(column(window->tblOrders, 9), QStringList { QStringLiteral("6.25Dunn.DAT") });
+
+        const QString pdf = m_print.path(QStringLiteral("tickets.pdf"));
+        printsupport::usePdfPrinter(pdf);
+        printsupport::usePrintDialog([](QPrinter&) { return true; });
+        window->cmdPrintTickets->click();
+        QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.25Dunn.DAT")));
+        QCOMPARE(testsupport::prompts().size(), 1);
+    }
+
     void opensAnOrderFromTheList_data()
     {
         QTest::addColumn<bool>("unsaved");
@@ -191,14 +217,14 @@ private slots:
         QVERIFY(window);
         forms::frmmain* form = frmmain.peek();
         if (unsaved)
-            form->txtSENCustomer->setText(QStringLiteral("Typed"));
+            ui(form)->txtSENCustomer->setText(QStringLiteral("Typed"));
         m_answer = answer;
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
         window->tblOrders->setFocus();
         window->tblOrders->setCurrentCell(0, 0);
         QTest::keyClick(window->tblOrders, Qt::Key_Return);
         QCOMPARE(m_questions, questions);
-        QCOMPARE(form->txtSENCustomer->text(), customer);
+        QCOMPARE(ui(form)->txtSENCustomer->text(), customer);
         QCOMPARE(testsupport::prompts(), QStringList());
     }
 
@@ -228,6 +254,8 @@ private slots:
             "paper");
         QStringList lines = printsupport::nonEmptySimplified(
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
+        // The preview's page header on every sheet, as "Print..." prints it.
+        QCOMPARE(lines.value(0), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
         const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
@@ -276,7 +304,7 @@ private slots:
 
         // The list still shows Cole when the file goes; its ticket is left out, and said so.
         QVERIFY(QFile::remove(pdf));
-        const QSignalBlocker still(&orderindex::OrderIndex::instance());
+        const QSignalBlocker still(&testsupport::session().index());
         QVERIFY(QFile::remove(QStringLiteral("6.25Cole.DAT")));
         window->cmdPrintTickets->click();
         QCOMPARE(printsupport::pdfPages(pdf).size(), 2);
@@ -284,6 +312,51 @@ private slots:
         QCOMPARE(testsupport::prompts().size(), 3);
         QVERIFY2(testsupport::prompts().last().contains(QLatin1String("6.25Cole.DAT")),
             qPrintable(testsupport::prompts().last()));
+    }
+
+    // A ticket printed from the list is, line for line, the one the order form prints with that
+    // order opened from its file, which holds the contact type by its position alone.
+    void printsTheTicketTheFormPrints_data()
+    {
+        QTest::addColumn<int>("contactType");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("none") << -1 << QString();
+        QTest::newRow("walk in") << 0 << "WALK IN";
+        QTest::newRow("phone in") << 1 << "PHONE IN";
+        QTest::newRow("wire in") << 2 << "WIRE IN";
+        QTest::newRow("wire out, walk in") << 3 << "WIRE OUT(WALK IN)";
+        QTest::newRow("wire out, phone in") << 4 << "WIRE OUT(PHONE IN)";
+    }
+
+    void printsTheTicketTheFormPrints()
+    {
+        QFETCH(int, contactType);
+        QFETCH(QString, printed);
+        OrderSnapshot o
+            = order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"));
+        o.cmbcontacttypeListIndex = contactType;
+        QVERIFY(put(QStringLiteral("6.25Dunn.DAT"), o));
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(column(window->tblOrders, 9).value(0), QStringLiteral("6.25Dunn.DAT"));
+        const QString listed = m_print.path(QStringLiteral("listed.pdf"));
+        printsupport::usePdfPrinter(listed);
+        printsupport::usePrintDialog([](QPrinter&) { return true; });
+        window->cmdPrintTickets->click();
+        const QStringList fromList = printsupport::pdfPages(listed).value(0).split(QLatin1Char('\n'));
+
+        forms::frmmain* form = frmmain.peek();
+        QVERIFY(form->openOrderFile(QStringLiteral("6.25Dunn.DAT")));
+        const QString opened = m_print.path(QStringLiteral("opened.pdf"));
+        printsupport::usePdfPrinter(opened);
+        ui(form)->mnuPrintTicket->trigger();
+        const QStringList fromForm = printsupport::pdfPages(opened).value(0).split(QLatin1Char('\n'));
+
+        QCOMPARE(fromList, fromForm);
+        const QStringList lines = printsupport::nonEmptySimplified(fromList);
+        for (const char* type :
+            { "WALK IN", "PHONE IN", "WIRE IN", "WIRE OUT(WALK IN)", "WIRE OUT(PHONE IN)" })
+            QCOMPARE(lines.contains(QLatin1String(type)), printed == QLatin1String(type));
     }
 };
 

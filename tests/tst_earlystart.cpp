@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+using testsupport::ui;
+
 // Start-up as main() runs it: the font list read on a thread of its own while the order form is
 // built, which needs the list for its first text box. This process uses no font before.
 class TestEarlyStart final : public QObject
@@ -20,11 +22,12 @@ private slots:
             platform::EarlyStart earlyStart;
             forms::frmmain* form = testsupport::freshOrderForm();
             QVERIFY(form);
-            QCOMPARE(form->txtSENState->text(), QStringLiteral("WV"));
-            QVERIFY(form->txtSENState->fontMetrics().horizontalAdvance(form->txtSENState->text()) > 0);
+            QCOMPARE(ui(form)->txtSENState->text(), QStringLiteral("WV"));
+            QVERIFY(
+                ui(form)->txtSENState->fontMetrics().horizontalAdvance(ui(form)->txtSENState->text()) > 0);
 
             // The caption of the first label is drawn: some pixel in it is darker than the frame.
-            const QImage caption = form->lblCustomer->grab().toImage();
+            const QImage caption = ui(form)->lblCustomer->grab().toImage();
             bool inked = false;
             for (int y = 0; y < caption.height() && !inked; ++y)
                 for (int x = 0; x < caption.width() && !inked; ++x)

@@ -14,6 +14,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 QStringList visibleNames(const QList<QWidget*>& widgets)
 {
@@ -81,26 +83,26 @@ private slots:
         const QStringList all = names(wireFields(f));
         QCOMPARE(visibleNames(wireFields(f)), QStringList());
 
-        clerk::pick(f->cmbcontacttype, 2);
-        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        clerk::pick(ui(f)->cmbcontacttype, 2);
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
         QCOMPARE(visibleNames(wireFields(f)), all);
-        clerk::pick(f->cmbPAYWire, 1);
-        clerk::type(f->txtPAYFloristName, QStringLiteral("Bloom & Co"));
-        clerk::type(f->txtPAYFloristNumber, QStringLiteral("FTD-4471"));
+        clerk::pick(ui(f)->cmbPAYWire, 1);
+        clerk::type(ui(f)->txtPAYFloristName, QStringLiteral("Bloom & Co"));
+        clerk::type(ui(f)->txtPAYFloristNumber, QStringLiteral("FTD-4471"));
 
-        clerk::pick(f->cmbcontacttype, 1);
+        clerk::pick(ui(f)->cmbcontacttype, 1);
         QCOMPARE(visibleNames(wireFields(f)), QStringList());
 
-        clerk::pick(f->cmbcontacttype, 4);
+        clerk::pick(ui(f)->cmbcontacttype, 4);
         QCOMPARE(visibleNames(wireFields(f)), all);
-        QCOMPARE(f->cmbPAYWire->currentIndex(), 1);
-        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("2"));
-        QCOMPARE(f->txtPAYFloristName->text(), QStringLiteral("Bloom & Co"));
-        QCOMPARE(f->txtPAYFloristNumber->text(), QStringLiteral("FTD-4471"));
+        QCOMPARE(ui(f)->cmbPAYWire->currentIndex(), 1);
+        QCOMPARE(ui(f)->cmbPAYWire->currentText(), QStringLiteral("2"));
+        QCOMPARE(ui(f)->txtPAYFloristName->text(), QStringLiteral("Bloom & Co"));
+        QCOMPARE(ui(f)->txtPAYFloristNumber->text(), QStringLiteral("FTD-4471"));
 
-        clerk::pick(f->cmbcontacttype, 0);
+        clerk::pick(ui(f)->cmbcontacttype, 0);
         QCOMPARE(visibleNames(wireFields(f)), QStringList());
-        clerk::pick(f->cmbcontacttype, 3);
+        clerk::pick(ui(f)->cmbcontacttype, 3);
         QCOMPARE(visibleNames(wireFields(f)), all);
         QVERIFY(testsupport::messages().isEmpty());
     }
@@ -112,23 +114,23 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         // Nor is the text completed from the list as it is typed.
-        for (QComboBox* box : { f->cmbcontacttype, f->cmbPAYWire })
+        for (QComboBox* box : { ui(f)->cmbcontacttype, ui(f)->cmbPAYWire })
             QVERIFY(!box->completer());
-        clerk::type(f->cmbcontacttype, QStringLiteral("Wi"));
-        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wi"));
-        clerk::type(f->cmbcontacttype, QStringLiteral("Wire in"));
-        QTest::keyClick(f->cmbcontacttype->lineEdit(), Qt::Key_Return);
-        f->txtPAYexpdate->setFocus();
-        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
-        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        clerk::type(ui(f)->cmbcontacttype, QStringLiteral("Wi"));
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QStringLiteral("Wi"));
+        clerk::type(ui(f)->cmbcontacttype, QStringLiteral("Wire in"));
+        QTest::keyClick(ui(f)->cmbcontacttype->lineEdit(), Qt::Key_Return);
+        ui(f)->txtPAYexpdate->setFocus();
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), -1);
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
         QCOMPARE(visibleNames(wireFields(f)), QStringList());
 
         // After a pick, typing over it drops the choice, and the wire fields stay shown.
-        clerk::pick(f->cmbcontacttype, 3);
-        clerk::type(f->cmbcontacttype, QStringLiteral("Walk in"));
-        QTest::keyClick(f->cmbcontacttype->lineEdit(), Qt::Key_Return);
-        f->txtPAYexpdate->setFocus();
-        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
+        clerk::pick(ui(f)->cmbcontacttype, 3);
+        clerk::type(ui(f)->cmbcontacttype, QStringLiteral("Walk in"));
+        QTest::keyClick(ui(f)->cmbcontacttype->lineEdit(), Qt::Key_Return);
+        ui(f)->txtPAYexpdate->setFocus();
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), -1);
         QCOMPARE(visibleNames(wireFields(f)), names(wireFields(f)));
     }
 
@@ -136,32 +138,32 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QVERIFY(!f->txtCAROther->isVisible());
-        QVERIFY(!f->lblCAROtherhelp->isVisible());
+        QVERIFY(!ui(f)->txtCAROther->isVisible());
+        QVERIFY(!ui(f)->lblCAROtherhelp->isVisible());
 
-        clerk::click(f->OptCAR9);
-        QVERIFY(f->OptCAR9->isChecked());
-        QVERIFY(f->txtCAROther->isVisible());
-        QVERIFY(f->lblCAROtherhelp->isVisible());
-        clerk::type(f->txtCAROther, QStringLiteral("Retirement"));
+        clerk::click(ui(f)->OptCAR9);
+        QVERIFY(ui(f)->OptCAR9->isChecked());
+        QVERIFY(ui(f)->txtCAROther->isVisible());
+        QVERIFY(ui(f)->lblCAROtherhelp->isVisible());
+        clerk::type(ui(f)->txtCAROther, QStringLiteral("Retirement"));
 
-        clerk::click(f->OptCAR3);
-        QVERIFY(!f->OptCAR9->isChecked());
-        QVERIFY(!f->txtCAROther->isVisible());
-        QVERIFY(!f->lblCAROtherhelp->isVisible());
+        clerk::click(ui(f)->OptCAR3);
+        QVERIFY(!ui(f)->OptCAR9->isChecked());
+        QVERIFY(!ui(f)->txtCAROther->isVisible());
+        QVERIFY(!ui(f)->lblCAROtherhelp->isVisible());
 
-        clerk::click(f->OptCAR9);
-        QVERIFY(f->txtCAROther->isVisible());
-        QCOMPARE(f->txtCAROther->toPlainText(), QStringLiteral("Retirement"));
+        clerk::click(ui(f)->OptCAR9);
+        QVERIFY(ui(f)->txtCAROther->isVisible());
+        QCOMPARE(ui(f)->txtCAROther->toPlainText(), QStringLiteral("Retirement"));
 
         // The arrow keys choose the next option, and that choice reacts like a click.
-        f->OptCAR9->setFocus();
-        QTest::keyClick(f->OptCAR9, Qt::Key_Up);
-        QVERIFY(f->OptCAR8->isChecked());
-        QVERIFY(!f->txtCAROther->isVisible());
-        QTest::keyClick(f->OptCAR8, Qt::Key_Down);
-        QVERIFY(f->OptCAR9->isChecked());
-        QVERIFY(f->txtCAROther->isVisible());
+        ui(f)->OptCAR9->setFocus();
+        QTest::keyClick(ui(f)->OptCAR9, Qt::Key_Up);
+        QVERIFY(ui(f)->OptCAR8->isChecked());
+        QVERIFY(!ui(f)->txtCAROther->isVisible());
+        QTest::keyClick(ui(f)->OptCAR8, Qt::Key_Down);
+        QVERIFY(ui(f)->OptCAR9->isChecked());
+        QVERIFY(ui(f)->txtCAROther->isVisible());
     }
 
     void discountBox_data() { clickWays(); }
@@ -170,24 +172,24 @@ private slots:
         QFETCH(ClickWay, way);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtADDRelaycharge->setFocus();
+        ui(f)->txtADDRelaycharge->setFocus();
 
-        clickBox(f->chkADDDiscount, way);
-        QVERIFY(f->chkADDDiscount->isChecked());
-        QVERIFY(f->txtADDDiscount->isVisible());
+        clickBox(ui(f)->chkADDDiscount, way);
+        QVERIFY(ui(f)->chkADDDiscount->isChecked());
+        QVERIFY(ui(f)->txtADDDiscount->isVisible());
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
 
-        clerk::type(f->txtADDDiscount, QStringLiteral("10%"));
-        clickBox(f->chkADDDiscount, way);
-        QVERIFY(!f->chkADDDiscount->isChecked());
-        QVERIFY(!f->txtADDDiscount->isVisible());
-        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("10%"));
+        clerk::type(ui(f)->txtADDDiscount, QStringLiteral("10%"));
+        clickBox(ui(f)->chkADDDiscount, way);
+        QVERIFY(!ui(f)->chkADDDiscount->isChecked());
+        QVERIFY(!ui(f)->txtADDDiscount->isVisible());
+        QCOMPARE(ui(f)->txtADDDiscount->text(), QStringLiteral("10%"));
         QVERIFY(QApplication::focusWidget());
         QVERIFY(QApplication::focusWidget()->isVisible());
 
-        clickBox(f->chkADDDiscount, way);
-        QVERIFY(f->txtADDDiscount->isVisible());
-        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("10%"));
+        clickBox(ui(f)->chkADDDiscount, way);
+        QVERIFY(ui(f)->txtADDDiscount->isVisible());
+        QCOMPARE(ui(f)->txtADDDiscount->text(), QStringLiteral("10%"));
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
         QVERIFY(testsupport::messages().isEmpty());
     }
@@ -198,18 +200,18 @@ private slots:
         QFETCH(ClickWay, way);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtADDRelaycharge->setFocus();
+        ui(f)->txtADDRelaycharge->setFocus();
 
-        clickBox(f->chkADDtaxfree, way);
-        QVERIFY(f->chkADDtaxfree->isChecked());
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
-        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        clickBox(ui(f)->chkADDtaxfree, way);
+        QVERIFY(ui(f)->chkADDtaxfree->isChecked());
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
 
-        clickBox(f->chkADDtaxfree, way);
-        QVERIFY(!f->chkADDtaxfree->isChecked());
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
-        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        clickBox(ui(f)->chkADDtaxfree, way);
+        QVERIFY(!ui(f)->chkADDtaxfree->isChecked());
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
     }
 
@@ -227,18 +229,18 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         if (ticked)
-            clerk::click(f->chkADDtaxfree);
+            clerk::click(ui(f)->chkADDtaxfree);
         else
-            QCOMPARE(f->lblADDTaxresult->text(), QString());
+            QCOMPARE(ui(f)->lblADDTaxresult->text(), QString());
 
-        f->txtADDRelaycharge->setFocus();
+        ui(f)->txtADDRelaycharge->setFocus();
         clerk::press(Qt::Key_Tab);
         QCOMPARE(testsupport::focusName(), QStringLiteral("chkADDtaxfree"));
         clerk::press(Qt::Key_Tab);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtADDTotal"));
-        QCOMPARE(f->chkADDtaxfree->isChecked(), ticked);
-        QCOMPARE(f->lblADDTaxresult->text(), caption);
-        QCOMPARE(f->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(ui(f)->chkADDtaxfree->isChecked(), ticked);
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), caption);
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
     // Tab through the whole form with every box shown: exactly the focused box of the 26 is
@@ -253,22 +255,23 @@ private slots:
 
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::pick(f->cmbcontacttype, 2);
-        clerk::click(f->OptCAR9);
-        clerk::click(f->chkADDDiscount);
-        const QList<QWidget*> highlighted = { f->txtSENCustomer, f->txtSENAddress, f->txtSENCity,
-            f->txtSENState, f->txtSENZip, f->txtSENHomePH, f->txtSENWorkPH, f->txtPAYccnumber,
-            f->txtPAYexpdate, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
-            f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->txtCARCard, f->txtDELDevliverto,
-            f->txtDELAddress, f->txtDELCity, f->txtDELState, f->txtDELZip, f->txtDELHomePH, f->txtDELWorkPH,
-            f->txtDELDTime, f->txtDELDDate, f->txtDELSpecial, f->txtDELDirections };
-        const QList<QWidget*> plain
-            = { f->txtSENDate, f->txtSENTime, f->txtORDItem, f->txtORDPrice, f->txtCAROther,
-                  f->txtADDDiscount, f->txtADDdeliverycharge, f->txtADDRelaycharge, f->txtADDTotal };
+        clerk::pick(ui(f)->cmbcontacttype, 2);
+        clerk::click(ui(f)->OptCAR9);
+        clerk::click(ui(f)->chkADDDiscount);
+        const QList<QWidget*> highlighted = { ui(f)->txtSENCustomer, ui(f)->txtSENAddress, ui(f)->txtSENCity,
+            ui(f)->txtSENState, ui(f)->txtSENZip, ui(f)->txtSENHomePH, ui(f)->txtSENWorkPH,
+            ui(f)->txtPAYccnumber, ui(f)->txtPAYexpdate, ui(f)->txtPAYFloristName, ui(f)->txtPAYFloristCity,
+            ui(f)->txtPAYFloristPH, ui(f)->txtPAYPersonSpoke, ui(f)->txtPAYFloristNumber, ui(f)->txtCARCard,
+            ui(f)->txtDELDevliverto, ui(f)->txtDELAddress, ui(f)->txtDELCity, ui(f)->txtDELState,
+            ui(f)->txtDELZip, ui(f)->txtDELHomePH, ui(f)->txtDELWorkPH, ui(f)->txtDELDTime,
+            ui(f)->txtDELDDate, ui(f)->txtDELSpecial, ui(f)->txtDELDirections };
+        const QList<QWidget*> plain = { ui(f)->txtSENDate, ui(f)->txtSENTime, ui(f)->txtORDItem,
+            ui(f)->txtORDPrice, ui(f)->txtCAROther, ui(f)->txtADDDiscount, ui(f)->txtADDdeliverycharge,
+            ui(f)->txtADDRelaycharge, ui(f)->txtADDTotal };
         const QColor white(Qt::white);
         const QColor rest = bluish.color(QPalette::Base);
 
-        f->txtSENDate->setFocus();
+        ui(f)->txtSENDate->setFocus();
         QSet<QWidget*> visited;
         for (int step = 0; step < 120; ++step) {
             QWidget* focus = QApplication::focusWidget();
@@ -279,10 +282,10 @@ private slots:
             }
             visited.insert(focus);
             clerk::press(Qt::Key_Tab);
-            if (QApplication::focusWidget() == f->txtSENDate)
+            if (QApplication::focusWidget() == ui(f)->txtSENDate)
                 break;
         }
-        QCOMPARE(QApplication::focusWidget(), f->txtSENDate);
+        QCOMPARE(QApplication::focusWidget(), ui(f)->txtSENDate);
         for (QWidget* box : highlighted)
             QVERIFY2(visited.contains(box), qPrintable(box->objectName()));
 
@@ -290,15 +293,15 @@ private slots:
         bluish.setColor(QPalette::Base, QColor(0xff, 0xe0, 0xe0));
         QApplication::setPalette(bluish);
         QCoreApplication::processEvents();
-        QCOMPARE(f->txtSENCustomer->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
-        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        QCOMPARE(ui(f)->txtSENCustomer->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        QCOMPARE(ui(f)->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
 
         // A click into a box lights it as Tab does.
-        clerk::type(f->txtCARCard, QStringLiteral("Love"));
-        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), white);
-        clerk::type(f->txtORDItem, QStringLiteral("Roses"));
-        QCOMPARE(f->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
-        QCOMPARE(f->txtORDItem->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        clerk::type(ui(f)->txtCARCard, QStringLiteral("Love"));
+        QCOMPARE(ui(f)->txtCARCard->palette().color(QPalette::Base), white);
+        clerk::type(ui(f)->txtORDItem, QStringLiteral("Roses"));
+        QCOMPARE(ui(f)->txtCARCard->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
+        QCOMPARE(ui(f)->txtORDItem->palette().color(QPalette::Base), QColor(0xff, 0xe0, 0xe0));
     }
 
     // A box's context menu takes the focus only while it is open: the box stays lit.
@@ -306,17 +309,17 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::type(f->txtSENCustomer, QStringLiteral("Ann"));
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Ann"));
         QContextMenuEvent event(
-            QContextMenuEvent::Keyboard, QPoint(5, 5), f->txtSENCustomer->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(f->txtSENCustomer, &event);
+            QContextMenuEvent::Keyboard, QPoint(5, 5), ui(f)->txtSENCustomer->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(ui(f)->txtSENCustomer, &event);
         QWidget* menu = QApplication::activePopupWidget();
         QVERIFY(menu);
-        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QVERIFY(ui(f)->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
         menu->close();
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtSENCustomer"));
-        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
-        QCOMPARE(f->txtSENCustomer->palette().color(QPalette::Base), QColor(Qt::white));
+        QVERIFY(ui(f)->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QCOMPARE(ui(f)->txtSENCustomer->palette().color(QPalette::Base), QColor(Qt::white));
     }
 
     void addToListRefuses_data()
@@ -360,11 +363,11 @@ private slots:
         QCOMPARE(testsupport::messages().first().style, 64);
         QCOMPARE(testsupport::messages().first().title, QStringLiteral("%PLX"));
         QCOMPARE(testsupport::focusName(), focus);
-        QCOMPARE(f->txtORDItem->text(), item);
-        QCOMPARE(f->txtORDPrice->text(), price);
-        QCOMPARE(f->List1->count(), 0);
-        QCOMPARE(f->List2->count(), 0);
-        QCOMPARE(f->lblADDSubtotalresult->text(), QString());
+        QCOMPARE(ui(f)->txtORDItem->text(), item);
+        QCOMPARE(ui(f)->txtORDPrice->text(), price);
+        QCOMPARE(ui(f)->List1->count(), 0);
+        QCOMPARE(ui(f)->List2->count(), 0);
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QString());
     }
 
     // "add to list" empties the item and price boxes for the next item: Ctrl+Z there brings back
@@ -376,16 +379,16 @@ private slots:
         QVERIFY(f);
         addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
         addItem(f, QStringLiteral("Vase"), QStringLiteral("5"));
-        for (QLineEdit* box : { f->txtORDItem, f->txtORDPrice }) {
+        for (QLineEdit* box : { ui(f)->txtORDItem, ui(f)->txtORDPrice }) {
             QVERIFY2(!box->isUndoAvailable(), qPrintable(box->objectName()));
             QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(box->text(), QString());
         }
-        clerk::type(f->txtORDItem, QStringLiteral("Ribbon"));
-        QVERIFY(f->txtORDItem->isUndoAvailable());
-        QTest::keyClick(f->txtORDItem, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f->txtORDItem->text(), QString());
-        QCOMPARE(entries(f->List1), (QStringList { "Roses", "Vase" }));
+        clerk::type(ui(f)->txtORDItem, QStringLiteral("Ribbon"));
+        QVERIFY(ui(f)->txtORDItem->isUndoAvailable());
+        QTest::keyClick(ui(f)->txtORDItem, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui(f)->txtORDItem->text(), QString());
+        QCOMPARE(entries(ui(f)->List1), (QStringList { "Roses", "Vase" }));
     }
 
     // Two prices that are each a double but whose sum is not: the second is refused and the
@@ -397,12 +400,12 @@ private slots:
         addItem(f, QStringLiteral("Orchid"), QStringLiteral("1e308"));
         addItem(f, QStringLiteral("Lily"), QStringLiteral("1e308"));
         QCOMPARE(testsupport::prompts(), QStringList { QStringLiteral("Must enter a smaller price") });
-        QCOMPARE(entries(f->List2), QStringList { QStringLiteral("1e308") });
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("1E+308"));
-        QCOMPARE(f->txtORDPrice->text(), QStringLiteral("1e308"));
+        QCOMPARE(entries(ui(f)->List2), QStringList { QStringLiteral("1e308") });
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("1E+308"));
+        QCOMPARE(ui(f)->txtORDPrice->text(), QStringLiteral("1e308"));
 
         addItem(f, QStringLiteral("Lily"), QStringLiteral("-1e308"));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("0"));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("0"));
     }
 
     void subtotalText_data()
@@ -450,14 +453,14 @@ private slots:
         for (int i = 0; i < prices.size(); ++i) {
             items.append(QStringLiteral("Item %1").arg(i + 1));
             addItem(f, items.last(), prices.at(i));
-            QCOMPARE(f->txtORDItem->text(), QString());
-            QCOMPARE(f->txtORDPrice->text(), QString());
+            QCOMPARE(ui(f)->txtORDItem->text(), QString());
+            QCOMPARE(ui(f)->txtORDPrice->text(), QString());
             QCOMPARE(testsupport::focusName(), QStringLiteral("cmdORDaddtolist"));
         }
         QVERIFY(testsupport::messages().isEmpty());
-        QCOMPARE(entries(f->List1), items);
-        QCOMPARE(entries(f->List2), prices);
-        QCOMPARE(f->lblADDSubtotalresult->text(), subtotal);
+        QCOMPARE(entries(ui(f)->List1), items);
+        QCOMPARE(entries(ui(f)->List2), prices);
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), subtotal);
     }
 
     // The item lists behave like the old list box: every entry one line as wide as the list, a
@@ -473,16 +476,16 @@ private slots:
         addItem(f, QStringLiteral("Bow"), QStringLiteral("1"));
         QCoreApplication::processEvents();
 
-        const int lineHeight = f->List1->fontMetrics().height();
-        for (int i = 0; i < f->List1->count(); ++i) {
-            const QRect r = f->List1->visualItemRect(f->List1->item(i));
-            QCOMPARE(r.width(), f->List1->viewport()->width());
+        const int lineHeight = ui(f)->List1->fontMetrics().height();
+        for (int i = 0; i < ui(f)->List1->count(); ++i) {
+            const QRect r = ui(f)->List1->visualItemRect(ui(f)->List1->item(i));
+            QCOMPARE(r.width(), ui(f)->List1->viewport()->width());
             QVERIFY2(r.height() >= lineHeight && r.height() < 2 * lineHeight,
                 qPrintable(QString::number(r.height())));
         }
-        QCOMPARE(f->List1->horizontalScrollBar()->maximum(), 0);
-        QVERIFY(!f->List1->horizontalScrollBar()->isVisible());
-        QCOMPARE(entries(f->List1), (QStringList { "Card", longItem, "Bow" }));
+        QCOMPARE(ui(f)->List1->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(!ui(f)->List1->horizontalScrollBar()->isVisible());
+        QCOMPARE(entries(ui(f)->List1), (QStringList { "Card", longItem, "Bow" }));
     }
 
     // A line break pasted into a single-line box becomes a blank: each box holds one line, and
@@ -503,21 +506,21 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QGuiApplication::clipboard()->setText(pasted);
-        f->txtSENAddress->setFocus();
-        f->txtSENAddress->paste();
-        QCOMPARE(f->txtSENAddress->text(), kept);
-        QCOMPARE(f->txtSENAddress->cursorPosition(), kept.size());
+        ui(f)->txtSENAddress->setFocus();
+        ui(f)->txtSENAddress->paste();
+        QCOMPARE(ui(f)->txtSENAddress->text(), kept);
+        QCOMPARE(ui(f)->txtSENAddress->cursorPosition(), kept.size());
 
-        f->txtORDItem->setText(pasted);
-        clerk::type(f->txtORDPrice, QStringLiteral("1"));
-        clerk::click(f->cmdORDaddtolist);
-        QCOMPARE(entries(f->List1), QStringList { kept });
+        ui(f)->txtORDItem->setText(pasted);
+        clerk::type(ui(f)->txtORDPrice, QStringLiteral("1"));
+        clerk::click(ui(f)->cmdORDaddtolist);
+        QCOMPARE(entries(ui(f)->List1), QStringList { kept });
 
-        f->cmbPAYWire->lineEdit()->setText(pasted);
-        QCOMPARE(f->cmbPAYWire->currentText(), kept);
+        ui(f)->cmbPAYWire->lineEdit()->setText(pasted);
+        QCOMPARE(ui(f)->cmbPAYWire->currentText(), kept);
 
-        f->txtCARCard->setPlainText(QStringLiteral("two\nlines"));
-        QCOMPARE(f->txtCARCard->toPlainText(), QStringLiteral("two\nlines"));
+        ui(f)->txtCARCard->setPlainText(QStringLiteral("two\nlines"));
+        QCOMPARE(ui(f)->txtCARCard->toPlainText(), QStringLiteral("two\nlines"));
     }
 
     // A paste that brings nothing leaves a multi-line box as it was, and the program running: the
@@ -549,7 +552,7 @@ private slots:
         QFETCH(QString, kept);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::click(f->OptCAR9);
+        clerk::click(ui(f)->OptCAR9);
         auto* target = f->findChild<QPlainTextEdit*>(box);
         QVERIFY(target);
         clerk::type(target, QStringLiteral("Happy day"));
@@ -583,16 +586,16 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
-        clerk::click(f->cmdORDRemoveifromlist);
-        clerk::click(f->cmdRecalculate);
+        clerk::click(ui(f)->cmdORDRemoveifromlist);
+        clerk::click(ui(f)->cmdRecalculate);
         QCOMPARE(testsupport::prompts(), (QStringList { "not coded yet", "not coded yet" }));
         for (const testsupport::Message& m : testsupport::messages()) {
             QCOMPARE(m.style, 0);
             QCOMPARE(m.title, QStringLiteral("Stemledger"));
         }
-        QCOMPARE(entries(f->List1), QStringList { QStringLiteral("Roses") });
-        QCOMPARE(entries(f->List2), QStringList { QStringLiteral("12.50") });
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("12.5"));
+        QCOMPARE(entries(ui(f)->List1), QStringList { QStringLiteral("Roses") });
+        QCOMPARE(entries(ui(f)->List2), QStringList { QStringLiteral("12.50") });
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("12.5"));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+using testsupport::ui;
+
 // The two item lists stand side by side, each description (List1) beside its price (List2). With
 // more items than the lists show, they scroll as one, however the clerk scrolls either, with one
 // scroll bar between them; picking an entry in one picks the same entry in the other.
@@ -49,8 +51,8 @@ private slots:
     {
         forms::frmmain* f = formWithItems();
         QVERIFY(f);
-        QTRY_VERIFY(f->List2->verticalScrollBar()->isVisible());
-        QVERIFY(!f->List1->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(ui(f)->List2->verticalScrollBar()->isVisible());
+        QVERIFY(!ui(f)->List1->verticalScrollBar()->isVisible());
     }
 
     void scrollingEitherScrollsBoth_data()
@@ -73,8 +75,8 @@ private slots:
         forms::frmmain* f = formWithItems();
         QVERIFY(f);
         auto* list = f->findChild<QListWidget*>(name);
-        QTRY_VERIFY(f->List2->verticalScrollBar()->maximum() > 0);
-        QCOMPARE(topRow(f->List1), 0);
+        QTRY_VERIFY(ui(f)->List2->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(topRow(ui(f)->List1), 0);
         switch (how) {
         case Scroll::Wheel:
             wheelDown(list);
@@ -97,7 +99,7 @@ private slots:
             break;
         }
         QTRY_VERIFY(topRow(list) > 0);
-        QCOMPARE(topRow(f->List1), topRow(f->List2));
+        QCOMPARE(topRow(ui(f)->List1), topRow(ui(f)->List2));
     }
 
     void pickingAnEntryPicksItsPartner_data()

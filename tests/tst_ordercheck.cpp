@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 // Changes to a form: "box=text" sets a text, "combo#n" picks entry n from the list,
 // "combo~text" types the text into the edit field and presses Enter, "box!" clicks a check box.
@@ -138,7 +140,7 @@ class TestOrderCheck final : public QObject
     static void runCheck(forms::frmmain* f)
     {
         testsupport::messages().clear();
-        clerk::click(f->cmdcheckinfo);
+        clerk::click(ui(f)->cmdcheckinfo);
     }
 
 private slots:
@@ -259,7 +261,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::click(f->cmdreset);
+        clerk::click(ui(f)->cmdreset);
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn),
             { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
         runCheck(f);
@@ -273,18 +275,18 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::click(f->chkADDDiscount);
-        clerk::type(f->txtADDDiscount, QStringLiteral("10%"));
-        clerk::click(f->cmdreset);
-        QVERIFY(f->chkADDDiscount->isChecked());
-        QVERIFY(!f->txtADDDiscount->isVisible());
+        clerk::click(ui(f)->chkADDDiscount);
+        clerk::type(ui(f)->txtADDDiscount, QStringLiteral("10%"));
+        clerk::click(ui(f)->cmdreset);
+        QVERIFY(ui(f)->chkADDDiscount->isChecked());
+        QVERIFY(!ui(f)->txtADDDiscount->isVisible());
         orderentry::fillOrder(
             f, orderfixtures::order(orderfixtures::Sample::WalkIn), { "txtADDTotal", "chkADDDiscount" });
 
         runCheck(f);
         QCOMPARE(messagesWithFocus(), QStringList { step(discountMessage, "txtADDDiscount") });
-        QVERIFY(f->txtADDDiscount->isVisible());
-        QCOMPARE(f->txtADDDiscount->text(), QString());
+        QVERIFY(ui(f)->txtADDDiscount->isVisible());
+        QCOMPARE(ui(f)->txtADDDiscount->text(), QString());
     }
 
     // With real message boxes the form is active again after each OK, so the focus ends where
@@ -305,15 +307,15 @@ private slots:
                   box->button(QMessageBox::Ok)->click();
               });
 
-        clerk::click(f->cmdcheckinfo);
+        clerk::click(ui(f)->cmdcheckinfo);
         QCOMPARE(shown,
             (QStringList { "PLX Stemledger: You Must enter the FloralShop Name",
                 "PLX Stemledger: You Must enter the encloser card text" }));
         QCOMPARE(owners, (QList<QWidget*> { f, f }));
         QTRY_COMPARE(testsupport::focusName(), QStringLiteral("txtCARCard"));
         QVERIFY(f->isActiveWindow());
-        QVERIFY(f->txtCARCard->palette().isBrushSet(QPalette::Active, QPalette::Base));
-        QVERIFY(!f->txtPAYFloristName->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QVERIFY(ui(f)->txtCARCard->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        QVERIFY(!ui(f)->txtPAYFloristName->palette().isBrushSet(QPalette::Active, QPalette::Base));
     }
 };
 

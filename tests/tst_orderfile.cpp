@@ -6,6 +6,7 @@
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
+#include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
 #include "support/orderdir.h"
 #include "support/testsupport.h"
@@ -14,6 +15,8 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+
+using testsupport::ui;
 
 using orderfixtures::lines;
 using orderfixtures::readFile;
@@ -36,7 +39,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         const QStringList before = orderfixtures::formValues(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(filesHere(), QStringList { "6.25.DAT" });
         const QByteArray expected("6/25/2026\r\n2:05:09 PM\r\n\r\n\r\n\r\nWV\r\n\r\n\r\n\r\n\r\n\r\n"
                                   "Wire type\r\n\r\n\r\n\r\n\r\n\r\n"
@@ -70,15 +73,15 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder(
             orderfixtures::order(orderfixtures::Sample::Complete).txtSENCustomer);
         QVERIFY(f);
-        f->txtCARCard->clear();
-        f->txtCARCard->setFocus();
-        QTest::keyClicks(f->txtCARCard, QStringLiteral("Happy birthday, Mary!"));
-        QTest::keyClick(f->txtCARCard, Qt::Key_Return);
-        QTest::keyClicks(f->txtCARCard, QStringLiteral("Love, Ren"));
+        ui(f)->txtCARCard->clear();
+        ui(f)->txtCARCard->setFocus();
+        QTest::keyClicks(ui(f)->txtCARCard, QStringLiteral("Happy birthday, Mary!"));
+        QTest::keyClick(ui(f)->txtCARCard, Qt::Key_Return);
+        QTest::keyClicks(ui(f)->txtCARCard, QStringLiteral("Love, Ren"));
         QTest::sendKeyEvent(
-            QTest::Click, f->txtCARCard, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
-        QTest::keyClick(f->txtCARCard, 'e');
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+            QTest::Click, ui(f)->txtCARCard, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+        QTest::keyClick(ui(f)->txtCARCard, 'e');
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QVERIFY(testsupport::messages().isEmpty());
         const QString name = QStringLiteral("6.25  Ren\u00e9e Dubois .DAT");
         QCOMPARE(filesHere(), QStringList { name });
@@ -92,8 +95,8 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtCARCard->setPlainText(QStringLiteral("Love\n***END CARD***\nRen"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtCARCard->setPlainText(QStringLiteral("Love\n***END CARD***\nRen"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(readFile(QStringLiteral("6.25.DAT")), orderfile::encode(f->takeSnapshot()).bytes);
         QCOMPARE(testsupport::messages().size(), 1);
         const QString told = testsupport::prompts().constFirst();
@@ -112,11 +115,11 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtCARCard->setFocus();
-        QTest::keyClicks(f->txtCARCard, QStringLiteral("Love\u00a0you"));
-        QTest::keyClick(f->txtCARCard, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(f->txtCARCard, QStringLiteral("Ren"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtCARCard->setFocus();
+        QTest::keyClicks(ui(f)->txtCARCard, QStringLiteral("Love\u00a0you"));
+        QTest::keyClick(ui(f)->txtCARCard, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(ui(f)->txtCARCard, QStringLiteral("Ren"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QVERIFY(testsupport::messages().isEmpty());
         const QByteArray written = readFile(QStringLiteral("6.25.DAT"));
         QVERIFY2(written.contains("\r\n***END LIST2***\r\nLove\xA0you\r\nRen\r\n***END CARD***\r\n"),
@@ -151,8 +154,8 @@ private slots:
         testsupport::setNow(QDateTime(today, QTime(9, 30)));
         forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
-        f->txtSENDate->setText(QStringLiteral("1/2/2025"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtSENDate->setText(QStringLiteral("1/2/2025"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QVERIFY2(testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join('\n')));
         QCOMPARE(filesHere(), QStringList { expected });
         const QList<QByteArray> file = lines(readFile(expected));
@@ -167,17 +170,17 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
         QVERIFY(f);
         for (int i = 0; i < 200; ++i) {
-            f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
-            f->List2->addItem(QStringLiteral("1.00"));
+            ui(f)->List1->addItem(QStringLiteral("Carnation %1").arg(i));
+            ui(f)->List2->addItem(QStringLiteral("1.00"));
         }
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         const QByteArray first = readFile(QStringLiteral("6.25Smith.DAT"));
         QVERIFY(first.contains("Carnation 199"));
 
-        f->List1->clear();
-        f->List2->clear();
-        f->txtCARCard->setPlainText(QStringLiteral("Short"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->List1->clear();
+        ui(f)->List2->clear();
+        ui(f)->txtCARCard->setPlainText(QStringLiteral("Short"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         const QByteArray second = readFile(QStringLiteral("6.25Smith.DAT"));
         QCOMPARE(filesHere(), QStringList { "6.25Smith.DAT" });
         QVERIFY(second.size() < first.size() / 4);
@@ -187,7 +190,7 @@ private slots:
                                 "***END DIRECTIONS***\r\n"));
 
         testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(8, 0)));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(filesHere(), (QStringList { "6.25Smith.DAT", "6.26Smith.DAT" }));
         QCOMPARE(readFile(QStringLiteral("6.25Smith.DAT")), second);
         QCOMPARE(readFile(QStringLiteral("6.26Smith.DAT")), second);
@@ -201,13 +204,13 @@ private slots:
     {
         forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
         QVERIFY(f);
-        QCOMPARE(f->statusBar(), f->statusbar);
+        QCOMPARE(f->statusBar(), ui(f)->statusbar);
         QCOMPARE(f->folderStatus(),
             QStringLiteral("Orders folder: ") + QDir::toNativeSeparators(m_orderDir.path()));
         QCOMPARE(f->saveStatus(), QString());
 
         testsupport::setNow(QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
         QVERIFY(testsupport::messages().isEmpty());
         f->mnuNewOrder_Click();
@@ -215,22 +218,36 @@ private slots:
 
         // A folder at the name, which the save refuses.
         QVERIFY(QDir().mkdir(QStringLiteral("6.25Jones.DAT")));
-        f->txtSENCustomer->setText(QStringLiteral("Jones"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Jones"));
         testsupport::setNow(QDateTime(QDate(2026, 6, 25), QTime(9, 41, 30)));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
         f->cmdreset_Click();
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
 
-        f->txtSENCustomer->setText(QStringLiteral("A/B"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("A/B"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(f->saveStatus(), QStringLiteral("The order was not saved (9:41 AM)"));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
         testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(0, 3)));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.26Smith.DAT saved at 12:03 AM"));
+
+        // A press as the day ends: the status names the file the save wrote, whichever day that
+        // took its name from.
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Night"));
+        int reads = 0;
+        platform::clock::setNowSource([&reads] {
+            return ++reads == 1 ? QDateTime(QDate(2026, 6, 26), QTime(23, 59, 59, 999))
+                                : QDateTime(QDate(2026, 6, 27), QTime(0, 0));
+        });
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
+        testsupport::setNow(QDateTime(QDate(2026, 6, 27), QTime(0, 0)));
+        const QString status = f->saveStatus();
+        QVERIFY2(status.endsWith(QLatin1String(" saved at 12:00 AM")), qPrintable(status));
+        QVERIFY2(QFileInfo(status.section(QLatin1String(" saved at"), 0, 0)).isFile(), qPrintable(status));
     }
 
     // The file holds card numbers: readable and writable by its owner only, whatever the umask
@@ -261,7 +278,7 @@ private slots:
         QVERIFY(f);
         // The older file is another order's: the clerk answers Replace.
         testsupport::answerChoicesWith(QStringLiteral("Replace"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::choices().size(), olderMode >= 0 ? 1 : 0);
         QVERIFY(testsupport::messages().isEmpty());
         struct stat info

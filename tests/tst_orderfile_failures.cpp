@@ -32,6 +32,8 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 using orderfixtures::readFile;
 
 Q_DECLARE_METATYPE(platform::SaveStep)
@@ -135,7 +137,7 @@ private:
     static void pressExpectingMessage(forms::frmmain* f, const QString& prompt)
     {
         const QStringList before = orderfixtures::formValues(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(), QStringList { prompt });
         QCOMPARE(testsupport::messages().first().style, int(platform::vbCritical));
         QCOMPARE(testsupport::messages().first().title, QStringLiteral("PLX Stemledger"));
@@ -228,8 +230,8 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         for (int i = 0; i < extraItems; ++i) {
-            f->List1->addItem(QStringLiteral("Carnation %1").arg(i));
-            f->List2->addItem(QStringLiteral("1.00"));
+            ui(f)->List1->addItem(QStringLiteral("Carnation %1").arg(i));
+            ui(f)->List2->addItem(QStringLiteral("1.00"));
         }
         pressExpectingMessage(f, failurePrompt(earlierName, errnoText(ENOSPC)));
         QCOMPARE(testsupport::choices().size(), 1);
@@ -325,8 +327,8 @@ private slots:
         earlier.close();
         forms::frmmain* f = orderfixtures::formWithOrder(customer);
         QVERIFY(f);
-        f->txtCARCard->setPlainText(card);
-        f->List1->item(1)->setText(secondItem);
+        ui(f)->txtCARCard->setPlainText(card);
+        ui(f)->List1->item(1)->setText(secondItem);
         pressExpectingMessage(f,
             QStringLiteral("The order file \"%1\" was not written: %2, which an order file "
                            "cannot hold.\n\n%3")
@@ -406,7 +408,7 @@ private slots:
         QVERIFY(f);
         const QString renamed = m_orderDir.outerPath() + QStringLiteral("/orders of June");
         QVERIFY(QDir().rename(m_orders, renamed));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(
             readFile(renamed + QLatin1Char('/') + earlierName), orderfile::encode(f->takeSnapshot()).bytes);
@@ -429,7 +431,7 @@ private slots:
         QCOMPARE(::chdir(folder.constData()), 0);
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(), QStringList());
         const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
@@ -441,7 +443,7 @@ private slots:
         testsupport::install();
         platform::setSaveStepHook(
             [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         platform::setSaveStepHook({});
         QCOMPARE(testsupport::prompts(),
             QStringList {
@@ -494,7 +496,7 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         const QStringList before = orderfixtures::formValues(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         platform::setSaveStepHook({});
 
         const QString saved = QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".\n\n")
@@ -551,7 +553,7 @@ private slots:
             [](platform::SaveStep step) { return step == platform::SaveStep::SyncFolder ? EIO : 0; });
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         platform::setSaveStepHook({});
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts(),
@@ -580,12 +582,12 @@ private slots:
             icon = box->icon();
             box->button(QMessageBox::Ok)->click();
         });
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("PLX Stemledger"));
         QVERIFY(text.startsWith(
             QStringLiteral("The order file was not written: the Customer field contains \"/\".")));
         QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("a/b"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("a/b"));
         QCOMPARE(frmmain.peek(), f);
         QCOMPARE(filesUnder(m_orders), QStringList());
     }

@@ -52,16 +52,9 @@ class TestOrderIndex final : public QObject
             == 0;
     }
 
-    static daylist::Captions captions()
-    {
-        return { { QStringLiteral("Walk in"), QStringLiteral("Phone in"), QStringLiteral("Wire in"),
-                     QStringLiteral("Wire out(Walk in)"), QStringLiteral("Wire out(Phone in)") },
-            { { QStringLiteral("OptCAR3"), QStringLiteral("Birthday") } } };
-    }
-
     static daylist::Day day(const orderindex::OrderIndex& index, Choice choice, const QDate& date)
     {
-        return daylist::listDay(index.entries(), index.unreadable(), choice, date, captions());
+        return daylist::listDay(index.entries(), index.unreadable(), choice, date);
     }
 
     static QStringList rows(const daylist::Day& d)

@@ -28,6 +28,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 // Orders read back onto the form: "Open order..." and "New order" (the order put on the form as
 // keyed, a file that is not an order file refused with its line and the form unchanged; the form
 // as a fresh start leaves it), and the question before an order not yet written is dropped. (The
@@ -76,10 +78,10 @@ class TestOrderOpen final : public QObject
     // The subtotal the next item adds to, as the label shows it afterwards.
     static QString subtotalAfterAdding(forms::frmmain* f, const QString& price)
     {
-        f->txtORDItem->setText(QStringLiteral("Fern"));
-        f->txtORDPrice->setText(price);
-        f->cmdORDaddtolist->click();
-        return f->lblADDSubtotalresult->text();
+        ui(f)->txtORDItem->setText(QStringLiteral("Fern"));
+        ui(f)->txtORDPrice->setText(price);
+        ui(f)->cmdORDaddtolist->click();
+        return ui(f)->lblADDSubtotalresult->text();
     }
 
     static bool writeFile(const QString& path, const QByteArray& bytes)
@@ -92,7 +94,7 @@ class TestOrderOpen final : public QObject
     static QByteArray saved(forms::frmmain* f)
     {
         return orderfixtures::readFile(
-            orderfile::fileName(testsupport::fixedNow().date(), f->txtSENCustomer->text()));
+            orderfile::fileName(testsupport::fixedNow().date(), ui(f)->txtSENCustomer->text()));
     }
 
     static QByteArray replaced(QByteArray file, int line, const QByteArray& with)
@@ -207,8 +209,8 @@ private slots:
             QVERIFY(f->openOrderFile(path));
             QVERIFY(!f->holdsUnwrittenChanges());
             taken += QFile::exists(
-                orderfile::fileName(testsupport::fixedNow().date(), f->txtSENCustomer->text()));
-            clerk::click(f->cmdproccess);
+                orderfile::fileName(testsupport::fixedNow().date(), ui(f)->txtSENCustomer->text()));
+            clerk::click(ui(f)->cmdproccess);
             QCOMPARE(testsupport::prompts(), QStringList());
             QCOMPARE(testsupport::choices().size(), taken);
             QCOMPARE(saved(f), file);
@@ -255,7 +257,7 @@ private slots:
         QCOMPARE(startedIn, reach);
         QCOMPARE(listed, (QStringList { "6.20Dubois.DAT", "6.21Cut.DAT" }));
         QCOMPARE(testsupport::prompts(), QStringList());
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
 
         choose = QStringLiteral("6.21Cut.DAT");
         f->mnuOpenOrder_Click();
@@ -263,7 +265,7 @@ private slots:
         QVERIFY2(testsupport::prompts().constFirst().contains(
                      m_dir.path() + QStringLiteral("/caf\\xE9/6.21Cut.DAT")),
             qPrintable(testsupport::prompts().constFirst()));
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("  Ren\u00e9e Dubois "));
     }
 
     void openedOrderBehavesAsKeyed()
@@ -277,29 +279,29 @@ private slots:
                 qFatal("file dialog in %s with %s", qPrintable(folder), qPrintable(filters));
             return path;
         });
-        clerk::click(f->cmdproccess);
+        clerk::click(ui(f)->cmdproccess);
         // Nothing changed since the start: no question.
         QTest::keyClick(f, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(m_questions, 0);
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(orderfixtures::formValues(f).mid(0, 3),
             QStringList({ "6/20/2026", "9:15:00 AM", "  Ren\u00e9e Dubois " }));
-        QCOMPARE(f->txtSENWorkPH->text(), QString());
-        QCOMPARE(f->cmbcontacttype->currentIndex(), 2);
-        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
-        QCOMPARE(f->cmbPAYWire->currentIndex(), 1);
-        QVERIFY(f->txtPAYFloristName->isVisible() && f->cmbPAYWire->isVisible()
-            && f->lblPAYPersonspoke->isVisible());
-        QVERIFY(f->OptCAR3->isChecked());
-        QVERIFY(!f->txtCAROther->isVisible() && !f->lblCAROtherhelp->isVisible());
-        QCOMPARE(f->txtCAROther->toPlainText(), QStringLiteral("Surprise party"));
-        QCOMPARE(f->txtCARCard->toPlainText(), QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e"));
-        QVERIFY(f->chkADDDiscount->isChecked() && f->txtADDDiscount->isVisible());
-        QVERIFY(!f->chkADDtaxfree->isChecked());
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
-        QCOMPARE(f->lblADDTaxresult->alignment(), Qt::AlignCenter);
-        QCOMPARE(f->List1->count(), 3);
-        QCOMPARE(f->List2->item(2)->text(), QStringLiteral("\u20ac30"));
+        QCOMPARE(ui(f)->txtSENWorkPH->text(), QString());
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), 2);
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QStringLiteral("Wire in"));
+        QCOMPARE(ui(f)->cmbPAYWire->currentIndex(), 1);
+        QVERIFY(ui(f)->txtPAYFloristName->isVisible() && ui(f)->cmbPAYWire->isVisible()
+            && ui(f)->lblPAYPersonspoke->isVisible());
+        QVERIFY(ui(f)->OptCAR3->isChecked());
+        QVERIFY(!ui(f)->txtCAROther->isVisible() && !ui(f)->lblCAROtherhelp->isVisible());
+        QCOMPARE(ui(f)->txtCAROther->toPlainText(), QStringLiteral("Surprise party"));
+        QCOMPARE(ui(f)->txtCARCard->toPlainText(), QStringLiteral("Happy birthday, Mary!\nLove, Ren\u00e9e"));
+        QVERIFY(ui(f)->chkADDDiscount->isChecked() && ui(f)->txtADDDiscount->isVisible());
+        QVERIFY(!ui(f)->chkADDtaxfree->isChecked());
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral(".06 TAX"));
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment(), Qt::AlignCenter);
+        QCOMPARE(ui(f)->List1->count(), 3);
+        QCOMPARE(ui(f)->List2->item(2)->text(), QStringLiteral("\u20ac30"));
         QCOMPARE(f->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
         QCOMPARE(subtotalAfterAdding(f, QStringLiteral("2.5")), QStringLiteral("90"));
     }
@@ -308,7 +310,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        const Qt::Alignment designedTaxAlignment = f->lblADDTaxresult->alignment();
+        const Qt::Alignment designedTaxAlignment = ui(f)->lblADDTaxresult->alignment();
         OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
         o.occasion = QStringLiteral("OptCAR9");
         o.cmbcontacttypeListIndex = 1;
@@ -318,12 +320,12 @@ private slots:
         const QString path = m_dir.outerPath() + QStringLiteral("/other.DAT");
         QVERIFY(writeFile(path, fileOf(o)));
         QVERIFY(f->openOrderFile(path));
-        QVERIFY(f->txtCAROther->isVisible() && f->lblCAROtherhelp->isVisible());
-        QVERIFY(!f->txtPAYFloristName->isVisible() && !f->cmbPAYWire->isVisible());
-        QVERIFY(!f->txtADDDiscount->isVisible());
-        QCOMPARE(f->txtADDDiscount->text(), QStringLiteral("5"));
+        QVERIFY(ui(f)->txtCAROther->isVisible() && ui(f)->lblCAROtherhelp->isVisible());
+        QVERIFY(!ui(f)->txtPAYFloristName->isVisible() && !ui(f)->cmbPAYWire->isVisible());
+        QVERIFY(!ui(f)->txtADDDiscount->isVisible());
+        QCOMPARE(ui(f)->txtADDDiscount->text(), QStringLiteral("5"));
         // An empty tax label keeps its designed alignment.
-        QCOMPARE(f->lblADDTaxresult->alignment(), designedTaxAlignment);
+        QCOMPARE(ui(f)->lblADDTaxresult->alignment(), designedTaxAlignment);
     }
 
     // A file that is not a whole order file: the message names the file, the line and what
@@ -455,26 +457,26 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
-        clerk::click(f->OptCAR9);
-        clerk::click(f->Option2);
-        clerk::pick(f->cmbcontacttype, 3);
-        clerk::click(f->chkADDtaxfree);
-        f->txtORDItem->setText(QStringLiteral("half typed"));
+        clerk::click(ui(f)->OptCAR9);
+        clerk::click(ui(f)->Option2);
+        clerk::pick(ui(f)->cmbcontacttype, 3);
+        clerk::click(ui(f)->chkADDtaxfree);
+        ui(f)->txtORDItem->setText(QStringLiteral("half typed"));
         QVERIFY(subtotalAfterAdding(f, QStringLiteral("5")) == QStringLiteral("5"));
-        f->cmdreset->click();
+        ui(f)->cmdreset->click();
         f->setWindowTitle(QStringLiteral("Version " STEMLEDGER_VERSION));
-        clerk::click(f->cmdprint);
+        clerk::click(ui(f)->cmdprint);
         QWidget* preview = ::frmPicture.peek();
         QVERIFY(preview && preview->isVisible());
         const QString previewTitle = preview->windowTitle();
         f->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f));
-        f->txtSENCustomer->setFocus();
-        QVERIFY(f->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
+        ui(f)->txtSENCustomer->setFocus();
+        QVERIFY(ui(f)->txtSENCustomer->palette().isBrushSet(QPalette::Active, QPalette::Base));
         QVERIFY(formState(f) != fresh);
 
         m_answer = true;
-        f->mnuNewOrder->trigger();
+        ui(f)->mnuNewOrder->trigger();
         QCOMPARE(m_questions, 1);
         QCOMPARE(formState(f), fresh);
         QCOMPARE(subtotalAfterAdding(f, QStringLiteral("2")), QStringLiteral("2"));
@@ -507,7 +509,7 @@ private slots:
         const auto run = [&] {
             QTest::keyClick(f, command == QLatin1String("new") ? Qt::Key_N : Qt::Key_O, Qt::ControlModifier);
         };
-        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Jones"));
         const QStringList typed = formState(f);
         m_answer = answer;
         run();
@@ -515,11 +517,11 @@ private slots:
         if (!answer) {
             QCOMPARE(formState(f), typed);
             // Once written, nothing is lost: no question.
-            clerk::click(f->cmdproccess);
+            clerk::click(ui(f)->cmdproccess);
             run();
             QCOMPARE(m_questions, 1);
         }
-        QCOMPARE(f->txtSENCustomer->text(),
+        QCOMPARE(ui(f)->txtSENCustomer->text(),
             command == QLatin1String("new") ? QString() : QStringLiteral("  Ren\u00e9e Dubois "));
         // As it started or was opened: no question either.
         run();
@@ -533,15 +535,15 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
-        f->cmdprint->click();
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Jones"));
+        ui(f)->cmdprint->click();
         const QPointer<QWidget> preview = ::frmPicture.peek();
         QVERIFY(preview && preview->isVisible());
         m_answer = false;
         QVERIFY(!f->close());
         QCOMPARE(m_questions, 1);
         QVERIFY(f->isVisible());
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Jones"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Jones"));
         m_answer = true;
         QVERIFY(f->close());
         QCOMPARE(m_questions, 2);
@@ -550,8 +552,8 @@ private slots:
 
         f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
-        clerk::click(f->cmdproccess);
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Jones"));
+        clerk::click(ui(f)->cmdproccess);
         QVERIFY(f->close());
         f = testsupport::freshOrderForm();
         QVERIFY(f);
@@ -566,39 +568,40 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->menuBar(), f->menubar);
-        QCOMPARE(f->menubar->geometry().top(), 0);
-        QCOMPARE(f->clientArea->geometry(), QRect(0, f->menubar->height(), 568, 705));
-        QCOMPARE(f->statusBar(), f->statusbar);
-        QCOMPARE(f->statusbar->height(), f->menubar->height());
-        QCOMPARE(f->statusbar->geometry(), QRect(0, f->menubar->height() + 705, 568, f->menubar->height()));
-        QCOMPARE(f->size(), QSize(568, 705 + 2 * f->menubar->height()));
-        QCOMPARE(f->frmSEN->mapTo(f->clientArea, QPoint(0, 0)), QPoint(1, 0));
-        QCOMPARE(f->cmdreset->mapTo(f->clientArea, QPoint(0, 0)), QPoint(456, 450));
-        QCOMPARE(f->mnuFile->title(), QStringLiteral("&File"));
+        QCOMPARE(f->menuBar(), ui(f)->menubar);
+        QCOMPARE(ui(f)->menubar->geometry().top(), 0);
+        QCOMPARE(ui(f)->clientArea->geometry(), QRect(0, ui(f)->menubar->height(), 568, 705));
+        QCOMPARE(f->statusBar(), ui(f)->statusbar);
+        QCOMPARE(ui(f)->statusbar->height(), ui(f)->menubar->height());
+        QCOMPARE(ui(f)->statusbar->geometry(),
+            QRect(0, ui(f)->menubar->height() + 705, 568, ui(f)->menubar->height()));
+        QCOMPARE(f->size(), QSize(568, 705 + 2 * ui(f)->menubar->height()));
+        QCOMPARE(ui(f)->frmSEN->mapTo(ui(f)->clientArea, QPoint(0, 0)), QPoint(1, 0));
+        QCOMPARE(ui(f)->cmdreset->mapTo(ui(f)->clientArea, QPoint(0, 0)), QPoint(456, 450));
+        QCOMPARE(ui(f)->mnuFile->title(), QStringLiteral("&File"));
         QList<QAction*> commands;
-        for (QAction* a : f->mnuFile->actions()) {
+        for (QAction* a : ui(f)->mnuFile->actions()) {
             if (!a->isSeparator())
                 commands.append(a);
         }
         QCOMPARE(commands,
-            QList<QAction*>({ f->mnuNewOrder, f->mnuOpenOrder, f->mnuPrintTicket, f->mnuDeliveries,
-                f->mnuOrdersFolder }));
-        QCOMPARE(f->mnuNewOrder->text(), QStringLiteral("&New order"));
-        QCOMPARE(f->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
-        QCOMPARE(f->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
-        QCOMPARE(f->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
-        QCOMPARE(f->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
-        QCOMPARE(f->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-        QCOMPARE(f->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-        QCOMPARE(f->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-        QCOMPARE(f->mnuDeliveries->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
+            QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuPrintTicket,
+                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder }));
+        QCOMPARE(ui(f)->mnuNewOrder->text(), QStringLiteral("&New order"));
+        QCOMPARE(ui(f)->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
+        QCOMPARE(ui(f)->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
+        QCOMPARE(ui(f)->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
+        QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
+        QCOMPARE(ui(f)->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+        QCOMPARE(ui(f)->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+        QCOMPARE(ui(f)->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(ui(f)->mnuDeliveries->shortcut(), QKeySequence(QStringLiteral("Ctrl+D")));
         for (const int key : { int(Qt::Key_F10), int(Qt::Key_F) }) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
                 key == Qt::Key_F ? Qt::AltModifier : Qt::NoModifier);
-            QTRY_VERIFY(f->mnuFile->isVisible());
-            f->mnuFile->hide();
-            QTRY_VERIFY(!f->mnuFile->isVisible());
+            QTRY_VERIFY(ui(f)->mnuFile->isVisible());
+            ui(f)->mnuFile->hide();
+            QTRY_VERIFY(!ui(f)->mnuFile->isVisible());
         }
     }
 };

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 QString header(int page)
 {
@@ -117,22 +119,22 @@ private slots:
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Printed));
         // The form starts with no contact type chosen and "contact type" in the box.
         if (contactType >= 0)
-            f->cmbcontacttype->setCurrentIndex(contactType);
+            ui(f)->cmbcontacttype->setCurrentIndex(contactType);
         if (wireFilled) {
-            f->cmbPAYWire->setEditText(QStringLiteral("FTD"));
-            f->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
-            f->txtPAYFloristCity->setText(QStringLiteral("Akron"));
-            f->txtPAYFloristPH->setText(QStringLiteral("330-555-0303"));
-            f->txtPAYPersonSpoke->setText(QStringLiteral("Pat"));
-            f->txtPAYFloristNumber->setText(QStringLiteral("4471"));
+            ui(f)->cmbPAYWire->setEditText(QStringLiteral("FTD"));
+            ui(f)->txtPAYFloristName->setText(QStringLiteral("Bloom & Co"));
+            ui(f)->txtPAYFloristCity->setText(QStringLiteral("Akron"));
+            ui(f)->txtPAYFloristPH->setText(QStringLiteral("330-555-0303"));
+            ui(f)->txtPAYPersonSpoke->setText(QStringLiteral("Pat"));
+            ui(f)->txtPAYFloristNumber->setText(QStringLiteral("4471"));
         }
         for (int i = 0; i + 1 < items.size(); i += 2) {
-            f->List1->addItem(items.at(i));
-            f->List2->addItem(items.at(i + 1));
+            ui(f)->List1->addItem(items.at(i));
+            ui(f)->List2->addItem(items.at(i + 1));
         }
         if (occasion > 0)
             f->findChild<QRadioButton*>(QStringLiteral("OptCAR%1").arg(occasion))->setChecked(true);
-        f->txtCAROther->setPlainText(card);
+        ui(f)->txtCAROther->setPlainText(card);
 
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
@@ -155,11 +157,11 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Printed));
-        f->cmbcontacttype->setCurrentIndex(0);
+        ui(f)->cmbcontacttype->setCurrentIndex(0);
         forms::frmPicture* p = printsupport::openPreview(f);
         QVERIFY(p);
         p->LoadPLX->trigger();
-        f->txtSENCustomer->setText(QStringLiteral("John Doe"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("John Doe"));
         p->LoadPLX->trigger();
 
         QStringList first
@@ -167,8 +169,8 @@ private slots:
         QStringList second = first;
         second[2] = QStringLiteral("John Doe");
         QCOMPARE(p->Picture1->printedLines(), QStringList { header(1) } + first + second);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("John Doe"));
-        QCOMPARE(f->cmbcontacttype->currentIndex(), 0);
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("John Doe"));
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), 0);
     }
 
     void laterHeadersUseTheOrdersFont()

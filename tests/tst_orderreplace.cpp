@@ -29,6 +29,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 namespace {
 const QString orderName = QStringLiteral("6.25Smith.DAT");
 const QStringList replaceOrCancel { QStringLiteral("Replace"), QStringLiteral("Cancel") };
@@ -90,7 +92,7 @@ class TestOrderReplace final : public QObject
         return out;
     }
 
-    static void press(forms::frmmain* f) { QTest::mouseClick(f->cmdproccess, Qt::LeftButton); }
+    static void press(forms::frmmain* f) { QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton); }
 
     // The press of a case; false where the case cannot be pressed here. Root reads a file
     // whatever its mode, so for the file nobody may read the press runs as a user who may write in
@@ -147,7 +149,7 @@ class TestOrderReplace final : public QObject
             f = testsupport::freshOrderForm();
             if (!f || !f->openOrderFile(at))
                 return false;
-            f->txtSENAddress->setText(QStringLiteral("11 Oak Lane"));
+            ui(f)->txtSENAddress->setText(QStringLiteral("11 Oak Lane"));
             return true;
         }
         f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
@@ -169,11 +171,11 @@ class TestOrderReplace final : public QObject
                 == platform::SaveResult::Saved;
         }
         if (situation == QLatin1String("after Reset form")) {
-            f->cmdreset->click();
+            ui(f)->cmdreset->click();
             orderentry::fillOrder(f, otherSmith("6/25/2026"));
         }
         if (situation == QLatin1String("after New order")) {
-            f->mnuNewOrder->trigger();
+            ui(f)->mnuNewOrder->trigger();
             orderentry::fillOrder(f, otherSmith("6/25/2026"));
         }
         if (situation == QLatin1String("after opening another order")) {
@@ -181,7 +183,7 @@ class TestOrderReplace final : public QObject
             return writeFile(yesterday, fileOf(otherSmith("6/24/2026"))) && f->openOrderFile(yesterday);
         }
         if (situation == QLatin1String("own second press, changed"))
-            f->txtSENAddress->setText(QStringLiteral("14 Main St"));
+            ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
         return true;
     }
 
@@ -333,14 +335,14 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 2);
         QCOMPARE(folderContents(), (QMap<QString, QByteArray> { { orderName, other } }));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith J"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith J"));
         press(f);
         QCOMPARE(testsupport::choices().size(), 2);
         QCOMPARE(folderContents(),
             (QMap<QString, QByteArray> {
                 { orderName, other }, { "6.25Smith J.DAT", fileOf(f->takeSnapshot()) } }));
 
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
         testsupport::answerChoicesWith(QStringLiteral("Replace"));
         platform::setSaveStepHook(
             [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
@@ -356,7 +358,7 @@ private slots:
         QCOMPARE(testsupport::choices().size(), 4);
         QCOMPARE(orderfixtures::readFile(orderName), fileOf(f->takeSnapshot()));
 
-        f->txtSENAddress->setText(QStringLiteral("14 Main St"));
+        ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
         platform::setSaveStepHook(
             [](platform::SaveStep step) { return step == platform::SaveStep::Write ? EIO : 0; });
         press(f);

@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "orderfile/orderfile.h"
 #include "orderforms.h"
 #include "platform/core/ordersfolder.h"
@@ -13,6 +14,8 @@
 
 #include <sys/mount.h>
 #include <unistd.h>
+
+using testsupport::ui;
 
 // The orders folder: chosen with "Orders folder...", remembered for the next start, given for one
 // run, and a remembered folder that cannot be opened at start (a share not mounted yet), which no
@@ -43,10 +46,10 @@ private slots:
         forms::frmmain* form = orderfixtures::formWithOrder();
         QVERIFY(form);
         platform::setFolderSink([&](const QString&) { return shop; });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
 
         QVERIFY(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") == 0);
-        QTest::mouseClick(form->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(form)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts().size(), 1);
         QVERIFY2(testsupport::prompts().constLast().contains(QLatin1String("no longer leads to the folder")),
             qPrintable(testsupport::prompts().constLast()));
@@ -56,9 +59,9 @@ private slots:
 
         // The folder chosen on the mount, which then goes away (the folder beneath shows again).
         QVERIFY(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") == 0);
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QVERIFY(::umount2(at.constData(), MNT_DETACH) == 0);
-        QTest::mouseClick(form->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(form)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts().size(), 2);
         QVERIFY(testsupport::prompts().constLast().contains(QLatin1String("no longer leads to the folder")));
         QVERIFY(QDir(shop).isEmpty());
@@ -88,8 +91,8 @@ private slots:
             startedIn = folder;
             return shop;
         });
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
-        form->mnuOrdersFolder->trigger();
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(startedIn, m_dir.path());
         QCOMPARE(changed.count(), 1);
         QCOMPARE(form->orderFolder().name(), shop);
@@ -97,7 +100,7 @@ private slots:
         QVERIFY2(
             form->folderStatus().endsWith(QStringLiteral("/shop orders")), qPrintable(form->folderStatus()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(shop));
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QVERIFY(QFile::exists(shop + QLatin1Char('/') + todaysFile()));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -115,11 +118,11 @@ private slots:
         forms::frmmain* form = testsupport::freshOrderForm();
         QVERIFY(form);
         platform::setFolderSink([](const QString&) { return QString(); });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         const QString gone = outer(QStringLiteral("gone"));
         platform::setFolderSink([&](const QString&) { return gone; });
-        form->mnuOrdersFolder->trigger();
+        ui(form)->mnuOrdersFolder->trigger();
         QCOMPARE(form->orderFolder().name(), m_dir.path());
         QCOMPARE(platform::ordersfolder::remembered(), QByteArray());
         QCOMPARE(testsupport::prompts(),
@@ -140,7 +143,7 @@ private slots:
         forms::frmmain* form = orderfixtures::formWithOrder();
         QVERIFY(form);
         QCOMPARE(form->orderFolder().name(), thisRun);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QVERIFY(QFile::exists(thisRun + QLatin1Char('/') + todaysFile()));
         QCOMPARE(platform::ordersfolder::remembered(), QFile::encodeName(remembered));
     }
@@ -164,7 +167,7 @@ private slots:
             QStringList { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until) });
         testsupport::messages().clear();
         const QStringList before = orderfixtures::formValues(form);
-        form->cmdproccess->click();
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(),
             QStringList { QStringLiteral("The order was not saved: %1\n\n%2 The form keeps the order.")
                               .arg(problem, until) });
@@ -174,8 +177,8 @@ private slots:
         // The share is mounted.
         testsupport::messages().clear();
         QVERIFY(QDir().mkdir(share));
-        QSignalSpy changed(form, &forms::frmmain::orderFolderChanged);
-        form->cmdproccess->click();
+        QSignalSpy changed(&testsupport::session(), &OrdersSession::folderChanged);
+        ui(form)->cmdproccess->click();
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(changed.count(), 1);
         QVERIFY(form->orderFolder().isOpen());

@@ -25,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 using orderfixtures::readFile;
 
 namespace {
@@ -170,7 +172,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_share.mountedPath()));
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts(),
             QStringList {
                 QStringLiteral("The order file \"%1\" was saved in the folder \"%2\". That folder does not "
@@ -186,8 +188,8 @@ private slots:
         const QByteArray bytes = orderfile::encode(f->takeSnapshot()).bytes;
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), bytes);
 
-        f->txtSENAddress->setText(QStringLiteral("12 Elm Street"));
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        ui(f)->txtSENAddress->setText(QStringLiteral("12 Elm Street"));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::prompts().size(), 1);
         QCOMPARE(served(), QStringList { orderName });
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
@@ -200,7 +202,7 @@ private slots:
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                      .outcome,
             platform::SaveResult::Saved);
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts().size(), 1);
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), other);

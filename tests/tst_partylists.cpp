@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QtTest>
 
+using testsupport::ui;
+
 using EarlierParties::EarlierOrder;
 using EarlierParties::Party;
 
@@ -76,10 +78,10 @@ class TestPartyLists final : public QObject
     // The form's fields that a chosen entry must leave alone, as they stand.
     static QStringList untouched(forms::frmmain* f)
     {
-        return { f->txtPAYccnumber->text(), f->txtPAYexpdate->text(),
-            QString::number(f->cmbcontacttype->currentIndex()), QString::number(f->List1->count()),
-            f->txtCARCard->toPlainText(), f->txtDELDDate->text(), f->txtDELDTime->text(),
-            f->txtDELSpecial->text(), f->txtSENDate->text(), f->txtSENTime->text() };
+        return { ui(f)->txtPAYccnumber->text(), ui(f)->txtPAYexpdate->text(),
+            QString::number(ui(f)->cmbcontacttype->currentIndex()), QString::number(ui(f)->List1->count()),
+            ui(f)->txtCARCard->toPlainText(), ui(f)->txtDELDDate->text(), ui(f)->txtDELDTime->text(),
+            ui(f)->txtDELSpecial->text(), ui(f)->txtSENDate->text(), ui(f)->txtSENTime->text() };
     }
 
 private slots:
@@ -95,14 +97,14 @@ private slots:
     void senderChosenFillsTheSenderBlock()
     {
         forms::frmmain* f = m_form;
-        f->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
-        f->txtDELDDate->setText(QStringLiteral("6/26/2026"));
-        f->txtDELSpecial->setText(QStringLiteral("Leave at the back"));
+        ui(f)->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
+        ui(f)->txtDELDDate->setText(QStringLiteral("6/26/2026"));
+        ui(f)->txtDELSpecial->setText(QStringLiteral("Leave at the back"));
         const QStringList kept = untouched(f);
-        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Smi"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
         QVERIFY(!QApplication::activePopupWidget());
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Down);
         auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
         QVERIFY(popup);
         QCOMPARE(popup->model()->rowCount(), 2);
@@ -112,15 +114,15 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("John Smith"));
-        QCOMPARE(f->txtSENAddress->text(), QStringLiteral("12 Oak St"));
-        QCOMPARE(f->txtSENCity->text(), QStringLiteral("Charleston"));
-        QCOMPARE(f->txtSENState->text(), QStringLiteral("WV"));
-        QCOMPARE(f->txtSENZip->text(), QStringLiteral("25301"));
-        QCOMPARE(f->txtSENHomePH->text(), QStringLiteral("304-555-0100"));
-        QCOMPARE(f->txtSENWorkPH->text(), QStringLiteral("304-555-0900"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("John Smith"));
+        QCOMPARE(ui(f)->txtSENAddress->text(), QStringLiteral("12 Oak St"));
+        QCOMPARE(ui(f)->txtSENCity->text(), QStringLiteral("Charleston"));
+        QCOMPARE(ui(f)->txtSENState->text(), QStringLiteral("WV"));
+        QCOMPARE(ui(f)->txtSENZip->text(), QStringLiteral("25301"));
+        QCOMPARE(ui(f)->txtSENHomePH->text(), QStringLiteral("304-555-0100"));
+        QCOMPARE(ui(f)->txtSENWorkPH->text(), QStringLiteral("304-555-0900"));
         QCOMPARE(untouched(f), kept);
-        QCOMPARE(QApplication::focusWidget(), f->txtPAYccnumber);
+        QCOMPARE(QApplication::focusWidget(), ui(f)->txtPAYccnumber);
         QVERIFY(f->holdsUnwrittenChanges());
     }
 
@@ -128,16 +130,16 @@ private slots:
     void senderByPhone()
     {
         forms::frmmain* f = m_form;
-        clerk::type(f->txtSENHomePH, QStringLiteral("(304) 555-01"));
+        clerk::type(ui(f)->txtSENHomePH, QStringLiteral("(304) 555-01"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
-        clerk::type(f->txtSENWorkPH, QStringLiteral("304 555 09"));
+        clerk::type(ui(f)->txtSENWorkPH, QStringLiteral("304 555 09"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
-        clerk::type(f->txtSENHomePH, QStringLiteral("304 555 017"));
+        clerk::type(ui(f)->txtSENHomePH, QStringLiteral("304 555 017"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 1 earlier sender"));
-        QTest::keyClick(f->txtSENHomePH, Qt::Key_Down);
+        QTest::keyClick(ui(f)->txtSENHomePH, Qt::Key_Down);
         QVERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Ann Smithers"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Ann Smithers"));
     }
 
     // The list opens only on Down: typing and clicking into the next box, or Escape, keeps what
@@ -145,23 +147,23 @@ private slots:
     void nothingChosenByAccident()
     {
         forms::frmmain* f = m_form;
-        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
-        QTest::mouseClick(f->txtSENAddress, Qt::LeftButton);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smi"));
-        QVERIFY(f->txtSENAddress->text().isEmpty());
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Smi"));
+        QTest::mouseClick(ui(f)->txtSENAddress, Qt::LeftButton);
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smi"));
+        QVERIFY(ui(f)->txtSENAddress->text().isEmpty());
         QVERIFY(statusText(f).isEmpty());
 
-        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Smi"));
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Down);
         QWidget* popup = QApplication::activePopupWidget();
         QVERIFY(popup);
         QTest::keyClicks(popup, QStringLiteral("the"));
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smithe"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smithe"));
         QCOMPARE(qobject_cast<QAbstractItemView*>(popup)->model()->rowCount(), 1);
         QTest::keyClick(popup, Qt::Key_Escape);
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smithe"));
-        QVERIFY(f->txtSENAddress->text().isEmpty());
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smithe"));
+        QVERIFY(ui(f)->txtSENAddress->text().isEmpty());
     }
 
     // "Deliver to": the recipients of the sender on the form first; choosing fills the recipient
@@ -169,24 +171,24 @@ private slots:
     void recipientChosenFillsTheRecipientBlock()
     {
         forms::frmmain* f = m_form;
-        f->txtSENCustomer->setText(QStringLiteral("John Smith"));
-        f->txtDELDDate->setText(QStringLiteral("6/26/2026"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("John Smith"));
+        ui(f)->txtDELDDate->setText(QStringLiteral("6/26/2026"));
         const QStringList kept = untouched(f);
-        clerk::type(f->txtDELDevliverto, QStringLiteral("mar"));
+        clerk::type(ui(f)->txtDELDevliverto, QStringLiteral("mar"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier recipients"));
-        QTest::keyClick(f->txtDELDevliverto, Qt::Key_Down);
+        QTest::keyClick(ui(f)->txtDELDevliverto, Qt::Key_Down);
         auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
         QVERIFY(popup);
         QCOMPARE(popup->currentIndex().data().toString(),
             QStringLiteral("Mary Smith, 9 Elm St, Charleston, 304-636-1234 (6/20/2026)"));
         QTest::keyClick(popup, Qt::Key_Return);
-        QCOMPARE(f->txtDELDevliverto->text(), QStringLiteral("Mary Smith"));
-        QCOMPARE(f->txtDELAddress->text(), QStringLiteral("9 Elm St"));
-        QCOMPARE(f->txtDELHomePH->text(), QStringLiteral("304-636-1234"));
-        QCOMPARE(f->txtDELWorkPH->text(), QStringLiteral("304-555-0900"));
-        QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Blue door, ring twice"));
+        QCOMPARE(ui(f)->txtDELDevliverto->text(), QStringLiteral("Mary Smith"));
+        QCOMPARE(ui(f)->txtDELAddress->text(), QStringLiteral("9 Elm St"));
+        QCOMPARE(ui(f)->txtDELHomePH->text(), QStringLiteral("304-636-1234"));
+        QCOMPARE(ui(f)->txtDELWorkPH->text(), QStringLiteral("304-555-0900"));
+        QCOMPARE(ui(f)->txtDELDirections->text(), QStringLiteral("Blue door, ring twice"));
         QCOMPARE(untouched(f), kept);
-        QCOMPARE(QApplication::focusWidget(), f->txtDELDTime);
+        QCOMPARE(QApplication::focusWidget(), ui(f)->txtDELDTime);
     }
 
     // From the orders folder itself: an order saved while the form is open is offered at the
@@ -197,24 +199,24 @@ private slots:
         QVERIFY(folder.start());
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QTRY_VERIFY(orderindex::OrderIndex::instance().isComplete());
+        QTRY_VERIFY(testsupport::session().index().isComplete());
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::Complete));
-        f->txtSENCustomer->setText(QStringLiteral("Quentin Quill"));
-        f->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
-        clerk::click(f->cmdproccess);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Quentin Quill"));
+        ui(f)->txtPAYccnumber->setText(QStringLiteral("4111 1111 1111 1111"));
+        clerk::click(ui(f)->cmdproccess);
         QVERIFY(QFile::exists(QStringLiteral("6.25Quentin Quill.DAT")));
-        f->mnuNewOrder->trigger();
+        ui(f)->mnuNewOrder->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
-                clerk::type(f->txtSENCustomer, QStringLiteral("qui"));
+                clerk::type(ui(f)->txtSENCustomer, QStringLiteral("qui"));
                 return statusText(f) == QLatin1String("Down: 1 earlier sender");
             }(),
             5000);
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Down);
         QVERIFY(QApplication::activePopupWidget());
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Return);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Quentin Quill"));
-        QVERIFY(f->txtPAYccnumber->text().isEmpty());
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Quentin Quill"));
+        QVERIFY(ui(f)->txtPAYccnumber->text().isEmpty());
         folder.finish();
     }
 
@@ -223,11 +225,11 @@ private slots:
     {
         forms::frmmain* f = m_form;
         f->setEarlierOrders({});
-        clerk::type(f->txtSENCustomer, QStringLiteral("Smi"));
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Smi"));
         QVERIFY(statusText(f).isEmpty());
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Down);
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Down);
         QVERIFY(!QApplication::activePopupWidget());
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Smi"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smi"));
     }
 };
 

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 // The header line as the record shows it: the page number from column 72.
 QString header(int page, const QString& date = QStringLiteral("25-Jun-2026"))
@@ -161,7 +163,7 @@ private slots:
         p->PrintNewPage->trigger();
         order->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(order));
-        QTest::mouseClick(order->cmdprint, Qt::LeftButton);
+        QTest::mouseClick(ui(order)->cmdprint, Qt::LeftButton);
         QCOMPARE(frmPicture.peek(), p);
         QVERIFY(QTest::qWaitForWindowActive(p));
         QCOMPARE(p->Picture1->printedLines(), QStringList { header(2) });
@@ -217,7 +219,7 @@ private slots:
     void closingTheOrderFormLeavesThePreview()
     {
         forms::frmmain* order = testsupport::freshOrderForm();
-        order->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(order)->txtSENCustomer->setText(QStringLiteral("Smith"));
         QPointer<forms::frmmain> oldOrder = order;
         QPointer<forms::frmPicture> p = printsupport::openPreview(order);
         QVERIFY(p);
@@ -246,10 +248,10 @@ private slots:
         QVERIFY(fresh);
         QVERIFY(fresh->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(fresh));
-        QCOMPARE(fresh->txtSENCustomer->text(), QString());
+        QCOMPARE(ui(fresh)->txtSENCustomer->text(), QString());
         QCOMPARE(fresh->windowTitle(), QStringLiteral("PLX Stemledger Version " STEMLEDGER_VERSION));
-        QCOMPARE(fresh->cmbcontacttype->count(), 5);
-        QCOMPARE(fresh->txtSENDate->text(), QStringLiteral("6/25/2026"));
+        QCOMPARE(ui(fresh)->cmbcontacttype->count(), 5);
+        QCOMPARE(ui(fresh)->txtSENDate->text(), QStringLiteral("6/25/2026"));
 
         // Its closing, the last window's, ends the loop.
         QTimer::singleShot(0, fresh, [fresh] { fresh->close(); });

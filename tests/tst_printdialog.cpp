@@ -27,6 +27,8 @@
 #include <unistd.h>
 #include <utility>
 
+using testsupport::ui;
+
 class TestPrintDialog final : public QObject
 {
     Q_OBJECT
@@ -257,7 +259,7 @@ private slots:
         QFETCH(bool, folderLeft);
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
-        frmmain->txtSENCustomer->setText(customer);
+        ui(frmmain.get())->txtSENCustomer->setText(customer);
         if (folderLeft)
             QVERIFY(QDir::setCurrent(m_home.path()));
         QString proposed;

@@ -49,7 +49,7 @@ private slots:
         }
 
         platform::PrinterTarget printer(platform::printer::makePrinter());
-        auto* window = new forms::frmPicture();
+        auto* window = new forms::frmPicture(testsupport::session());
         window->setOutputTarget(&printer);
         window->PrintHeader();
         window->LoadPLX->trigger();

@@ -26,6 +26,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using testsupport::ui;
+
 namespace {
 QString header(int page)
 {
@@ -127,7 +129,7 @@ private slots:
     {
         forms::frmmain* order = testsupport::freshOrderForm();
         QVERIFY(order);
-        order->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(order)->txtSENCustomer->setText(QStringLiteral("Smith"));
         forms::frmPicture* p = printsupport::openPreview(order);
         QVERIFY(p);
         int asked = 0;
@@ -147,7 +149,7 @@ private slots:
         // On the order form, Ctrl+P is its own "Print ticket...", not the preview's.
         order->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(order));
-        QTest::keyClick(order->txtSENCustomer, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(ui(order)->txtSENCustomer, Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(asked, 2);
         QCOMPARE(docName, QStringLiteral("6.25Smith.DAT ticket"));
     }
@@ -206,7 +208,7 @@ private slots:
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
         // A house account, which paper shows as the preview does.
-        frmmain->txtPAYccnumber->setText(QStringLiteral("House 2231"));
+        ui(frmmain.get())->txtPAYccnumber->setText(QStringLiteral("House 2231"));
         p->LoadPLX->trigger();
         const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
         const int dpi = p->Picture1->logicalDpiY();
@@ -486,7 +488,7 @@ private slots:
 
         forms::frmPicture* p = previewOfOrder();
         QVERIFY(p);
-        frmmain->txtPAYccnumber->setText(typed);
+        ui(frmmain.get())->txtPAYccnumber->setText(typed);
         p->LoadPLX->trigger();
         const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
         const QString cardLine = typed + QStringLiteral("      09/27");
@@ -500,7 +502,7 @@ private slots:
         }
         QCOMPARE(paperLine.simplified(), (onPaper + QStringLiteral("      09/27")).simplified());
 
-        QTest::mouseClick(frmmain->cmdproccess, Qt::LeftButton);
+        QTest::mouseClick(ui(frmmain.get())->cmdproccess, Qt::LeftButton);
         QFile orderFile(QDir::current().absoluteFilePath(QStringLiteral("6.25Jane Smith.DAT")));
         QVERIFY(orderFile.open(QIODevice::ReadOnly));
         QStringDecoder windows1252("windows-1252");

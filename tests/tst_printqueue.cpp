@@ -21,6 +21,8 @@
 #include <atomic>
 #include <thread>
 
+using testsupport::ui;
+
 namespace {
 const QString Shop = QStringLiteral("shop");
 
@@ -369,11 +371,11 @@ private slots:
         PaintCounter painted(window);
         window->update();
         QTRY_VERIFY(painted.paints > 0);
-        QCoreApplication::postEvent(order->txtSENAddress,
+        QCoreApplication::postEvent(ui(order)->txtSENAddress,
             new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
-        QCoreApplication::postEvent(order->txtSENAddress,
+        QCoreApplication::postEvent(ui(order)->txtSENAddress,
             new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
-        QTRY_COMPARE(order->txtSENAddress->text(), QStringLiteral("12 Elm Stx"));
+        QTRY_COMPARE(ui(order)->txtSENAddress->text(), QStringLiteral("12 Elm Stx"));
         QVERIFY(testsupport::messages().isEmpty());
         QCOMPARE(platform::printer::jobsBeingHandedOver(), 1);
 

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+using testsupport::ui;
+
 namespace {
 const QString Shop = QStringLiteral("shop");
 
@@ -74,7 +76,7 @@ private slots:
         printsupport::usePdfPrinter(pdf, paper);
         forms::frmmain* order = orderOnTheForm();
         QVERIFY(order);
-        order->mnuPrintTicket->trigger();
+        ui(order)->mnuPrintTicket->trigger();
 
         QCOMPARE(testsupport::prompts(),
             QStringList { QStringLiteral("The ticket was saved as a PDF file:\n") + pdf });
@@ -129,7 +131,7 @@ private slots:
         printsupport::usePdfPrinter(pdf);
         forms::frmmain* order = orderOnTheForm(200);
         QVERIFY(order);
-        order->mnuPrintTicket->trigger();
+        ui(order)->mnuPrintTicket->trigger();
         const QStringList pages = printsupport::pdfPages(pdf);
         QVERIFY(pages.size() > 2);
         QVERIFY(pages.first().contains(QLatin1String("(continued on the next sheet)")));
@@ -158,7 +160,7 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QVERIFY(f->openOrderFile(file));
-        f->mnuPrintTicket->trigger();
+        ui(f)->mnuPrintTicket->trigger();
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.24Smith.DAT")));
     }
 
@@ -170,7 +172,7 @@ private slots:
         printsupport::usePrintDialog([](QPrinter&) { return false; });
         forms::frmmain* order = orderOnTheForm();
         QVERIFY(order);
-        order->mnuPrintTicket->trigger();
+        ui(order)->mnuPrintTicket->trigger();
         QVERIFY(testsupport::messages().isEmpty());
         QVERIFY(!QFileInfo::exists(pdf));
     }
@@ -193,7 +195,7 @@ private slots:
         forms::frmmain* order = orderOnTheForm(moreItems);
         QVERIFY(order);
         const int jobsBefore = m_server.jobs().size();
-        order->mnuPrintTicket->trigger();
+        ui(order)->mnuPrintTicket->trigger();
         QVERIFY(printsupport::waitForPrintJobs());
         QVERIFY2(
             testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));

@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QtTest>
 
+using testsupport::ui;
+
 // The program's own font: the windows draw in Liberation Sans at 10 pixels. CTest runs this once
 // as the machine is, once with a font configuration that hides Liberation Sans
 // (data/fonts-without-liberation.conf), as on a machine without the font package, and once with
@@ -40,8 +42,9 @@ private slots:
             testsupport::install();
             forms::frmmain* f = testsupport::freshOrderForm();
             QVERIFY(f);
-            for (QWidget* w : { static_cast<QWidget*>(f->lblCustomer), static_cast<QWidget*>(f->txtSENDate),
-                     static_cast<QWidget*>(f->OptCAR2), static_cast<QWidget*>(f->cmdproccess) }) {
+            for (QWidget* w :
+                { static_cast<QWidget*>(ui(f)->lblCustomer), static_cast<QWidget*>(ui(f)->txtSENDate),
+                    static_cast<QWidget*>(ui(f)->OptCAR2), static_cast<QWidget*>(ui(f)->cmdproccess) }) {
                 const QFontInfo used(w->font());
                 QCOMPARE(used.family(), expected);
                 QCOMPARE(used.pixelSize(), 10);

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+using testsupport::ui;
+
 namespace {
 const QStringList emptiedBoxes
     = { "txtSENDate", "txtSENTime", "txtSENCustomer", "txtSENAddress", "txtSENCity", "txtSENState",
@@ -55,18 +57,18 @@ class TestReset final : public QObject
         if (!f)
             return nullptr;
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
-        clerk::pick(f->cmbcontacttype, 2);
-        clerk::pick(f->cmbPAYWire, 2);
-        clerk::click(f->OptCAR9);
-        clerk::type(f->txtCAROther, QStringLiteral("Retirement"));
-        clerk::click(f->chkADDDiscount);
-        clerk::type(f->txtADDDiscount, QStringLiteral("10%"));
-        clerk::click(f->chkADDtaxfree);
-        clerk::click(f->Option2);
+        clerk::pick(ui(f)->cmbcontacttype, 2);
+        clerk::pick(ui(f)->cmbPAYWire, 2);
+        clerk::click(ui(f)->OptCAR9);
+        clerk::type(ui(f)->txtCAROther, QStringLiteral("Retirement"));
+        clerk::click(ui(f)->chkADDDiscount);
+        clerk::type(ui(f)->txtADDDiscount, QStringLiteral("10%"));
+        clerk::click(ui(f)->chkADDtaxfree);
+        clerk::click(ui(f)->Option2);
         addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
         addItem(f, QStringLiteral("Vase"), QStringLiteral("5"));
-        clerk::type(f->txtORDItem, QStringLiteral("Ribbon"));
-        clerk::type(f->txtORDPrice, QStringLiteral("1.25"));
+        clerk::type(ui(f)->txtORDItem, QStringLiteral("Ribbon"));
+        clerk::type(ui(f)->txtORDPrice, QStringLiteral("1.25"));
         return f;
     }
 
@@ -92,7 +94,7 @@ private slots:
                     wireShownAtMessage.append(w->objectName());
             }
         });
-        clerk::click(f->cmdreset);
+        clerk::click(ui(f)->cmdreset);
 
         QCOMPARE(testsupport::prompts(), QStringList { QStringLiteral("form cleared!") });
         QCOMPARE(testsupport::messages().first().style, 0);
@@ -108,39 +110,39 @@ private slots:
         forms::frmmain* f = busyForm();
         QVERIFY(f);
         testsupport::setNow(QDateTime(QDate(2026, 7, 4), QTime(9, 30, 0)));
-        clerk::click(f->cmdreset);
+        clerk::click(ui(f)->cmdreset);
 
         QCOMPARE(f->windowTitle(), QStringLiteral("Version " STEMLEDGER_VERSION));
         QCOMPARE(filled(f, emptiedBoxes),
             (QStringList {
                 "txtSENDate=7/4/2026", "txtSENTime=9:30:00 AM", "txtSENState=WV", "txtDELState=WV" }));
-        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
-        QCOMPARE(f->cmbcontacttype->currentText(), QString());
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), -1);
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QString());
         for (QWidget* w : wireFields(f))
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
-        QVERIFY(!f->txtADDDiscount->isVisible());
-        QVERIFY(!f->txtCAROther->isVisible());
-        for (QRadioButton* option : f->frmCAR->findChildren<QRadioButton*>())
+        QVERIFY(!ui(f)->txtADDDiscount->isVisible());
+        QVERIFY(!ui(f)->txtCAROther->isVisible());
+        for (QRadioButton* option : ui(f)->frmCAR->findChildren<QRadioButton*>())
             QVERIFY2(!option->isChecked(), qPrintable(option->objectName()));
 
         // What the reset leaves as it was.
-        QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Blue house"));
-        QVERIFY(f->lblCAROtherhelp->isVisible());
-        QCOMPARE(f->cmbPAYWire->currentIndex(), 2);
-        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("3"));
-        QVERIFY(f->chkADDDiscount->isChecked());
-        QVERIFY(f->chkADDtaxfree->isChecked());
-        QCOMPARE(f->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
-        QVERIFY(f->Option2->isChecked());
-        QCOMPARE(entries(f->List1), (QStringList { "Roses", "Vase" }));
-        QCOMPARE(entries(f->List2), (QStringList { "12.50", "5" }));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("17.5"));
+        QCOMPARE(ui(f)->txtDELDirections->text(), QStringLiteral("Blue house"));
+        QVERIFY(ui(f)->lblCAROtherhelp->isVisible());
+        QCOMPARE(ui(f)->cmbPAYWire->currentIndex(), 2);
+        QCOMPARE(ui(f)->cmbPAYWire->currentText(), QStringLiteral("3"));
+        QVERIFY(ui(f)->chkADDDiscount->isChecked());
+        QVERIFY(ui(f)->chkADDtaxfree->isChecked());
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QStringLiteral("NO TAX"));
+        QVERIFY(ui(f)->Option2->isChecked());
+        QCOMPARE(entries(ui(f)->List1), (QStringList { "Roses", "Vase" }));
+        QCOMPARE(entries(ui(f)->List2), (QStringList { "12.50", "5" }));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("17.5"));
         QCOMPARE(testsupport::focusName(), QStringLiteral("cmdreset"));
 
         // The subtotal goes on from where it was.
         addItem(f, QStringLiteral("Card"), QStringLiteral("2"));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QStringLiteral("19.5"));
-        QCOMPARE(entries(f->List2), (QStringList { "12.50", "5", "2" }));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("19.5"));
+        QCOMPARE(entries(ui(f)->List2), (QStringList { "12.50", "5", "2" }));
     }
 
     // Nothing of the order before comes back by Ctrl+Z after Reset (its card number least of
@@ -150,11 +152,11 @@ private slots:
     {
         forms::frmmain* f = busyForm();
         QVERIFY(f);
-        clerk::type(f->txtPAYccnumber, QStringLiteral("5500 0000 0000 0004"));
-        clerk::type(f->txtCARCard, QStringLiteral("Get well soon"));
-        clerk::type(f->txtDELDirections, QStringLiteral("Red door"));
-        clerk::type(f->cmbPAYWire, QStringLiteral("Teleflora"));
-        clerk::click(f->cmdreset);
+        clerk::type(ui(f)->txtPAYccnumber, QStringLiteral("5500 0000 0000 0004"));
+        clerk::type(ui(f)->txtCARCard, QStringLiteral("Get well soon"));
+        clerk::type(ui(f)->txtDELDirections, QStringLiteral("Red door"));
+        clerk::type(ui(f)->cmbPAYWire, QStringLiteral("Teleflora"));
+        clerk::click(ui(f)->cmdreset);
 
         QStringList withHistory;
         for (const QLineEdit* box : f->findChildren<QLineEdit*>()) {
@@ -167,19 +169,19 @@ private slots:
                 withHistory.append(box->objectName());
         }
         QCOMPARE(withHistory.join(", "), QString());
-        QTest::keyClick(f->txtPAYccnumber, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f->txtPAYccnumber->text(), QString());
-        QCOMPARE(f->txtDELDirections->text(), QStringLiteral("Red door"));
-        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("Teleflora"));
+        QTest::keyClick(ui(f)->txtPAYccnumber, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui(f)->txtPAYccnumber->text(), QString());
+        QCOMPARE(ui(f)->txtDELDirections->text(), QStringLiteral("Red door"));
+        QCOMPARE(ui(f)->cmbPAYWire->currentText(), QStringLiteral("Teleflora"));
 
-        clerk::type(f->txtSENCustomer, QStringLiteral("Jones"));
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f->txtSENCustomer->text(), QString());
-        QTest::keyClick(f->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(f->txtSENCustomer->text(), QStringLiteral("Jones"));
-        clerk::type(f->txtCARCard, QStringLiteral("Congratulations"));
-        QTest::keyClick(f->txtCARCard, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(f->txtCARCard->toPlainText(), QString());
+        clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Jones"));
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QString());
+        QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Jones"));
+        clerk::type(ui(f)->txtCARCard, QStringLiteral("Congratulations"));
+        QTest::keyClick(ui(f)->txtCARCard, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ui(f)->txtCARCard->toPlainText(), QString());
     }
 
     // On the form as it starts, Reset still empties the delivery date and time and never lets
@@ -188,17 +190,17 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        clerk::click(f->cmdreset);
-        clerk::click(f->cmdreset);
+        clerk::click(ui(f)->cmdreset);
+        clerk::click(ui(f)->cmdreset);
         QCOMPARE(testsupport::prompts(), (QStringList { "form cleared!", "form cleared!" }));
         QCOMPARE(f->windowTitle(), QStringLiteral("Version " STEMLEDGER_VERSION));
-        QCOMPARE(f->txtDELDDate->text(), QString());
-        QCOMPARE(f->txtDELDTime->text(), QString());
-        QCOMPARE(f->txtSENDate->text(), QStringLiteral("6/25/2026"));
-        QCOMPARE(f->txtSENTime->text(), QStringLiteral("2:05:09 PM"));
-        QCOMPARE(f->lblADDSubtotalresult->text(), QString());
-        QCOMPARE(f->lblADDTaxresult->text(), QString());
-        QVERIFY(!f->lblCAROtherhelp->isVisible());
+        QCOMPARE(ui(f)->txtDELDDate->text(), QString());
+        QCOMPARE(ui(f)->txtDELDTime->text(), QString());
+        QCOMPARE(ui(f)->txtSENDate->text(), QStringLiteral("6/25/2026"));
+        QCOMPARE(ui(f)->txtSENTime->text(), QStringLiteral("2:05:09 PM"));
+        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QString());
+        QCOMPARE(ui(f)->lblADDTaxresult->text(), QString());
+        QVERIFY(!ui(f)->lblCAROtherhelp->isVisible());
     }
 };
 

@@ -27,6 +27,7 @@
 #include <QtTest>
 
 using orderfixtures::readFile;
+using testsupport::ui;
 
 namespace {
 
@@ -223,7 +224,7 @@ private slots:
         // Through "Orders folder...": refused with the reason, nothing remembered.
         forms::frmmain* f = testsupport::freshOrderForm();
         platform::setFolderSink([&](const QString&) { return QString::fromUtf8(withPassword); });
-        f->mnuOrdersFolder->trigger();
+        ui(f)->mnuOrdersFolder->trigger();
         QCOMPARE(testsupport::prompts().size(), 1);
         QVERIFY(testsupport::prompts().constFirst().contains(QLatin1String("holds a password")));
         QVERIFY(!testsupport::prompts().constFirst().contains(testsupport::PrivatePassword));
@@ -237,12 +238,13 @@ private slots:
         forms::frmmain* f = orderfixtures::formWithOrder();
         QVERIFY(f);
         platform::setFolderSink([&](const QString&) { return QString::fromUtf8(m_share.url()); });
-        f->mnuOrdersFolder->trigger();
+        ui(f)->mnuOrdersFolder->trigger();
         QVERIFY(testsupport::prompts().isEmpty());
         QVERIFY2(f->folderStatus().contains(QLatin1String("smb://")), qPrintable(f->folderStatus()));
         QCOMPARE(platform::ordersfolder::remembered(), m_share.url());
-        QTest::mouseClick(f->cmdproccess, Qt::LeftButton);
-        const QString name = orderfile::fileName(testsupport::fixedNow().date(), f->txtSENCustomer->text());
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
+        const QString name
+            = orderfile::fileName(testsupport::fixedNow().date(), ui(f)->txtSENCustomer->text());
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + name),
             orderfile::encode(f->takeSnapshot()).bytes);
         QCOMPARE(QDir(m_share.servedPath()).entryList(QDir::Files | QDir::Hidden), QStringList { name });

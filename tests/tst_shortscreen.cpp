@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <QtTest>
 
+using testsupport::ui;
+
 // The order form on a screen lower than the form itself (CTest gives it 1024x601, the lowest the
 // screen guard lets through): the window, frame and title bar included, stands on the screen and
 // no taller than it; the controls keep their places and sizes and scroll inside the window, and
@@ -48,9 +50,9 @@ private slots:
         QVERIFY(area);
         QCOMPARE(area->widget()->size(), QSize(568, 705));
         QCOMPARE(area->viewport()->width(), 568);
-        QCOMPARE(f->frmDEL->parentWidget(), area->widget());
-        QCOMPARE(f->frmDEL->geometry(), QRect(1, 490, 366, 215));
-        QCOMPARE(f->cmdreset->geometry(), QRect(456, 450, 92, 25));
+        QCOMPARE(ui(f)->frmDEL->parentWidget(), area->widget());
+        QCOMPARE(ui(f)->frmDEL->geometry(), QRect(1, 490, 366, 215));
+        QCOMPARE(ui(f)->cmdreset->geometry(), QRect(456, 450, 92, 25));
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtSENDate"));
     }
 
@@ -86,11 +88,11 @@ private slots:
         QVERIFY(f);
         QVERIFY(scrollArea(f));
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn));
-        f->txtDELDTime->clear();
-        QVERIFY(!inView(f, f->txtDELDTime));
-        clerk::click(f->cmdcheckinfo);
+        ui(f)->txtDELDTime->clear();
+        QVERIFY(!inView(f, ui(f)->txtDELDTime));
+        clerk::click(ui(f)->cmdcheckinfo);
         QCOMPARE(testsupport::focusName(), QStringLiteral("txtDELDTime"));
-        QVERIFY(inView(f, f->txtDELDTime));
+        QVERIFY(inView(f, ui(f)->txtDELDTime));
     }
 };
 

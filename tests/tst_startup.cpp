@@ -17,6 +17,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
+using testsupport::ui;
+
 // The order form as Load leaves it, the window it lives in, its tab order, and the screen guard
 // that may refuse to start at all.
 class TestStartup final : public QObject
@@ -96,12 +98,12 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QStringList entries;
-        for (int i = 0; i < f->cmbcontacttype->count(); ++i)
-            entries.append(f->cmbcontacttype->itemText(i));
+        for (int i = 0; i < ui(f)->cmbcontacttype->count(); ++i)
+            entries.append(ui(f)->cmbcontacttype->itemText(i));
         QCOMPARE(entries,
             QStringList({ "Walk in", "Phone in", "Wire in", "Wire out(Walk in)", "Wire out(Phone in)" }));
-        QCOMPARE(f->cmbcontacttype->currentIndex(), -1);
-        QCOMPARE(f->cmbcontacttype->currentText(), QStringLiteral("contact type"));
+        QCOMPARE(ui(f)->cmbcontacttype->currentIndex(), -1);
+        QCOMPARE(ui(f)->cmbcontacttype->currentText(), QStringLiteral("contact type"));
     }
 
     // Typed text is the clerk's own: it chooses no entry, on Enter or on leaving the box, and is
@@ -119,7 +121,7 @@ private slots:
         QFETCH(QString, typed);
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QComboBox* box = f->cmbcontacttype;
+        QComboBox* box = ui(f)->cmbcontacttype;
         QSignalSpy activated(box, &QComboBox::activated);
         box->setFocus();
         box->lineEdit()->selectAll();
@@ -147,11 +149,11 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         QStringList entries;
-        for (int i = 0; i < f->cmbPAYWire->count(); ++i)
-            entries.append(f->cmbPAYWire->itemText(i));
+        for (int i = 0; i < ui(f)->cmbPAYWire->count(); ++i)
+            entries.append(ui(f)->cmbPAYWire->itemText(i));
         QCOMPARE(entries, QStringList({ "1", "2", "3", "4" }));
-        QCOMPARE(f->cmbPAYWire->currentIndex(), -1);
-        QCOMPARE(f->cmbPAYWire->currentText(), QStringLiteral("Wire type"));
+        QCOMPARE(ui(f)->cmbPAYWire->currentIndex(), -1);
+        QCOMPARE(ui(f)->cmbPAYWire->currentText(), QStringLiteral("Wire type"));
     }
 
     void hiddenControls_data()
@@ -180,8 +182,8 @@ private slots:
         const auto all = f->findChildren<QWidget*>();
         int checked = 0;
         for (QWidget* w : all) {
-            const bool onTheForm
-                = w->parentWidget() == f->clientArea || w->parentWidget()->parentWidget() == f->clientArea;
+            const bool onTheForm = w->parentWidget() == ui(f)->clientArea
+                || w->parentWidget()->parentWidget() == ui(f)->clientArea;
             if (!onTheForm || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
             ++checked;
@@ -194,12 +196,12 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->txtSENDate->text(), QStringLiteral("6/25/2026"));
-        QCOMPARE(f->txtSENTime->text(), QStringLiteral("2:05:09 PM"));
-        QCOMPARE(f->txtDELDDate->text(), QStringLiteral("6/25/2026"));
-        QCOMPARE(f->txtDELDTime->text(), QStringLiteral("2:05:09 PM"));
-        QCOMPARE(f->txtSENState->text(), QStringLiteral("WV"));
-        QCOMPARE(f->txtDELState->text(), QStringLiteral("WV"));
+        QCOMPARE(ui(f)->txtSENDate->text(), QStringLiteral("6/25/2026"));
+        QCOMPARE(ui(f)->txtSENTime->text(), QStringLiteral("2:05:09 PM"));
+        QCOMPARE(ui(f)->txtDELDDate->text(), QStringLiteral("6/25/2026"));
+        QCOMPARE(ui(f)->txtDELDTime->text(), QStringLiteral("2:05:09 PM"));
+        QCOMPARE(ui(f)->txtSENState->text(), QStringLiteral("WV"));
+        QCOMPARE(ui(f)->txtDELState->text(), QStringLiteral("WV"));
     }
 
     // A date or time wider than its box shows its start, as the old text box did, and not its
@@ -209,12 +211,13 @@ private slots:
         testsupport::setNow(QDateTime(QDate(2026, 12, 22), QTime(10, 24, 20)));
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        for (QLineEdit* box : { f->txtSENDate, f->txtSENTime, f->txtDELDTime, f->txtDELDDate })
+        for (QLineEdit* box :
+            { ui(f)->txtSENDate, ui(f)->txtSENTime, ui(f)->txtDELDTime, ui(f)->txtDELDDate })
             QCOMPARE(box->cursorPosition(), 0);
-        QTest::mouseClick(f->cmdreset, Qt::LeftButton);
-        QCOMPARE(f->txtSENDate->text(), QStringLiteral("12/22/2026"));
-        QCOMPARE(f->txtSENDate->cursorPosition(), 0);
-        QCOMPARE(f->txtSENTime->cursorPosition(), 0);
+        QTest::mouseClick(ui(f)->cmdreset, Qt::LeftButton);
+        QCOMPARE(ui(f)->txtSENDate->text(), QStringLiteral("12/22/2026"));
+        QCOMPARE(ui(f)->txtSENDate->cursorPosition(), 0);
+        QCOMPARE(ui(f)->txtSENTime->cursorPosition(), 0);
     }
 
     // A clock that moves on by a second at each reading, just before midnight: each of the four
@@ -229,10 +232,10 @@ private slots:
         });
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->txtSENDate->text(), QStringLiteral("6/25/2026"));
-        QCOMPARE(f->txtSENTime->text(), QStringLiteral("11:59:59 PM"));
-        QCOMPARE(f->txtDELDTime->text(), QStringLiteral("12:00:00 AM"));
-        QCOMPARE(f->txtDELDDate->text(), QStringLiteral("6/26/2026"));
+        QCOMPARE(ui(f)->txtSENDate->text(), QStringLiteral("6/25/2026"));
+        QCOMPARE(ui(f)->txtSENTime->text(), QStringLiteral("11:59:59 PM"));
+        QCOMPARE(ui(f)->txtDELDTime->text(), QStringLiteral("12:00:00 AM"));
+        QCOMPARE(ui(f)->txtDELDDate->text(), QStringLiteral("6/26/2026"));
         QCOMPARE(t, QDateTime(QDate(2026, 6, 26), QTime(0, 0, 2)));
     }
 
@@ -250,17 +253,17 @@ private slots:
             QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
         }
         QCOMPARE(boxes, 27);
-        QVERIFY(f->txtCARCard->toPlainText().isEmpty());
-        QVERIFY(f->txtCAROther->toPlainText().isEmpty());
-        QCOMPARE(f->List1->count(), 0);
-        QCOMPARE(f->List2->count(), 0);
+        QVERIFY(ui(f)->txtCARCard->toPlainText().isEmpty());
+        QVERIFY(ui(f)->txtCAROther->toPlainText().isEmpty());
+        QCOMPARE(ui(f)->List1->count(), 0);
+        QCOMPARE(ui(f)->List2->count(), 0);
         for (QRadioButton* r : f->findChildren<QRadioButton*>())
             QVERIFY2(!r->isChecked(), qPrintable(r->objectName()));
         QCOMPARE(f->findChildren<QRadioButton*>().size(), 13);
-        QCOMPARE(f->chkADDDiscount->checkState(), Qt::Unchecked);
-        QCOMPARE(f->chkADDtaxfree->checkState(), Qt::Unchecked);
-        QVERIFY(f->lblADDSubtotalresult->text().isEmpty());
-        QVERIFY(f->lblADDTaxresult->text().isEmpty());
+        QCOMPARE(ui(f)->chkADDDiscount->checkState(), Qt::Unchecked);
+        QCOMPARE(ui(f)->chkADDtaxfree->checkState(), Qt::Unchecked);
+        QVERIFY(ui(f)->lblADDSubtotalresult->text().isEmpty());
+        QVERIFY(ui(f)->lblADDTaxresult->text().isEmpty());
     }
 
     void focusStartsAtOrderDate()
@@ -273,7 +276,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtPAYexpdate->setFocus();
+        ui(f)->txtPAYexpdate->setFocus();
         QCOMPARE(tabWalk(2, Qt::Key_Tab), QStringList({ "cmbcontacttype", "txtORDItem" }));
     }
 
@@ -298,9 +301,9 @@ private slots:
             for (const QString& n : hiddenAtStart())
                 control(f, n)->show();
             // Leaving an unticked discount box hides the amount box again.
-            f->chkADDDiscount->setChecked(true);
+            ui(f)->chkADDDiscount->setChecked(true);
         }
-        f->txtSENDate->setFocus();
+        ui(f)->txtSENDate->setFocus();
         QStringList forward = order.mid(1);
         forward.append(order.first());
         QCOMPARE(tabWalk(order.size(), Qt::Key_Tab), forward);
@@ -376,8 +379,8 @@ private slots:
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
         // The client area, the menu bar above it and the status bar below it.
-        QCOMPARE(f->clientArea->size(), QSize(568, 705));
-        const QSize window(568, 705 + f->menubar->height() + f->statusbar->height());
+        QCOMPARE(ui(f)->clientArea->size(), QSize(568, 705));
+        const QSize window(568, 705 + ui(f)->menubar->height() + ui(f)->statusbar->height());
         QCOMPARE(f->size(), window);
         QCOMPARE(f->minimumSize(), window);
         QCOMPARE(f->maximumSize(), window);
@@ -394,15 +397,16 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QCOMPARE(f->clientArea->backgroundRole(), QPalette::Highlight);
-        QVERIFY(f->clientArea->autoFillBackground());
-        for (QWidget* frame : { f->frmSEN, f->frmPAY, f->frmORD, f->frmCAR, f->frmDEL }) {
+        QCOMPARE(ui(f)->clientArea->backgroundRole(), QPalette::Highlight);
+        QVERIFY(ui(f)->clientArea->autoFillBackground());
+        for (QWidget* frame : { ui(f)->frmSEN, ui(f)->frmPAY, ui(f)->frmORD, ui(f)->frmCAR, ui(f)->frmDEL }) {
             QCOMPARE(frame->backgroundRole(), QPalette::ToolTipBase);
             QVERIFY(frame->autoFillBackground());
             QCOMPARE(qobject_cast<QFrame*>(frame)->frameShape(), QFrame::NoFrame);
         }
         const QColor lightBlue(128, 128, 255);
-        for (QWidget* frame : { static_cast<QWidget*>(f->frmFilters), static_cast<QWidget*>(f->frmADD) }) {
+        for (QWidget* frame :
+            { static_cast<QWidget*>(ui(f)->frmFilters), static_cast<QWidget*>(ui(f)->frmADD) }) {
             QCOMPARE(frame->palette().color(QPalette::Window), lightBlue);
             QVERIFY(frame->autoFillBackground());
         }
@@ -410,30 +414,31 @@ private slots:
         const auto shown = [f](QWidget* w, QPoint at) {
             return w->grab().toImage().pixelColor(at * w->devicePixelRatioF());
         };
-        QCOMPARE(shown(f->clientArea, QPoint(375, 5)), f->palette().color(QPalette::Highlight));
-        QCOMPARE(shown(f->clientArea, QPoint(556, 300)), f->palette().color(QPalette::Highlight));
-        QCOMPARE(shown(f->frmSEN, QPoint(360, 5)), f->palette().color(QPalette::ToolTipBase));
-        QCOMPARE(shown(f->frmFilters, QPoint(158, 51)), lightBlue);
-        QCOMPARE(shown(f->frmADD, QPoint(158, 96)), lightBlue);
-        QCOMPARE(f->frmFilters->title(), QStringLiteral("Filters"));
-        QVERIFY(f->frmADD->title().isEmpty());
-        QCOMPARE(f->lblCAROtherhelp->backgroundRole(), QPalette::ToolTipBase);
-        QVERIFY(f->lblCAROtherhelp->autoFillBackground());
-        for (QLabel* result : { f->lblADDSubtotalresult, f->lblADDTaxresult }) {
+        QCOMPARE(shown(ui(f)->clientArea, QPoint(375, 5)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(ui(f)->clientArea, QPoint(556, 300)), f->palette().color(QPalette::Highlight));
+        QCOMPARE(shown(ui(f)->frmSEN, QPoint(360, 5)), f->palette().color(QPalette::ToolTipBase));
+        QCOMPARE(shown(ui(f)->frmFilters, QPoint(158, 51)), lightBlue);
+        QCOMPARE(shown(ui(f)->frmADD, QPoint(158, 96)), lightBlue);
+        QCOMPARE(ui(f)->frmFilters->title(), QStringLiteral("Filters"));
+        QVERIFY(ui(f)->frmADD->title().isEmpty());
+        QCOMPARE(ui(f)->lblCAROtherhelp->backgroundRole(), QPalette::ToolTipBase);
+        QVERIFY(ui(f)->lblCAROtherhelp->autoFillBackground());
+        for (QLabel* result : { ui(f)->lblADDSubtotalresult, ui(f)->lblADDTaxresult }) {
             QCOMPARE(result->backgroundRole(), QPalette::Base);
             QVERIFY(result->autoFillBackground());
             QVERIFY(result->frameShape() != QFrame::NoFrame);
         }
         int transparent = 0;
-        for (QLabel* l : f->clientArea->findChildren<QLabel*>()) {
-            if (l == f->lblCAROtherhelp || l == f->lblADDSubtotalresult || l == f->lblADDTaxresult)
+        for (QLabel* l : ui(f)->clientArea->findChildren<QLabel*>()) {
+            if (l == ui(f)->lblCAROtherhelp || l == ui(f)->lblADDSubtotalresult
+                || l == ui(f)->lblADDTaxresult)
                 continue;
             QVERIFY2(!l->autoFillBackground(), qPrintable(l->objectName()));
             ++transparent;
         }
         QCOMPARE(transparent, 36);
-        for (QLabel* l : { f->lblADDSubtotal, f->lblADDTax, f->lblADDTotal, f->lblADDRelaycharge,
-                 f->lblADDDeliverycharge })
+        for (QLabel* l : { ui(f)->lblADDSubtotal, ui(f)->lblADDTax, ui(f)->lblADDTotal,
+                 ui(f)->lblADDRelaycharge, ui(f)->lblADDDeliverycharge })
             QVERIFY2(l->alignment() & Qt::AlignRight, qPrintable(l->objectName()));
     }
 
@@ -441,41 +446,41 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        for (QPlainTextEdit* box : { f->txtCAROther, f->txtCARCard }) {
+        for (QPlainTextEdit* box : { ui(f)->txtCAROther, ui(f)->txtCARCard }) {
             QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
             QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
             QVERIFY(box->tabChangesFocus());
         }
-        f->txtCARCard->setFocus();
-        QTest::keyClicks(f->txtCARCard,
+        ui(f)->txtCARCard->setFocus();
+        QTest::keyClicks(ui(f)->txtCARCard,
             QStringLiteral(
                 "With deepest sympathy from all of us at the shop, thinking of you and your family today"));
-        QTRY_VERIFY(f->txtCARCard->document()->firstBlock().layout()->lineCount() > 1);
-        QVERIFY(!f->txtCARCard->verticalScrollBar()->isVisible());
+        QTRY_VERIFY(ui(f)->txtCARCard->document()->firstBlock().layout()->lineCount() > 1);
+        QVERIFY(!ui(f)->txtCARCard->verticalScrollBar()->isVisible());
     }
 
     void optionGroupsPerFrame()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        QTest::mouseClick(f->OptCAR3, Qt::LeftButton, {}, QPoint(6, f->OptCAR3->height() / 2));
-        QTest::mouseClick(f->Option2, Qt::LeftButton, {}, QPoint(6, f->Option2->height() / 2));
-        QVERIFY(f->OptCAR3->isChecked());
-        QVERIFY(f->Option2->isChecked());
-        QTest::mouseClick(f->OptCAR8, Qt::LeftButton, {}, QPoint(6, f->OptCAR8->height() / 2));
-        QVERIFY(f->OptCAR8->isChecked());
-        QVERIFY(!f->OptCAR3->isChecked());
-        QVERIFY(f->Option2->isChecked());
+        QTest::mouseClick(ui(f)->OptCAR3, Qt::LeftButton, {}, QPoint(6, ui(f)->OptCAR3->height() / 2));
+        QTest::mouseClick(ui(f)->Option2, Qt::LeftButton, {}, QPoint(6, ui(f)->Option2->height() / 2));
+        QVERIFY(ui(f)->OptCAR3->isChecked());
+        QVERIFY(ui(f)->Option2->isChecked());
+        QTest::mouseClick(ui(f)->OptCAR8, Qt::LeftButton, {}, QPoint(6, ui(f)->OptCAR8->height() / 2));
+        QVERIFY(ui(f)->OptCAR8->isChecked());
+        QVERIFY(!ui(f)->OptCAR3->isChecked());
+        QVERIFY(ui(f)->Option2->isChecked());
     }
 
     void controlKinds()
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        for (QListWidget* list : { f->List1, f->List2 })
+        for (QListWidget* list : { ui(f)->List1, ui(f)->List2 })
             QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
-        for (QComboBox* box : { f->cmbcontacttype, f->cmbPAYWire }) {
+        for (QComboBox* box : { ui(f)->cmbcontacttype, ui(f)->cmbPAYWire }) {
             QVERIFY(box->isEditable());
             QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
             QVERIFY(!box->completer());
@@ -558,7 +563,7 @@ private slots:
     {
         forms::frmmain* f = testsupport::freshOrderForm();
         QVERIFY(f);
-        f->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
         // The order typed is thrown away once the clerk agrees.
         int asked = 0;
         platform::setQuestionSink([&](const QString&, const QString&) { return ++asked; });
@@ -570,8 +575,8 @@ private slots:
         QVERIFY(frmmain.isEmpty());
         QVERIFY(testsupport::messages().isEmpty());
         // The reference, used again, gives a fresh order form with the start-up defaults.
-        QVERIFY(frmmain->txtSENCustomer->text().isEmpty());
-        QCOMPARE(frmmain->txtSENState->text(), QStringLiteral("WV"));
+        QVERIFY(ui(frmmain.get())->txtSENCustomer->text().isEmpty());
+        QCOMPARE(ui(frmmain.get())->txtSENState->text(), QStringLiteral("WV"));
     }
 };
 

@@ -2,6 +2,7 @@
 // its three parts shows of an order, what none of them may show, where its lines stand on the
 // sheet, and how a part too long for its third goes on on the next sheet.
 #include "modules/ticket.h"
+#include "orderfile/shopwords.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "platform/surface/printsurface.h"
@@ -325,11 +326,11 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("caption");
-        const char* captions[] = { "Sympathy", "Anniversary", "Birthday", "Holiday", "Baby boy", "Baby girl",
-            "Get well", "Congrads" };
-        for (int i = 0; i < 8; ++i)
-            QTest::newRow(captions[i])
-                << QStringLiteral("OptCAR%1").arg(i + 1) << QString::fromLatin1(captions[i]);
+        // "Other" prints the description typed for it instead (otherOccasion).
+        for (const shopwords::Occasion& o : shopwords::occasions()) {
+            if (QLatin1String(o.option) != shopwords::otherOccasion())
+                QTest::newRow(o.caption) << QString::fromLatin1(o.option) << QString::fromLatin1(o.caption);
+        }
     }
 
     void occasions()

@@ -3,3 +3,14 @@
 platform::FormRef<forms::frmmain> frmmain;
 platform::FormRef<forms::frmPicture> frmPicture;
 platform::FormRef<forms::frmDeliveries> frmDeliveries;
+
+namespace forms {
+
+void useSession(OrdersSession& session)
+{
+    ::frmmain.setMaker([&session] { return new forms::frmmain(session); });
+    ::frmPicture.setMaker([&session] { return new forms::frmPicture(session); });
+    ::frmDeliveries.setMaker([&session] { return new forms::frmDeliveries(session); });
+}
+
+} // namespace forms

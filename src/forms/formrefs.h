@@ -1,7 +1,8 @@
 // The program-wide references to the windows, named like them: frmmain is the order form,
 // frmPicture the print preview, frmDeliveries the day's orders. The windows reach each other through them
 // (the preview's "Load PLX" takes the order form's snapshot); using a reference while it is empty creates a
-// fresh window with its whole start-up. The modules never see them: they get the order as data.
+// fresh window with its whole start-up, on the orders session main() made (useSession), which the
+// windows share. The modules never see them: they get the order as data.
 #pragma once
 
 #include "forms/frmdeliveries.h"
@@ -12,3 +13,8 @@
 extern platform::FormRef<forms::frmmain> frmmain;
 extern platform::FormRef<forms::frmPicture> frmPicture;
 extern platform::FormRef<forms::frmDeliveries> frmDeliveries;
+
+namespace forms {
+// The references make their windows on this session from now on; it must outlive them.
+void useSession(OrdersSession& session);
+} // namespace forms

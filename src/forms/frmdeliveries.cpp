@@ -1,24 +1,20 @@
 #include "forms/frmdeliveries.h"
 
-#include "forms/formrefs.h"
 #include "forms/paperrun.h"
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
+#include "modules/orderprintout.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
+#include "platform/surface/printtarget.h"
 
 #include <QHeaderView>
 #include <QShortcut>
 
 namespace forms {
 namespace {
-
-orderindex::OrderIndex& index()
-{
-    return orderindex::OrderIndex::instance();
-}
 
 QString money(double value)
 {
@@ -35,8 +31,9 @@ QString totalsText(const daylist::Totals& t, const QString& what)
 
 } // namespace
 
-frmDeliveries::frmDeliveries(QWidget* parent)
+frmDeliveries::frmDeliveries(OrdersSession& session, QWidget* parent)
     : QWidget(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,7 +62,7 @@ frmDeliveries::frmDeliveries(QWidget* parent)
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), &frmDeliveries::cmdPreviousDay_Click);
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
-    shortcut(QKeySequence(Qt::Key_F5), [] { index().refresh(); });
+    shortcut(QKeySequence(Qt::Key_F5), [this] { index().refresh(); });
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
 }
@@ -101,26 +98,11 @@ bool frmDeliveries::event(QEvent* event)
     return QWidget::event(event);
 }
 
-daylist::Captions frmDeliveries::captions() const
-{
-    daylist::Captions c;
-    if (forms::frmmain* order = ::frmmain.peek()) {
-        for (int i = 0; i < order->cmbcontacttype->count(); ++i)
-            c.contactTypes.append(order->cmbcontacttype->itemText(i));
-        for (int i = 1; i <= 9; ++i) {
-            const QString name = QStringLiteral("OptCAR%1").arg(i);
-            if (const auto* option = order->findChild<QRadioButton*>(name))
-                c.occasions.insert(name, option->text());
-        }
-    }
-    return c;
-}
-
 void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date(), captions());
+    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()
@@ -207,24 +189,22 @@ void frmDeliveries::cmdShowProblems_Click()
 
 void frmDeliveries::cmdPrint_Click()
 {
-    forms::frmmain* order = ::frmmain.get();
-    forms::frmPicture* paper = ::frmPicture.get();
-    if (!order || !paper)
-        return;
-    paper->PrintOnPaper(dayPrintout(m_day, platform::clock::locale()), order->orderFolder());
+    // Every sheet carries the preview's page header, its pages counted from 1.
+    qint16 page = 0;
+    printOnPaper(dayPrintout(m_day, platform::clock::locale()), m_session.folder(), this,
+        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
 // shows. An order whose file can no longer be read is left out, and the clerk is told which.
 void frmDeliveries::cmdPrintTickets_Click()
 {
-    forms::frmmain* form = ::frmmain.get();
-    if (!form || m_day.rows.isEmpty())
+    if (m_day.rows.isEmpty())
         return;
     QList<NamedOrder> orders;
     QStringList leftOut;
     for (const daylist::Row& row : std::as_const(m_day.rows)) {
-        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(form->orderFolder(), row.order.file.name);
+        const Sfile::ReadResult read = Sfile::ReadOrderFileAt(m_session.folder(), row.order.file.name);
         if (read.opened)
             orders.append({ read.opened->order, read.opened->file.name() });
         else
@@ -236,7 +216,7 @@ void frmDeliveries::cmdPrintTickets_Click()
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
                          on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
-            form->orderFolder(), this);
+            m_session.folder(), this);
     if (!leftOut.isEmpty())
         platform::MsgBox(
             QStringLiteral("These orders' files could no longer be read, and their tickets were not "
@@ -247,15 +227,8 @@ void frmDeliveries::cmdPrintTickets_Click()
 
 void frmDeliveries::tblOrders_Activated(int row)
 {
-    if (row < 0 || row >= m_day.rows.size())
-        return;
-    forms::frmmain* order = ::frmmain.get();
-    if (!order)
-        return;
-    if (order->openListedOrder(m_day.rows.at(row).order.file.name)) {
-        order->raise();
-        order->activateWindow();
-    }
+    if (row >= 0 && row < m_day.rows.size())
+        emit orderChosen(m_day.rows.at(row).order.file.name);
 }
 
 } // namespace forms

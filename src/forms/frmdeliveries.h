@@ -1,13 +1,15 @@
-// The Deliveries window: the orders of one day from the order index (modules/orderindex.h), the
-// orders delivered on that day or taken on it, as modules/daylist.h lists them, with their count
-// and totals, the files that could not be read, and the route sheet or the day's orders printed
-// through the preview's paper run, or the tickets of the listed orders (modules/ticket.h). One window, not
-// modal; the order form opens a listed order (frmmain::openListedOrder). It reads the index whenever it
-// changes; on a share, where the index gets no change notices, it asks for a new look when it is brought
-// forward and on F5.
+// The Deliveries window: the orders of one day from the orders session's index
+// (modules/orderssession.h), the orders delivered on that day or taken on it, as modules/daylist.h
+// lists them, with their count and totals, the files that could not be read, and the route sheet
+// or the day's orders printed through the paper run with the preview's page header, or the
+// tickets of the listed orders (modules/ticket.h). One window, not modal; an order chosen in it
+// (orderChosen) is opened by the order form. It reads the index whenever it changes; on a share,
+// where the index gets no change notices, it asks for a new look when it is brought forward and
+// on F5.
 #pragma once
 
 #include "modules/daylist.h"
+#include "modules/orderssession.h"
 #include "ui_frmdeliveries.h"
 
 #include <QWidget>
@@ -20,7 +22,7 @@ class frmDeliveries final : public QWidget, public Ui::frmDeliveries
     Q_DISABLE_COPY_MOVE(frmDeliveries)
 
 public:
-    explicit frmDeliveries(QWidget* parent = nullptr);
+    explicit frmDeliveries(OrdersSession& session, QWidget* parent = nullptr);
     ~frmDeliveries() override;
 
     void Initialize();
@@ -40,13 +42,18 @@ public:
     // Lists the day again from the index.
     void showDay();
 
+signals:
+    // The clerk chose a listed order to open, by its file's name in the orders folder.
+    void orderChosen(const QByteArray& name);
+
 protected:
     bool event(QEvent* event) override;
 
 private:
-    daylist::Captions captions() const;
+    orderindex::OrderIndex& index() { return m_session.index(); }
     void showProgress();
 
+    OrdersSession& m_session;
     daylist::Day m_day;
 };
 

@@ -6,10 +6,10 @@
 #include "modules/screenres.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
-#include "platform/core/ordersfolder.h"
 #include "platform/core/share.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
@@ -27,8 +27,9 @@
 
 namespace forms {
 
-frmmain::frmmain(QWidget* parent)
+frmmain::frmmain(OrdersSession& session, QWidget* parent)
     : QMainWindow(parent)
+    , m_session(session)
 {
     // The window itself is made before its controls: while the window system answers, the font
     // list the controls need is still being read (platform::EarlyStart).
@@ -47,9 +48,13 @@ frmmain::frmmain(QWidget* parent)
     platform::makeListBox(List2);
     platform::scrollTogether(List1, List2);
     platform::keepSingleLine(this);
-    // The designed entries of the wire type list leave the first one chosen; Load fills and
-    // clears the contact type list itself.
-    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    // The shop's words name the occasions and the wire types, as the form's design shows them;
+    // Load fills and clears the contact type list itself.
+    for (const shopwords::Occasion& occasion : shopwords::occasions())
+        findChild<QRadioButton*>(QLatin1String(occasion.option))->setText(QLatin1String(occasion.caption));
+    cmbPAYWire->clear();
+    cmbPAYWire->addItems(shopwords::wireTypes());
+    platform::setComboNoEntry(cmbPAYWire, shopwords::wireTypePlaceholder());
 
     connect(cmdproccess, &QPushButton::clicked, this, &frmmain::cmdproccess_Click);
     setUpFieldBehaviour();
@@ -130,32 +135,26 @@ void frmmain::Load()
         return;
 
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
-    m_orderFolder = platform::ordersfolder::atStart();
     showFolderStatus();
-    connect(this, &frmmain::orderFolderChanged, this, &frmmain::showFolderStatus);
+    connect(&m_session, &OrdersSession::folderChanged, this, &frmmain::showFolderStatus);
     // Named once the form shows, which the message box would otherwise hold back; a share that
     // wants a login asks for it then.
-    if (!m_orderFolder.isOpen())
+    if (!orderFolder().isOpen())
         QTimer::singleShot(0, this, [this] {
-            if (m_orderFolder.isShare() && platform::share::isLoginRefused(m_orderFolder.error())) {
-                const platform::OpenedFolder opened = platform::openFolderAsking(this, m_orderFolder.path());
+            if (orderFolder().isShare() && platform::share::isLoginRefused(orderFolder().error())) {
+                const platform::OpenedFolder opened = platform::openFolderAsking(this, orderFolder().path());
                 if (!opened.note.isEmpty())
                     showStatusNote(opened.note);
                 if (opened.folder.isOpen()) {
-                    setOrderFolder(opened.folder);
+                    m_session.setFolder(opened.folder);
                     return;
                 }
-                m_orderFolder = opened.folder;
             }
-            tell(Sfile::OrdersFolderUnavailable(m_orderFolder, false));
+            tell(Sfile::OrdersFolderUnavailable(orderFolder(), false));
         });
 
-    cmbcontacttype->insertItem(0, QStringLiteral("Walk in"));
-    cmbcontacttype->insertItem(1, QStringLiteral("Phone in"));
-    cmbcontacttype->insertItem(2, QStringLiteral("Wire in"));
-    cmbcontacttype->insertItem(3, QStringLiteral("Wire out(Walk in)"));
-    cmbcontacttype->insertItem(4, QStringLiteral("Wire out(Phone in)"));
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
+    cmbcontacttype->addItems(shopwords::contactTypes());
+    platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -169,8 +168,8 @@ void frmmain::putStartValues()
 {
     platform::setBoxText(txtSENDate, platform::clock::dateNow());
     platform::setBoxText(txtSENTime, platform::clock::timeNow());
-    txtSENState->setText(QStringLiteral("WV"));
-    txtDELState->setText(QStringLiteral("WV"));
+    txtSENState->setText(shopwords::defaultState());
+    txtDELState->setText(shopwords::defaultState());
     platform::setBoxText(txtDELDTime, platform::clock::timeNow());
     platform::setBoxText(txtDELDDate, platform::clock::dateNow());
 }
@@ -226,9 +225,9 @@ QString frmmain::folderStatus() const
 
 void frmmain::showFolderStatus()
 {
-    const QString folder = QDir::toNativeSeparators(m_orderFolder.name());
+    const QString folder = QDir::toNativeSeparators(orderFolder().name());
     m_folderStatus->setToolTip(folder);
-    if (m_orderFolder.isMounted()) {
+    if (orderFolder().isMounted()) {
         // A mount does not carry the server's create-if-free and locks through: two counters
         // saving there at once can lose an order.
         m_folderStatus->setToolTip(folder
@@ -251,11 +250,12 @@ void frmmain::showStatusNote(const QString& text)
     m_saveStatus->setText(text);
 }
 
-void frmmain::showSaveStatus(const QString& fileName, bool saved)
+void frmmain::showSaveStatus(const Sfile::WriteResult& save)
 {
+    const QString& fileName = save.fileName;
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
-    if (saved)
+    if (save.written)
         m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
     else if (fileName.isEmpty())
         m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
@@ -270,21 +270,14 @@ void frmmain::cmdproccess_Click()
             == 0;
     };
     const OrderSnapshot order = takeSnapshot();
-    // The name the writer gives the file (the day of the press, the customer).
-    const QString fileName = orderfile::forbiddenNameCharacter(order.txtSENCustomer)
-        ? QString()
-        : orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
-    if (!orderFolderOpens()) {
-        showSaveStatus(fileName, false);
+    if (!orderFolderStands()) {
+        showSaveStatus(Sfile::WriteResult());
         return;
     }
-    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, m_orderFolder, m_ownFile, mayReplace);
+    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, mayReplace);
     // A folder that does not keep files owner-only is named once while the program runs.
-    static bool toldOfSharedFolder = false;
-    if (result.sharedFolder && !toldOfSharedFolder) {
-        toldOfSharedFolder = true;
+    if (result.sharedFolder && m_session.firstTime(OrdersSession::Once::SharedFolder))
         tell(*result.sharedFolder);
-    }
     if (result.notice)
         tell(*result.notice);
     if (result.written) {
@@ -293,10 +286,10 @@ void frmmain::cmdproccess_Click()
         m_writtenOrder = result.written->bytes();
         // The next order's lookup offers this one's sender and recipient, without waiting for the
         // folder's change notice (which a share never sends).
-        if (m_indexing)
-            orderindex::OrderIndex::instance().refresh();
+        if (m_session.isIndexing())
+            m_session.index().refresh();
     }
-    showSaveStatus(fileName, result.written.has_value());
+    showSaveStatus(result);
 }
 
 // The order index is read once the form is on the screen, so that the clerk does not wait for it.
@@ -305,11 +298,7 @@ bool frmmain::event(QEvent* event)
     if (event->type() == QEvent::Paint && !m_indexing) {
         m_indexing = true;
         // Queued: the paint of the controls and the flush to the screen come first.
-        QTimer::singleShot(0, this, [this] {
-            orderindex::OrderIndex::instance().setFolder(m_orderFolder);
-            connect(this, &frmmain::orderFolderChanged, this,
-                [this] { orderindex::OrderIndex::instance().setFolder(m_orderFolder); });
-        });
+        QTimer::singleShot(0, this, [this] { m_session.startIndex(); });
     }
     return QMainWindow::event(event);
 }
@@ -322,8 +311,13 @@ void frmmain::cmdprint_Click()
 // One Deliveries window: a second press brings it forward.
 void frmmain::mnuDeliveries_Click()
 {
-    if (forms::frmDeliveries* deliveries = ::frmDeliveries.get())
-        deliveries->Show();
+    const bool opening = ::frmDeliveries.isEmpty();
+    forms::frmDeliveries* deliveries = ::frmDeliveries.get();
+    if (!deliveries)
+        return;
+    if (opening)
+        connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
+    deliveries->Show();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

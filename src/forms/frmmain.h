@@ -11,12 +11,12 @@
 // through the paper run. It remembers which file is the order's own (the one it last wrote or
 // opened), so that "Proccess order" replaces that one silently and asks before replacing any
 // other. Its status bar, below the client area, names the orders folder and what became of the
-// last save. Once it has first been painted it hands its orders folder to the order index
-// (modules/orderindex.h), which the Deliveries window reads, and hands it again whenever another
-// folder is chosen.
+// last save. The orders folder and its index are the orders session's (modules/orderssession.h),
+// which the Deliveries window shares; once the form has first been painted it starts the index.
 #pragma once
 
 #include "modules/earlierparties.h"
+#include "modules/orderssession.h"
 #include "modules/sfile.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
@@ -35,16 +35,35 @@ struct Field;
 class QSessionManager;
 
 namespace forms {
-
+class frmmain;
 class PartyList;
+} // namespace forms
 
-class frmmain final : public QMainWindow, public Ui::frmmain
+namespace MOD1 {
+void HideOtherDescription(forms::frmmain& form);
+void ShowOtherDescription(forms::frmmain& form);
+} // namespace MOD1
+
+namespace testsupport {
+Ui::frmmain* ui(forms::frmmain* form);
+}
+
+namespace forms {
+
+// Its controls are its own: the other windows reach the form through its functions and the
+// orders session, the card-occasion procedures (MOD1) act on it as its own code does, and the
+// tests drive the controls by name as the clerk does (testsupport::ui).
+class frmmain final : public QMainWindow, private Ui::frmmain
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(frmmain)
 
+    friend void MOD1::HideOtherDescription(frmmain& form);
+    friend void MOD1::ShowOtherDescription(frmmain& form);
+    friend Ui::frmmain* testsupport::ui(frmmain* form);
+
 public:
-    explicit frmmain(QWidget* parent = nullptr);
+    explicit frmmain(OrdersSession& session, QWidget* parent = nullptr);
     ~frmmain() override;
 
     void Initialize();
@@ -52,11 +71,8 @@ public:
     void Unload();
     // Shows the form modeless and centred on the screen.
     void Show();
-    // The folder the order files go to (platform::ordersfolder: this run's, the remembered one or
-    // the current folder), held open, so that it is reached whatever bytes name it and followed
-    // when it is renamed. A remembered folder that could not be opened is held unopened, by its
-    // name, and tried again at each save.
-    const platform::Folder& orderFolder() const { return m_orderFolder; }
+    // The folder the order files go to: the session's.
+    const platform::Folder& orderFolder() const { return m_session.folder(); }
     // The order as it stands on the form.
     OrderSnapshot takeSnapshot() const;
     // Puts an order on a form as a fresh start leaves it, as the clerk would have keyed it.
@@ -86,11 +102,6 @@ public:
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
 
-signals:
-    // The orders folder is another one, or the one that could not be opened opened at last.
-    void orderFolderChanged();
-
-public:
     // Handlers of the controls' events.
     void cmdprint_Click();
     void cmdproccess_Click();
@@ -136,18 +147,19 @@ private:
     void rememberWrittenOrder();
     bool openOrder(const Sfile::ReadResult& read);
     bool holdsAnOrder() const;
-    void setOrderFolder(const platform::Folder& folder);
-    // False, and the clerk told why, when the orders folder cannot be opened even now.
-    bool orderFolderOpens();
+    // An order the Deliveries window lists, chosen there.
+    void openChosenOrder(const QByteArray& name);
     void setUpStatusBar();
     // Names the orders folder in the status bar.
     void showFolderStatus();
-    // What became of a press of "Proccess order" for the file fileName (empty when the customer
-    // gives the order no file name).
-    void showSaveStatus(const QString& fileName, bool saved);
+    // What became of a press of "Proccess order".
+    void showSaveStatus(const Sfile::WriteResult& save);
     // A note that went well, or needs no box, in the status bar's message place.
     void showStatusNote(const QString& text);
     void openOrderOnShare();
+    // Whether the orders folder may take a save: its path still leads to it (told when not); one
+    // that could not be opened is tried again (and a share's login asked for).
+    bool orderFolderStands();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();
@@ -185,8 +197,9 @@ private:
     void fillSender(const EarlierParties::Party& sender);
     void fillRecipient(const EarlierParties::Party& recipient);
 
+    OrdersSession& m_session;
     bool m_centred = false;
-    // Whether the order index has been handed the orders folder (after the first paint).
+    // Whether the session's index has been asked to start (after the first paint).
     bool m_indexing = false;
     EarlierParties::Lookup m_earlierParties;
     // Counts the lookups asked for, so that only the newest one prepared takes the place.
@@ -206,7 +219,6 @@ private:
     Sfile::OwnFile m_ownFile;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
-    platform::Folder m_orderFolder;
     QLabel* m_saveStatus = nullptr;
     QLabel* m_folderStatus = nullptr;
     // The running sum of the prices added to the item list; only "add to list" changes it.

@@ -32,8 +32,7 @@ void frmmain::setUpEarlierParties()
     connect(m_recipientByName, &PartyList::chosen, this, &frmmain::fillRecipient);
     for (QLineEdit* box : { txtSENCustomer, txtSENHomePH, txtSENWorkPH, txtDELDevliverto })
         connect(box, &QLineEdit::textEdited, this, [this, box] { offerEarlierParties(box); });
-    connect(&orderindex::OrderIndex::instance(), &orderindex::OrderIndex::changed, this,
-        &frmmain::prepareEarlierParties);
+    connect(&m_session.index(), &orderindex::OrderIndex::changed, this, &frmmain::prepareEarlierParties);
 }
 
 void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders)
@@ -47,7 +46,7 @@ void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders
 // one before serves.
 void frmmain::prepareEarlierParties()
 {
-    const QList<orderindex::Entry> entries = orderindex::OrderIndex::instance().entries();
+    const QList<orderindex::Entry> entries = m_session.index().entries();
     const int generation = ++m_earlierGeneration;
     const QPointer<frmmain> form(this);
     QThreadPool::globalInstance()->start([form, entries, generation] {

@@ -6,6 +6,7 @@
 #include "forms/mod1.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfields.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
@@ -152,10 +153,7 @@ void frmmain::setWireFieldsVisible(bool visible)
 
 void frmmain::cmbcontacttype_Click()
 {
-    if (cmbcontacttype->currentIndex() >= 2)
-        setWireFieldsVisible(true);
-    if (cmbcontacttype->currentIndex() < 2)
-        setWireFieldsVisible(false);
+    setWireFieldsVisible(shopwords::isWireOrder(cmbcontacttype->currentIndex()));
 }
 
 void frmmain::OptCAR1_Click()
@@ -326,9 +324,9 @@ void frmmain::cmdreset_Click()
     setWireFieldsVisible(false);
     platform::setBoxText(txtSENDate, platform::clock::dateNow());
     platform::setBoxText(txtSENTime, platform::clock::timeNow());
-    txtSENState->setText(QStringLiteral("WV"));
+    txtSENState->setText(shopwords::defaultState());
     txtCAROther->hide();
-    txtDELState->setText(QStringLiteral("WV"));
+    txtDELState->setText(shopwords::defaultState());
     for (QRadioButton* option : occasionOptions())
         platform::clearOption(option);
     // The boxes Reset leaves as they are start the next order without the last one's edits.

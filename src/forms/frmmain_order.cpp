@@ -9,6 +9,7 @@
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/orderfile.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -69,8 +70,8 @@ void frmmain::clearOrder()
     }
     txtORDItem->setText(QString());
     txtORDPrice->setText(QString());
-    platform::setComboNoEntry(cmbcontacttype, QStringLiteral("contact type"));
-    platform::setComboNoEntry(cmbPAYWire, QStringLiteral("Wire type"));
+    platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
+    platform::setComboNoEntry(cmbPAYWire, shopwords::wireTypePlaceholder());
     for (QCheckBox* box : { chkADDDiscount, chkADDtaxfree })
         box->setChecked(false);
     for (QRadioButton* option : occasionOptions())
@@ -106,12 +107,12 @@ void frmmain::mnuOpenOrder_Click()
 {
     if (!mayDiscardOrder())
         return;
-    if (m_orderFolder.isShare()) {
+    if (orderFolder().isShare()) {
         openOrderOnShare();
         return;
     }
     const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
-        m_orderFolder.dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
+        orderFolder().dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
         openOrderFile(path);
 }
@@ -121,14 +122,14 @@ void frmmain::mnuPrintTicket_Click()
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
     printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), m_orderFolder, this);
+        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
 }
 
 // Qt's file dialog reaches local folders only: a share's orders are listed from the order index,
 // newest first by the order's date as the index read it, each by its file's name.
 void frmmain::openOrderOnShare()
 {
-    QList<orderindex::Entry> entries = orderindex::OrderIndex::instance().entries();
+    QList<orderindex::Entry> entries = m_session.index().entries();
     std::sort(entries.begin(), entries.end(), [](const orderindex::Entry& a, const orderindex::Entry& b) {
         return a.fileName.localeAwareCompare(b.fileName) < 0;
     });
@@ -136,21 +137,21 @@ void frmmain::openOrderOnShare()
     for (const orderindex::Entry& e : std::as_const(entries))
         names.append(e.fileName);
     const int chosen = platform::chooseFromList(this, QStringLiteral("Open order"),
-        QStringLiteral("&Orders in the folder \"%1\":").arg(m_orderFolder.name()), names);
+        QStringLiteral("&Orders in the folder \"%1\":").arg(orderFolder().name()), names);
     if (chosen >= 0 && chosen < entries.size())
-        openOrder(Sfile::ReadOrderFileAt(m_orderFolder, entries.at(chosen).file.name, holdsAnOrder()));
+        openOrder(Sfile::ReadOrderFileAt(orderFolder(), entries.at(chosen).file.name, holdsAnOrder()));
 }
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    return openOrder(Sfile::ReadOrderFile(path, m_orderFolder.shownPath(path), holdsAnOrder()));
+    return openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder()));
 }
 
 bool frmmain::openListedOrder(const QByteArray& name)
 {
     if (!mayDiscardOrder())
         return false;
-    return openOrder(Sfile::ReadOrderFileAt(m_orderFolder, name, holdsAnOrder()));
+    return openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder()));
 }
 
 // An order written or opened, or changed since the start or "New order".
@@ -173,51 +174,52 @@ bool frmmain::openOrder(const Sfile::ReadResult& read)
     return true;
 }
 
-void frmmain::setOrderFolder(const platform::Folder& folder)
+void frmmain::openChosenOrder(const QByteArray& name)
 {
-    m_orderFolder = folder;
-    emit orderFolderChanged();
+    if (openListedOrder(name)) {
+        raise();
+        activateWindow();
+    }
 }
 
-bool frmmain::orderFolderOpens()
+bool frmmain::orderFolderStands()
 {
+    const platform::Folder& folder = orderFolder();
     // A share mounted over the folder since it was chosen, or the mount it was on gone: nothing
     // is saved into a folder the clerk no longer sees at its path. A mount that lost its
     // connection and answers again at the same path is opened again.
-    switch (m_orderFolder.standing()) {
+    switch (folder.standing()) {
     case platform::Folder::Standing::Same:
         break;
     case platform::Folder::Standing::Gone: {
-        const platform::Folder again = platform::Folder::open(m_orderFolder.path());
-        if (again.isOpen() && again.isMounted() == m_orderFolder.isMounted()) {
-            setOrderFolder(again);
+        const platform::Folder again = platform::Folder::open(folder.path());
+        if (again.isOpen() && again.isMounted() == folder.isMounted()) {
+            m_session.setFolder(again);
             return true;
         }
-        tell(Sfile::OrdersFolderNotThere(m_orderFolder, false));
+        tell(Sfile::OrdersFolderNotThere(folder, false));
         return false;
     }
     case platform::Folder::Standing::Covered:
-        tell(Sfile::OrdersFolderNotThere(m_orderFolder, true));
+        tell(Sfile::OrdersFolderNotThere(folder, true));
         return false;
     }
-    if (m_orderFolder.isOpen())
+    // A folder that could not be opened is tried again at each save; a share that refuses the
+    // ticket and the guest account asks for the login.
+    if (m_session.reopenFolder() || !folder.isShare() || !platform::share::isLoginRefused(folder.error()))
         return true;
-    const platform::OpenedFolder opened = platform::openFolderAsking(this, m_orderFolder.path());
-    const platform::Folder& again = opened.folder;
+    const platform::OpenedFolder opened = platform::openFolderAsking(this, folder.path());
     if (!opened.note.isEmpty())
         showStatusNote(opened.note);
-    if (!again.isOpen()) {
-        tell(Sfile::OrdersFolderUnavailable(again, true));
-        return false;
-    }
-    setOrderFolder(again);
+    if (opened.folder.isOpen())
+        m_session.setFolder(opened.folder);
     return true;
 }
 
 void frmmain::mnuOrdersFolder_Click()
 {
     const QString chosen = platform::chooseFolder(this, QStringLiteral("Orders folder"),
-        m_orderFolder.isShare() ? m_orderFolder.name() : m_orderFolder.dialogPath());
+        orderFolder().isShare() ? orderFolder().name() : orderFolder().dialogPath());
     if (chosen.isEmpty())
         return;
     if (platform::share::isAddress(chosen.toUtf8())) {
@@ -225,12 +227,12 @@ void frmmain::mnuOrdersFolder_Click()
         if (!opened.note.isEmpty())
             showStatusNote(opened.note);
         if (!opened.folder.isOpen()) {
-            tell(Sfile::ChosenFolderUnavailable(opened.folder, m_orderFolder));
+            tell(Sfile::ChosenFolderUnavailable(opened.folder, orderFolder()));
             return;
         }
         // The address alone is remembered: a login lives in memory, or in the keyring.
         platform::ordersfolder::remember(opened.folder.shareUrl());
-        setOrderFolder(opened.folder);
+        m_session.setFolder(opened.folder);
         return;
     }
     // The folder's own path, also when the dialog reached it through the held descriptor
@@ -242,11 +244,11 @@ void frmmain::mnuOrdersFolder_Click()
     }
     const platform::Folder folder = platform::Folder::open(path);
     if (!folder.isOpen()) {
-        tell(Sfile::ChosenFolderUnavailable(folder, m_orderFolder));
+        tell(Sfile::ChosenFolderUnavailable(folder, orderFolder()));
         return;
     }
     platform::ordersfolder::remember(path);
-    setOrderFolder(folder);
+    m_session.setFolder(folder);
 }
 
 } // namespace forms

@@ -4,6 +4,7 @@
 
 #include "forms/mod1.h"
 #include "orderfile/orderfields.h"
+#include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
@@ -133,7 +134,7 @@ void frmmain::putOrder(const OrderSnapshot& o)
     // What the clerk's keying would have left: the wire fields for a wire order, the "Other"
     // description with its option, the discount amount while the box is ticked, a tax note
     // centred as its handlers set it.
-    setWireFieldsVisible(cmbcontacttype->currentIndex() >= 2);
+    setWireFieldsVisible(shopwords::isWireOrder(cmbcontacttype->currentIndex()));
     if (OptCAR9->isChecked())
         MOD1::ShowOtherDescription(*this);
     txtADDDiscount->setVisible(platform::checkValue(chkADDDiscount) != 0);

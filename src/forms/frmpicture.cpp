@@ -21,8 +21,9 @@ namespace {
 constexpr QSize ClientSize(425, 682);
 } // namespace
 
-frmPicture::frmPicture(QWidget* parent)
+frmPicture::frmPicture(OrdersSession& session, QWidget* parent)
     : QMainWindow(parent)
+    , m_session(session)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -111,13 +112,7 @@ void frmPicture::PrintNewPage_click()
 
 void frmPicture::PrintHeader()
 {
-    // The count stops at the largest page number it can hold rather than wrap round.
-    if (PageNumber < std::numeric_limits<qint16>::max())
-        ++PageNumber;
-    OutputTarget->print(
-        { QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
-        platform::LineEnd::Open);
-    OutputTarget->print({ platform::column(72), QStringLiteral("Page ") + QString::number(PageNumber) });
+    printPageHeader(*OutputTarget, PageNumber);
 }
 
 void frmPicture::PrintEndDoc()
@@ -161,8 +156,7 @@ void frmPicture::Print_Click()
 void frmPicture::PrintOrder_Click()
 {
     if (forms::frmmain* order = ::frmmain.get())
-        PrintOnPaper(
-            orderPrintout(order->takeSnapshot(), platform::clock::now().date()), order->orderFolder());
+        PrintOnPaper(orderPrintout(order->takeSnapshot(), platform::clock::now().date()), m_session.folder());
 }
 
 void frmPicture::PrintOnPaper(const Printout& printout, const platform::Folder& folder)

@@ -8,6 +8,7 @@
 // shows the order form.
 #pragma once
 
+#include "modules/orderssession.h"
 #include "modules/printout.h"
 #include "platform/core/folder.h"
 #include "ui_frmpicture.h"
@@ -26,7 +27,8 @@ class frmPicture final : public QMainWindow, public Ui::frmPicture
     Q_DISABLE_COPY_MOVE(frmPicture)
 
 public:
-    explicit frmPicture(QWidget* parent = nullptr);
+    // The orders session's folder is where a PDF is proposed.
+    explicit frmPicture(OrdersSession& session, QWidget* parent = nullptr);
     ~frmPicture() override;
 
     void Initialize();
@@ -59,6 +61,7 @@ private:
     void VScroll1_Change();
     void HScroll1_Change();
 
+    OrdersSession& m_session;
     // Where the window's printing goes: Picture1, or the printer while "Print..." runs.
     platform::PrintTarget* OutputTarget = nullptr;
     // The number of the page being printed, in the header; each opening starts again at 1.

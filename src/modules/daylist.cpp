@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 
+#include "orderfile/shopwords.h"
 #include "platform/core/numbers.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ bool isNumberText(const QString& text)
 
 namespace {
 
-Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
+Row rowOf(const orderindex::Entry& e, Choice choice)
 {
     Row row;
     row.order = e;
@@ -40,9 +41,8 @@ Row rowOf(const orderindex::Entry& e, Choice choice, const Captions& captions)
     row.items = e.firstItem;
     if (e.itemCount > 1)
         row.items += QStringLiteral(" +%1 more").arg(e.itemCount - 1);
-    row.occasion = captions.occasions.value(e.occasion);
-    if (e.contactType >= 0 && e.contactType < captions.contactTypes.size())
-        row.contactType = captions.contactTypes.at(e.contactType);
+    row.occasion = shopwords::occasionCaption(e.occasion);
+    row.contactType = shopwords::contactType(e.contactType);
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
     return row;
@@ -60,7 +60,7 @@ void add(Totals& totals, const Row& row)
 } // namespace
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date, const Captions& captions)
+    Choice choice, const QDate& date)
 {
     Day day;
     day.choice = choice;
@@ -76,7 +76,7 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
             continue;
         }
         if (*on == date)
-            day.rows.append(rowOf(e, choice, captions));
+            day.rows.append(rowOf(e, choice));
     }
     const auto timeOf
         = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
@@ -100,9 +100,9 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
         add(*at, row);
     }
     // The contact types in the order of their list, one not given last.
-    const auto rank = [&captions](const Totals& t) {
-        const qsizetype i = captions.contactTypes.indexOf(t.contactType);
-        return i < 0 ? captions.contactTypes.size() : i;
+    const auto rank = [](const Totals& t) {
+        const qsizetype i = shopwords::contactTypes().indexOf(t.contactType);
+        return i < 0 ? shopwords::contactTypes().size() : i;
     };
     std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
         [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });

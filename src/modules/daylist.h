@@ -2,7 +2,8 @@
 // from the order index's entries: the orders delivered on that day, or taken on it, in the order
 // of their time (a time that does not read as one after the others, ties by the file's name), an
 // order without a delivery address as a pickup; the count and the sum of the totals, also by
-// contact type (a total read by its leading number, one that is not a number counted as such);
+// contact type (a total read by its leading number, one that is not a number counted as such),
+// the contact types and occasions named as the form names them (orderfile/shopwords.h);
 // and the files that could not be read or whose date is not a date. No widgets: the window shows
 // what this returns.
 #pragma once
@@ -10,7 +11,6 @@
 #include "modules/orderindex.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,14 +18,6 @@
 namespace daylist {
 
 enum class Choice { DeliveriesOn, OrdersTakenOn };
-
-// What the order form calls the contact types (by their position) and the occasions (by the
-// option's name).
-struct Captions
-{
-    QStringList contactTypes;
-    QHash<QString, QString> occasions;
-};
 
 struct Row
 {
@@ -76,7 +68,7 @@ struct Day
 };
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date, const Captions& captions);
+    Choice choice, const QDate& date);
 
 // Whether a total reads as a number at all ("45.00", "-3", ".5"; not "", "N/A" or "$45").
 bool isNumberText(const QString& text);

@@ -4,7 +4,6 @@
 #include "platform/core/clock.h"
 #include "platform/core/readfile.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileSystemWatcher>
 #include <QHash>
@@ -172,15 +171,6 @@ OrderIndex::~OrderIndex()
         m_thread->wait();
         delete m_thread;
     }
-}
-
-OrderIndex& OrderIndex::instance()
-{
-    // Goes with the application object, which ends the background reading first.
-    static QPointer<OrderIndex> index;
-    if (!index)
-        index = new OrderIndex(QCoreApplication::instance());
-    return *index;
 }
 
 void OrderIndex::setFolder(const platform::Folder& folder)

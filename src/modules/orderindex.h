@@ -1,6 +1,6 @@
 // The order index: what the program keeps of each order file in the orders folder, for the
 // windows that list orders (the Deliveries window) and the completion lists of the sender and the
-// recipient. It is one for the program (OrderIndex::instance()), read in the background with the
+// recipient. It is one for the program (OrdersSession::index()), read in the background with the
 // strict reader of an order file, and kept up to date by the files' identities (name, size, time
 // of the last change, inode): only a file whose identity changed is read again. On a local folder
 // it follows the folder's change notices; on a share, where none come, it looks again when asked
@@ -94,9 +94,6 @@ class OrderIndex final : public QObject
 public:
     explicit OrderIndex(QObject* parent = nullptr);
     ~OrderIndex() override;
-
-    // The program's index.
-    static OrderIndex& instance();
 
     // Reads the folder (in the background) in place of the one before.
     void setFolder(const platform::Folder& folder);

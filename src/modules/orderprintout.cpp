@@ -2,11 +2,14 @@
 
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
+#include "orderfile/shopwords.h"
+#include "platform/core/clock.h"
 #include "platform/surface/printsurface.h"
 
 #include <QList>
 
 #include <algorithm>
+#include <limits>
 
 using platform::blanks;
 using platform::column;
@@ -86,8 +89,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& order)
     target.print({ order.txtSENHomePH, blanks(6), order.txtSENWorkPH });
     target.print({ cardNumberOn(target, order.txtPAYccnumber), blanks(6), order.txtPAYexpdate });
     target.print({ order.cmbcontacttypeText });
-    // Positions 2 and above are the three wire contact types.
-    if (order.cmbcontacttypeListIndex >= 2) {
+    if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
         target.print({ order.cmbPAYWireText });
         target.print({ order.txtPAYFloristName });
         target.print({ order.txtPAYFloristCity });
@@ -99,7 +101,7 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& order)
         target.print({ blanks(6), order.List1.at(i), column(55), order.List2.value(i) });
     target.print({ order.occasion });
     target.print({ order.txtCARCard });
-    if (order.occasion == QLatin1String("OptCAR9"))
+    if (order.occasion == shopwords::otherOccasion())
         target.print({ order.txtCAROther });
     target.print({ order.txtDELDevliverto });
     target.print({ order.txtDELAddress });
@@ -118,4 +120,13 @@ void printOrder(platform::PrintSurface& target, const OrderSnapshot& order)
     target.print({ order.lblADDSubtotalresultCaption });
     target.print({ order.lblADDTaxresultCaption });
     target.print({ order.txtADDTotal });
+}
+
+void printPageHeader(platform::PrintSurface& target, qint16& page)
+{
+    if (page < std::numeric_limits<qint16>::max())
+        ++page;
+    target.print({ QStringLiteral("Current Date   ") + platform::clock::ddMmmYyyyNow(), platform::zone() },
+        platform::LineEnd::Open);
+    target.print({ platform::column(72), QStringLiteral("Page ") + QString::number(page) });
 }

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QtGlobal>
 
 struct OrderSnapshot;
 
@@ -23,3 +24,8 @@ Printout orderPrintout(const OrderSnapshot& order, const QDate& day);
 // number, however far apart its groups). Words and other text in the field, and a house
 // account or a check number of fewer digits, are as typed: "Visa ****.****.****.1111 exp 09/27".
 QString cardNumberOnPaper(const QString& text);
+
+// The preview's page header, at the top of each of its pages and of every sheet printed with it:
+// "Current Date   " with the date and "Page " with the page number at column 72. The page is
+// counted on first; the count stops at the largest number it can hold rather than wrap round.
+void printPageHeader(platform::PrintSurface& target, qint16& page);

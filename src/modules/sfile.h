@@ -59,6 +59,9 @@ using ReplaceQuestion = std::function<bool(const QString& prompt, const QString&
 // the other file, or is told why not); and what the clerk is told.
 struct WriteResult
 {
+    // The file's name, from the day the save took it ("6.25Smith.DAT"), also when nothing was
+    // written; empty when the customer gives the order no name.
+    QString fileName;
     std::optional<OwnFile> written;
     // That the folder does not keep the file owner-only (a share's own setting): the program
     // tells it once while it runs, at the first order saved there, before the notice.
@@ -66,7 +69,8 @@ struct WriteResult
     std::optional<platform::Notice> notice;
 };
 
-// Writes the order as a text file into the orders folder. A plain file already at the name is
+// Writes the order as a text file into the orders folder, which must be open (a folder that could
+// not be opened refuses the order: OrdersFolderUnavailable). A plain file already at the name is
 // replaced without a question only when it is `own`; any other only when mayReplace, asked with
 // what can be told of that file, says so. A link or a folder at the name is refused without a
 // question.

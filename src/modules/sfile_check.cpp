@@ -1,6 +1,7 @@
 #include "modules/sfile.h"
 
 #include "orderfile/orderfields.h"
+#include "orderfile/shopwords.h"
 
 namespace Sfile {
 namespace {
@@ -28,7 +29,7 @@ QList<platform::Notice> CheckOrderInfo(const OrderSnapshot& order)
         return { problem("You Must select the contact type", QStringLiteral("cmbcontacttype")) };
     QList<platform::Notice> found;
     // A missing wire detail is reported, but the rest of the order is still checked.
-    if (order.cmbcontacttypeListIndex >= 2) {
+    if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
         if (std::optional<platform::Notice> wire = CheckWireInfo(order))
             found.append(*wire);
     }

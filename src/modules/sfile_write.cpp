@@ -236,11 +236,18 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     const ReplaceQuestion& mayReplace)
 {
     WriteResult done;
-    if (const std::optional<QChar> c = orderfile::forbiddenNameCharacter(order.txtSENCustomer)) {
-        done.notice = refuseCustomer(*c);
+    const std::optional<QChar> forbidden = orderfile::forbiddenNameCharacter(order.txtSENCustomer);
+    if (!forbidden)
+        done.fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+    const QString& fileName = done.fileName;
+    if (!folder.isOpen()) {
+        done.notice = OrdersFolderUnavailable(folder, true);
         return done;
     }
-    const QString fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
+    if (forbidden) {
+        done.notice = refuseCustomer(*forbidden);
+        return done;
+    }
     const orderfile::Encoded encoded = orderfile::encode(order);
     if (encoded.unencodable) {
         done.notice = refuseCharacter(fileName, *encoded.unencodable);

@@ -2,6 +2,7 @@
 
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
+#include "orderfile/shopwords.h"
 #include "platform/core/clock.h"
 #include "platform/surface/printsurface.h"
 
@@ -244,18 +245,17 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     PartLayout part(surface, width, { "Delivery:", "Occasion:", "Items:", "Card:", "Special instructions:" });
     part.flow({ { "Order:", orderName },
         { "Order date:", joined({ order.txtSENDate, order.txtSENTime }, QStringLiteral(" ")) } });
-    const QString contact
-        = chosenText(order.cmbcontacttypeListIndex, order.cmbcontacttypeText, QStringLiteral("contact type"));
+    const QString contact = chosenText(
+        order.cmbcontacttypeListIndex, order.cmbcontacttypeText, shopwords::contactTypePlaceholder());
     if (!contact.isEmpty())
         part.text(contact.toUpper(), Style { ContactSize, true });
-    // Positions 2 and above are the three wire contact types.
-    if (order.cmbcontacttypeListIndex >= 2) {
-        part.flow(
-            { { "Wire:",
-                  chosenText(order.cmbPAYWireListIndex, order.cmbPAYWireText, QStringLiteral("Wire type")) },
-                { "Florist:", order.txtPAYFloristName }, { "City:", order.txtPAYFloristCity },
-                { "Phone:", order.txtPAYFloristPH }, { "Number:", order.txtPAYFloristNumber },
-                { "Spoke to:", order.txtPAYPersonSpoke } });
+    if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
+        part.flow({ { "Wire:",
+                        chosenText(order.cmbPAYWireListIndex, order.cmbPAYWireText,
+                            shopwords::wireTypePlaceholder()) },
+            { "Florist:", order.txtPAYFloristName }, { "City:", order.txtPAYFloristCity },
+            { "Phone:", order.txtPAYFloristPH }, { "Number:", order.txtPAYFloristNumber },
+            { "Spoke to:", order.txtPAYPersonSpoke } });
     }
     part.field(QStringLiteral("Delivery:"), deliveryText(order, day));
     part.field(QStringLiteral("Occasion:"), ticketOccasion(order));
@@ -330,21 +330,11 @@ double printRow(platform::PrintSurface& surface, const Row& row, double y)
 }
 } // namespace
 
-QString occasionCaption(const QString& option)
-{
-    static const std::array<const char*, 9> captions = { "Sympathy", "Anniversary", "Birthday", "Holiday",
-        "Baby boy", "Baby girl", "Get well", "Congrads", "Other" };
-    if (option.size() == 7 && option.startsWith(QLatin1String("OptCAR")) && option.at(6) >= QLatin1Char('1')
-        && option.at(6) <= QLatin1Char('9'))
-        return QLatin1String(captions[option.at(6).unicode() - '1']);
-    return QString();
-}
-
 QString ticketOccasion(const OrderSnapshot& order)
 {
-    if (order.occasion == QLatin1String("OptCAR9"))
+    if (order.occasion == shopwords::otherOccasion())
         return order.txtCAROther.trimmed();
-    return occasionCaption(order.occasion);
+    return shopwords::occasionCaption(order.occasion);
 }
 
 namespace {

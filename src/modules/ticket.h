@@ -18,9 +18,6 @@
 #include <QList>
 #include <QString>
 
-// The captions, as in the order form, of the occasion options: "Birthday" for "OptCAR3". Empty
-// for no occasion.
-QString occasionCaption(const QString& option);
 // The occasion as the ticket names it: its caption, the description typed for "Other", nothing
 // when none is chosen.
 QString ticketOccasion(const OrderSnapshot& order);

@@ -66,7 +66,8 @@ struct Decoded
 // and texts no longer than their box can hold. A value equal to a marker line can make a file
 // readable in more than one way; such a file is refused rather than read as one of them. The
 // snapshot's combo box positions that the file does not hold (the wire type's) are -1, and the
-// contact type's text is left to the form, which knows its entries.
+// contact type's text is its entry in the shop's words (shopwords.h) or, with none chosen, the
+// text the form's box shows then.
 Decoded decode(const QByteArray& bytes);
 
 } // namespace orderfile

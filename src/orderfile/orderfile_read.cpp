@@ -11,6 +11,7 @@
 
 #include "orderfile/filetext.h"
 #include "orderfile/orderfields.h"
+#include "orderfile/shopwords.h"
 
 #include <QList>
 
@@ -22,8 +23,6 @@ using orderfields::Kind;
 // A single-line text box holds no more characters than this (QLineEdit's limit); a longer line
 // would be cut without a word.
 constexpr qsizetype MaxBoxText = 32767;
-// The contact type's positions: "Walk in" (0) to "Wire out(Phone in)" (4), or none (-1).
-constexpr int LastContactType = 4;
 
 QString textOf(QByteArrayView line)
 {
@@ -57,7 +56,7 @@ QString shown(QByteArrayView line)
 
 bool isOccasion(QByteArrayView line)
 {
-    return line.size() == 7 && line.startsWith("OptCAR") && line[6] >= '1' && line[6] <= '9';
+    return shopwords::isOccasion(textOf(line));
 }
 
 // The file's lines, without their CR LF.
@@ -233,9 +232,9 @@ private:
         }
         if (lineIs(h.lines + 1, orderfields::SectionsStart)) {
             return fail(h.occasion + 1,
-                QStringLiteral("the card occasion, OptCAR1 to OptCAR9, since the line %1 stands "
-                               "at line %2")
-                    .arg(marker, with),
+                QStringLiteral("the card occasion, %1 to %2, since the line %3 stands at line %4")
+                    .arg(QLatin1String(shopwords::occasions().constFirst().option),
+                        QLatin1String(shopwords::occasions().constLast().option), marker, with),
                 shown(m_lines.at(h.occasion)));
         }
         if (m_lines.size() > h.lines + 1 && isOccasion(m_lines.at(h.occasion))) {
@@ -301,7 +300,7 @@ private:
                 o.*f.member.text = textOf(m_lines.at(index));
                 break;
             case Kind::ListIndex:
-                if (!number(index, f, -1, LastContactType, o.*f.member.number))
+                if (!number(index, f, -1, int(shopwords::contactTypes().size()) - 1, o.*f.member.number))
                     return false;
                 break;
             case Kind::CheckValue:
@@ -527,7 +526,15 @@ private:
 
 Decoded decode(const QByteArray& bytes)
 {
-    return Reader(bytes).read();
+    Decoded decoded = Reader(bytes).read();
+    // The file holds the contact type by its position alone; its text is what the form's list
+    // shows there, so that an order read from its file prints as it does from the form.
+    if (decoded.order) {
+        const int position = decoded.order->cmbcontacttypeListIndex;
+        decoded.order->cmbcontacttypeText
+            = position < 0 ? shopwords::contactTypePlaceholder() : shopwords::contactType(position);
+    }
+    return decoded;
 }
 
 } // namespace orderfile

@@ -3,6 +3,9 @@
 #include "forms/frmmain.h"
 #include "platform/controls/controls.h"
 #include "support/clerk.h"
+#include "support/testsupport.h"
+
+using testsupport::ui;
 
 namespace orderentry {
 
@@ -10,58 +13,58 @@ void fillOrder(forms::frmmain* f, const OrderSnapshot& o, const QStringList& kee
 {
     const auto fill = [&keep](QWidget* control) { return !keep.contains(control->objectName()); };
     const QList<QPair<QLineEdit*, QString>> texts = {
-        { f->txtSENDate, o.txtSENDate },
-        { f->txtSENTime, o.txtSENTime },
-        { f->txtSENCustomer, o.txtSENCustomer },
-        { f->txtSENAddress, o.txtSENAddress },
-        { f->txtSENCity, o.txtSENCity },
-        { f->txtSENState, o.txtSENState },
-        { f->txtSENZip, o.txtSENZip },
-        { f->txtSENHomePH, o.txtSENHomePH },
-        { f->txtSENWorkPH, o.txtSENWorkPH },
-        { f->txtPAYccnumber, o.txtPAYccnumber },
-        { f->txtPAYexpdate, o.txtPAYexpdate },
-        { f->txtPAYFloristName, o.txtPAYFloristName },
-        { f->txtPAYFloristCity, o.txtPAYFloristCity },
-        { f->txtPAYFloristPH, o.txtPAYFloristPH },
-        { f->txtPAYPersonSpoke, o.txtPAYPersonSpoke },
-        { f->txtPAYFloristNumber, o.txtPAYFloristNumber },
-        { f->txtDELDevliverto, o.txtDELDevliverto },
-        { f->txtDELAddress, o.txtDELAddress },
-        { f->txtDELCity, o.txtDELCity },
-        { f->txtDELState, o.txtDELState },
-        { f->txtDELZip, o.txtDELZip },
-        { f->txtDELHomePH, o.txtDELHomePH },
-        { f->txtDELWorkPH, o.txtDELWorkPH },
-        { f->txtDELDTime, o.txtDELDTime },
-        { f->txtDELDDate, o.txtDELDDate },
-        { f->txtDELSpecial, o.txtDELSpecial },
-        { f->txtDELDirections, o.txtDELDirections },
-        { f->txtADDDiscount, o.txtADDDiscount },
-        { f->txtADDdeliverycharge, o.txtADDdeliverycharge },
-        { f->txtADDRelaycharge, o.txtADDRelaycharge },
-        { f->txtADDTotal, o.txtADDTotal },
+        { ui(f)->txtSENDate, o.txtSENDate },
+        { ui(f)->txtSENTime, o.txtSENTime },
+        { ui(f)->txtSENCustomer, o.txtSENCustomer },
+        { ui(f)->txtSENAddress, o.txtSENAddress },
+        { ui(f)->txtSENCity, o.txtSENCity },
+        { ui(f)->txtSENState, o.txtSENState },
+        { ui(f)->txtSENZip, o.txtSENZip },
+        { ui(f)->txtSENHomePH, o.txtSENHomePH },
+        { ui(f)->txtSENWorkPH, o.txtSENWorkPH },
+        { ui(f)->txtPAYccnumber, o.txtPAYccnumber },
+        { ui(f)->txtPAYexpdate, o.txtPAYexpdate },
+        { ui(f)->txtPAYFloristName, o.txtPAYFloristName },
+        { ui(f)->txtPAYFloristCity, o.txtPAYFloristCity },
+        { ui(f)->txtPAYFloristPH, o.txtPAYFloristPH },
+        { ui(f)->txtPAYPersonSpoke, o.txtPAYPersonSpoke },
+        { ui(f)->txtPAYFloristNumber, o.txtPAYFloristNumber },
+        { ui(f)->txtDELDevliverto, o.txtDELDevliverto },
+        { ui(f)->txtDELAddress, o.txtDELAddress },
+        { ui(f)->txtDELCity, o.txtDELCity },
+        { ui(f)->txtDELState, o.txtDELState },
+        { ui(f)->txtDELZip, o.txtDELZip },
+        { ui(f)->txtDELHomePH, o.txtDELHomePH },
+        { ui(f)->txtDELWorkPH, o.txtDELWorkPH },
+        { ui(f)->txtDELDTime, o.txtDELDTime },
+        { ui(f)->txtDELDDate, o.txtDELDDate },
+        { ui(f)->txtDELSpecial, o.txtDELSpecial },
+        { ui(f)->txtDELDirections, o.txtDELDirections },
+        { ui(f)->txtADDDiscount, o.txtADDDiscount },
+        { ui(f)->txtADDdeliverycharge, o.txtADDdeliverycharge },
+        { ui(f)->txtADDRelaycharge, o.txtADDRelaycharge },
+        { ui(f)->txtADDTotal, o.txtADDTotal },
     };
     for (const auto& [box, text] : texts) {
         if (fill(box))
             box->setText(text);
     }
-    if (fill(f->cmbcontacttype)) {
+    if (fill(ui(f)->cmbcontacttype)) {
         if (o.cmbcontacttypeListIndex >= 0)
-            clerk::pick(f->cmbcontacttype, o.cmbcontacttypeListIndex);
+            clerk::pick(ui(f)->cmbcontacttype, o.cmbcontacttypeListIndex);
         else
-            platform::setComboNoEntry(f->cmbcontacttype, o.cmbcontacttypeText);
+            platform::setComboNoEntry(ui(f)->cmbcontacttype, o.cmbcontacttypeText);
     }
     // The wire type box is hidden unless the order is wired, so it is not picked from its list.
-    if (fill(f->cmbPAYWire)) {
-        const int wire = f->cmbPAYWire->findText(o.cmbPAYWireText);
+    if (fill(ui(f)->cmbPAYWire)) {
+        const int wire = ui(f)->cmbPAYWire->findText(o.cmbPAYWireText);
         if (wire >= 0)
-            f->cmbPAYWire->setCurrentIndex(wire);
+            ui(f)->cmbPAYWire->setCurrentIndex(wire);
         else
-            platform::setComboNoEntry(f->cmbPAYWire, o.cmbPAYWireText);
+            platform::setComboNoEntry(ui(f)->cmbPAYWire, o.cmbPAYWireText);
     }
-    for (QRadioButton* option : { f->OptCAR1, f->OptCAR2, f->OptCAR3, f->OptCAR4, f->OptCAR5, f->OptCAR6,
-             f->OptCAR7, f->OptCAR8, f->OptCAR9 }) {
+    for (QRadioButton* option : { ui(f)->OptCAR1, ui(f)->OptCAR2, ui(f)->OptCAR3, ui(f)->OptCAR4,
+             ui(f)->OptCAR5, ui(f)->OptCAR6, ui(f)->OptCAR7, ui(f)->OptCAR8, ui(f)->OptCAR9 }) {
         if (!fill(option))
             continue;
         if (option->objectName() == o.occasion)
@@ -69,31 +72,32 @@ void fillOrder(forms::frmmain* f, const OrderSnapshot& o, const QStringList& kee
         else
             platform::clearOption(option);
     }
-    if (fill(f->chkADDDiscount))
-        f->chkADDDiscount->setChecked(o.chkADDDiscountValue == 1);
-    if (fill(f->chkADDtaxfree))
-        f->chkADDtaxfree->setChecked(o.chkADDtaxfreeValue == 1);
-    if (fill(f->lblADDSubtotalresult))
-        f->lblADDSubtotalresult->setText(o.lblADDSubtotalresultCaption);
-    if (fill(f->lblADDTaxresult))
-        f->lblADDTaxresult->setText(o.lblADDTaxresultCaption);
-    for (const auto& [list, items] : { qMakePair(f->List1, &o.List1), qMakePair(f->List2, &o.List2) }) {
+    if (fill(ui(f)->chkADDDiscount))
+        ui(f)->chkADDDiscount->setChecked(o.chkADDDiscountValue == 1);
+    if (fill(ui(f)->chkADDtaxfree))
+        ui(f)->chkADDtaxfree->setChecked(o.chkADDtaxfreeValue == 1);
+    if (fill(ui(f)->lblADDSubtotalresult))
+        ui(f)->lblADDSubtotalresult->setText(o.lblADDSubtotalresultCaption);
+    if (fill(ui(f)->lblADDTaxresult))
+        ui(f)->lblADDTaxresult->setText(o.lblADDTaxresultCaption);
+    for (const auto& [list, items] :
+        { qMakePair(ui(f)->List1, &o.List1), qMakePair(ui(f)->List2, &o.List2) }) {
         if (fill(list)) {
             list->clear();
             list->addItems(*items);
         }
     }
-    if (fill(f->txtCARCard))
-        f->txtCARCard->setPlainText(o.txtCARCard);
-    if (fill(f->txtCAROther))
-        f->txtCAROther->setPlainText(o.txtCAROther);
+    if (fill(ui(f)->txtCARCard))
+        ui(f)->txtCARCard->setPlainText(o.txtCARCard);
+    if (fill(ui(f)->txtCAROther))
+        ui(f)->txtCAROther->setPlainText(o.txtCAROther);
 }
 
 void addItem(forms::frmmain* f, const QString& item, const QString& price)
 {
-    clerk::type(f->txtORDItem, item);
-    clerk::type(f->txtORDPrice, price);
-    clerk::click(f->cmdORDaddtolist);
+    clerk::type(ui(f)->txtORDItem, item);
+    clerk::type(ui(f)->txtORDPrice, price);
+    clerk::click(ui(f)->cmdORDaddtolist);
 }
 
 QStringList entries(const QListWidget* list)
@@ -106,9 +110,10 @@ QStringList entries(const QListWidget* list)
 
 QList<QWidget*> wireFields(forms::frmmain* f)
 {
-    return { f->cmbPAYWire, f->txtPAYFloristName, f->txtPAYFloristCity, f->txtPAYFloristPH,
-        f->txtPAYPersonSpoke, f->txtPAYFloristNumber, f->lblPAYFloristName, f->lblPAYFloristCity,
-        f->lblPAYFloristPH, f->lblPAYPersonspoke, f->lblPAYFloristNumber };
+    return { ui(f)->cmbPAYWire, ui(f)->txtPAYFloristName, ui(f)->txtPAYFloristCity, ui(f)->txtPAYFloristPH,
+        ui(f)->txtPAYPersonSpoke, ui(f)->txtPAYFloristNumber, ui(f)->lblPAYFloristName,
+        ui(f)->lblPAYFloristCity, ui(f)->lblPAYFloristPH, ui(f)->lblPAYPersonspoke,
+        ui(f)->lblPAYFloristNumber };
 }
 
 } // namespace orderentry

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using testsupport::ui;
+
 namespace printsupport {
 namespace {
 QByteArray run(const QString& program, const QStringList& arguments)
@@ -152,7 +154,7 @@ bool waitForPrintJobs()
 
 forms::frmPicture* openPreview(forms::frmmain* order)
 {
-    QTest::mouseClick(order->cmdprint, Qt::LeftButton);
+    QTest::mouseClick(ui(order)->cmdprint, Qt::LeftButton);
     forms::frmPicture* preview = frmPicture.peek();
     if (!preview || !QTest::qWaitForWindowActive(preview))
         return nullptr;

@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include "forms/formrefs.h"
+#include "modules/orderssession.h"
 #include "platform/controls/font.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -25,6 +26,13 @@ QList<Choice> recordedChoices;
 QString choiceAnswer;
 std::function<void(const Message&)> onMessage;
 int ends = 0;
+QPointer<OrdersSession> currentSession;
+
+OrdersSession* newSession()
+{
+    currentSession = new OrdersSession(platform::ordersfolder::atStart(), qApp);
+    return currentSession;
+}
 } // namespace
 
 QDateTime fixedNow()
@@ -72,6 +80,19 @@ void install(const QDateTime& now)
     platform::printer::setPrinterFactory({});
     platform::printer::setPrintDialog({});
     platform::setSaveStepHook({});
+    ::frmmain.setMaker([] { return new forms::frmmain(*newSession()); });
+    ::frmPicture.setMaker([] { return new forms::frmPicture(session()); });
+    ::frmDeliveries.setMaker([] { return new forms::frmDeliveries(session()); });
+}
+
+Ui::frmmain* ui(forms::frmmain* form)
+{
+    return form;
+}
+
+OrdersSession& session()
+{
+    return currentSession ? *currentSession : *newSession();
 }
 
 void setNow(const QDateTime& now)

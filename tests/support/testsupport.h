@@ -3,9 +3,9 @@
 // questions with buttons of their own ("Replace", "Cancel") and of the program's end, settings of
 // the test's own with no orders folder remembered, every other seam as the program has it (the
 // real screen, file and folder dialogs, printer, print dialog and saving), and a fresh order form
-// shown and active. A test of a real modal box answers it with ModalAnswer. Tests read the
-// recorded messages and questions in order. The project's version is STEMLEDGER_VERSION,
-// a string literal from CMake.
+// shown and active, on an orders session of its own. A test of a real modal box answers it with ModalAnswer.
+// Tests read the recorded messages and questions in order. The project's version is STEMLEDGER_VERSION, a
+// string literal from CMake.
 #pragma once
 
 #include <QDateTime>
@@ -22,7 +22,11 @@
 namespace forms {
 class frmmain;
 }
+class OrdersSession;
 class QWidget;
+namespace Ui {
+class frmmain;
+}
 
 namespace testsupport {
 
@@ -63,8 +67,16 @@ void answerChoicesWith(const QString& button);
 // How often the program asked to end since install().
 int endRequests();
 
+// The order form's controls, by their names in its design, for a test to drive and read them as
+// the clerk does; none for no form.
+Ui::frmmain* ui(forms::frmmain* form);
+
 // Closes every window left by an earlier test and gives a fresh order form, shown and active.
 forms::frmmain* freshOrderForm();
+// The orders session of the windows: each order form a test makes starts a session of its own on
+// the orders folder at start, as a start of the program does, and the windows made after it
+// share that one. (Sessions go with the application object, so that no window outlives its own.)
+OrdersSession& session();
 // Closes and deletes every top-level window.
 void closeAllWindows();
 
