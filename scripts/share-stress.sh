@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 trials="${1:-1000}"
 kills="${2:-300}"
-STEMLEDGER_SHARE_TRIALS="$trials" STEMLEDGER_SHARE_KILLS="$kills" \
+# Qt Test ends a test function after five minutes unless told otherwise.
+QTEST_FUNCTION_TIMEOUT=36000000 STEMLEDGER_SHARE_TRIALS="$trials" STEMLEDGER_SHARE_KILLS="$kills" \
     build/tests/tst_sharesave -maxwarnings 0 \
     twoCountersOnANewName twoCountersReplaceAnOrder killedCounter 2>&1 | grep -E 'QINFO|FAIL|Loc:|Totals'
