@@ -209,6 +209,39 @@ private slots:
         QVERIFY(took.elapsed() < 4000);
     }
 
+    // Each way a share cannot be reached says so in words of its own.
+    void unreachableSharesSayWhy_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QString>("said");
+        // Only a server that refused the ticket and the guest account asks for a login (Cancel).
+        QTest::addColumn<int>("asked");
+        const QByteArray served = m_share.url();
+        const QByteArray server = served.left(served.lastIndexOf('/'));
+        QTest::newRow("no such share")
+            << server + "/nosuchshare" << QStringLiteral("no such share or folder") << 0;
+        QTest::newRow("no such folder")
+            << served + "/no/such/folder" << QStringLiteral("no such share or folder") << 0;
+        QTest::newRow("no server at the port")
+            << QByteArray("smb://127.0.0.1:9/orders") << QStringLiteral("server cannot be reached") << 0;
+        QTest::newRow("no such server") << QByteArray("smb://no-such-server.invalid/orders")
+                                        << QStringLiteral("no server of that name") << 0;
+        QTest::newRow("refused login") << m_share.privateUrl() << QStringLiteral("refused the login") << 1;
+    }
+    void unreachableSharesSayWhy()
+    {
+        QFETCH(QByteArray, address);
+        QFETCH(QString, said);
+        QFETCH(int, asked);
+        answerLogins({});
+        const platform::OpenedFolder opened = platform::openFolderAsking(nullptr, address);
+        QVERIFY(!opened.folder.isOpen());
+        QCOMPARE(m_asked.size(), asked);
+        const QString problem = platform::ordersfolder::problem(opened.folder);
+        QVERIFY2(problem.contains(said),
+            qPrintable(QStringLiteral("%1 (error %2)").arg(problem).arg(opened.folder.error())));
+    }
+
     // A password in an address is refused before the server is asked or anything kept.
     void passwordInAddressRefused()
     {

@@ -60,6 +60,9 @@ QString problem(const Folder& folder)
 {
     if (!folder.addressProblem().isEmpty())
         return folder.addressProblem();
+    // The library cannot make an address of a server name that does not resolve.
+    if (folder.isShare() && folder.error() == EINVAL)
+        return QStringLiteral("there is no server of that name (or it cannot be found)");
     if (folder.isShare())
         return share::reason(folder.error());
     switch (folder.error()) {

@@ -331,7 +331,7 @@ SaveResult save(
     if (!folder.isOpen())
         return notSaved(folder.error());
     if (isOwnFileName(name))
-        return notSaved(EINVAL);
+        return outcome(SaveResult::NotSaved, QStringLiteral("the program keeps that name for its own files"));
     Lock lock(folder);
     if (const int error = lock.take()) {
         if (error == EBUSY)
