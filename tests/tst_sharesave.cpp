@@ -9,6 +9,7 @@
 // runs more). Each trial checks every order, file and message, so a passing run had none lost,
 // none damaged, and no untrue message.
 #include "modules/sfile.h"
+#include "modules/sharefollower.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <csignal>
@@ -379,6 +381,28 @@ private slots:
         expected.sort();
         QCOMPARE(served(), expected);
         QCOMPARE(atName(), newOrderLeft ? bytesOf(1) : bytesOf(0));
+    }
+
+    // The server's change notices name another connection's save within two seconds, also
+    // after the server went away and came back.
+    void followsAnotherConnectionsSaves()
+    {
+        orderindex::ShareFollower follower(m_share.url());
+        QSignalSpy changed(&follower, &orderindex::ShareFollower::changed);
+        // The follower asks for notices on a thread of its own before the save.
+        QThread::msleep(300);
+        changed.clear();
+        QCOMPARE(save(bytesOf(0)).outcome, platform::SaveResult::Saved);
+        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 2000);
+
+        m_share.stopServer();
+        QVERIFY(m_share.startServer());
+        // Reconnected after its pause; a save then is seen again.
+        QThread::msleep(1500);
+        QCoreApplication::processEvents();
+        changed.clear();
+        QCOMPARE(save(bytesOf(1)).outcome, platform::SaveResult::Saved);
+        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 2000);
     }
 
     // Another counter's lock is waited for: a save goes on once it is let go, and is refused

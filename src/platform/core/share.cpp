@@ -1,8 +1,10 @@
 #include "platform/core/share.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QThread>
 #include <QUrl>
 
 #include <libsmbclient.h>
@@ -98,6 +100,40 @@ const Library& library()
 
 std::atomic<quint64> requestCount { 0 };
 
+// Samba's client library keeps state of its own for the whole process (its stack of memory
+// frames), however many contexts there are: measured with Debian's 4.17, two threads calling it at
+// once corrupt that state ("Bad talloc magic value"). Every call into it holds this lock; the
+// change notices' long wait lets it go whenever another thread wants it (follow()).
+std::recursive_mutex* libraryMutex = new std::recursive_mutex;
+std::atomic<int> wanting { 0 };
+std::atomic<qint64> lastOtherUseMs { 0 };
+thread_local bool followingHere = false;
+
+class LibraryUse
+{
+public:
+    LibraryUse()
+    {
+        ++wanting;
+        libraryMutex->lock();
+        --wanting;
+    }
+    ~LibraryUse()
+    {
+        if (!followingHere)
+            lastOtherUseMs = QDateTime::currentMSecsSinceEpoch();
+        libraryMutex->unlock();
+    }
+    LibraryUse(const LibraryUse&) = delete;
+    LibraryUse& operator=(const LibraryUse&) = delete;
+};
+
+// Whether another thread wants the library or used it a moment ago (a save of several calls).
+bool othersBusy()
+{
+    return wanting.load() > 0 || QDateTime::currentMSecsSinceEpoch() - lastOtherUseMs.load() < 300;
+}
+
 // Whether the calling thread's connection is pinned (pinConnection), and the library's own check.
 thread_local bool pinnedHere = false;
 std::atomic<smbc_check_server_fn> libraryCheck { nullptr };
@@ -166,7 +202,13 @@ class Connection
 {
 public:
     Connection() = default;
-    ~Connection() { reset(); }
+    ~Connection()
+    {
+        if (!m_context)
+            return;
+        LibraryUse use;
+        reset();
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
@@ -200,6 +242,7 @@ public:
             return nullptr;
         }
         m_context = context;
+        m_used = false;
         return m_context;
     }
 
@@ -215,6 +258,9 @@ public:
 
     // Counts the connections made, so that a file knows whether its connection is still there.
     int epoch() const { return m_epoch; }
+    // Whether a call has gone well on the connection since it was made.
+    bool used() const { return m_context && m_used; }
+    void markUsed() { m_used = true; }
 
     // A forked child shares the parent's socket: it leaves the connection to the parent (neither
     // using nor closing it) and makes its own.
@@ -226,6 +272,7 @@ public:
 
 private:
     SMBCCTX* m_context = nullptr;
+    bool m_used = false;
     int m_generation = -1;
     int m_epoch = 0;
 };
@@ -234,6 +281,8 @@ Connection& connection();
 
 void abandonAfterFork()
 {
+    // Another thread may have held the lock at the fork; the child has that thread no more.
+    libraryMutex = new std::recursive_mutex;
     connection().abandon();
 }
 
@@ -266,6 +315,7 @@ public:
     {
         if (!file)
             return 0;
+        LibraryUse use;
         SMBCFILE* f = std::exchange(file, nullptr);
         if (connection().epoch() != epoch)
             return 0;
@@ -360,15 +410,36 @@ namespace {
 template <class Call> auto onConnection(Call call) -> decltype(call(static_cast<SMBCCTX*>(nullptr)))
 {
     using Result = decltype(call(static_cast<SMBCCTX*>(nullptr)));
-    SMBCCTX* context = connection().get();
-    if (!context) {
-        if (errno == 0)
-            errno = ENOSYS;
-        return Result(-1);
+    // A connection the server dropped since its last call fails the next one: that call is made
+    // again once on a new connection, unless the connection is pinned (a lock held on it).
+    for (int attempt = 1;; ++attempt) {
+        const bool used = connection().used();
+        SMBCCTX* context = connection().get();
+        if (!context) {
+            if (errno == 0)
+                errno = ENOSYS;
+            return Result(-1);
+        }
+        ++requestCount;
+        errno = 0;
+        Result result = call(context);
+        if (result != Result(-1) || !isUnreachable(errno)) {
+            if (result != Result(-1))
+                connection().markUsed();
+            return result;
+        }
+        const int error = errno;
+        connection().reset();
+        errno = error;
+        if (!used || pinnedHere || attempt == 2)
+            return result;
     }
-    ++requestCount;
-    errno = 0;
-    Result result = call(context);
+}
+
+// A call on an open file whose connection is gone drops the connection, so that the next call
+// makes a new one.
+template <class Result> Result droppedIfGone(Result result)
+{
     if (result == Result(-1) && isUnreachable(errno)) {
         const int error = errno;
         connection().reset();
@@ -384,6 +455,7 @@ SMBCFILE* const Failed = reinterpret_cast<SMBCFILE*>(-1);
 
 std::shared_ptr<File> open(const QByteArray& url, int flags, mode_t mode, bool denyOthers)
 {
+    LibraryUse use;
     SMBCCTX* context = nullptr;
     SMBCFILE* opened = onConnection([&](SMBCCTX* c) -> SMBCFILE* {
         context = c;
@@ -404,32 +476,35 @@ std::shared_ptr<File> open(const QByteArray& url, int flags, mode_t mode, bool d
 
 ssize_t read(File& file, char* into, size_t size)
 {
+    LibraryUse use;
     if (!file.live()) {
         errno = ECONNRESET;
         return -1;
     }
     ++requestCount;
-    return library().read(file.context)(file.context, file.file, into, size);
+    return droppedIfGone(library().read(file.context)(file.context, file.file, into, size));
 }
 
 ssize_t write(File& file, const char* from, size_t size)
 {
+    LibraryUse use;
     if (!file.live()) {
         errno = ECONNRESET;
         return -1;
     }
     ++requestCount;
-    return library().write(file.context)(file.context, file.file, from, size);
+    return droppedIfGone(library().write(file.context)(file.context, file.file, from, size));
 }
 
 int fileStat(File& file, struct stat* st)
 {
+    LibraryUse use;
     if (!file.live()) {
         errno = ECONNRESET;
         return -1;
     }
     ++requestCount;
-    return library().fstat(file.context)(file.context, file.file, st);
+    return droppedIfGone(library().fstat(file.context)(file.context, file.file, st));
 }
 
 bool isLive(const File& file)
@@ -444,22 +519,26 @@ int close(File& file)
 
 int stat(const QByteArray& url, struct stat* st)
 {
+    LibraryUse use;
     return onConnection([&](SMBCCTX* c) { return library().stat(c)(c, url.constData(), st); });
 }
 
 int rename(const QByteArray& from, const QByteArray& to)
 {
+    LibraryUse use;
     return onConnection(
         [&](SMBCCTX* c) { return library().rename(c)(c, from.constData(), c, to.constData()); });
 }
 
 int unlink(const QByteArray& url)
 {
+    LibraryUse use;
     return onConnection([&](SMBCCTX* c) { return library().unlink(c)(c, url.constData()); });
 }
 
 bool list(const QByteArray& url, QList<QByteArray>* names)
 {
+    LibraryUse use;
     SMBCCTX* context = nullptr;
     SMBCFILE* dir = onConnection([&](SMBCCTX* c) -> SMBCFILE* {
         context = c;
@@ -497,6 +576,14 @@ struct Following
 int onNotice(const smbc_notify_callback_action* actions, size_t count, void* data)
 {
     const Following* f = static_cast<const Following*>(data);
+    // Between two waits the library is let go for as long as other threads use it; the server
+    // keeps the changes of the folder meanwhile for the next wait.
+    if (othersBusy()) {
+        libraryMutex->unlock();
+        while (othersBusy() && (*f->keepGoing)())
+            QThread::msleep(20);
+        libraryMutex->lock();
+    }
     if (count > 0) {
         QList<QByteArray> names;
         for (size_t i = 0; i < count; ++i)
@@ -511,6 +598,8 @@ int onNotice(const smbc_notify_callback_action* actions, size_t count, void* dat
 int follow(const QByteArray& url, const std::function<void(const QList<QByteArray>&)>& changed,
     const std::function<bool()>& keepGoing, unsigned intervalMs)
 {
+    followingHere = true;
+    LibraryUse use;
     SMBCCTX* context = nullptr;
     SMBCFILE* dir = onConnection([&](SMBCCTX* c) -> SMBCFILE* {
         context = c;
@@ -534,6 +623,7 @@ int follow(const QByteArray& url, const std::function<void(const QList<QByteArra
 
 void dropConnection()
 {
+    LibraryUse use;
     connection().reset();
 }
 
