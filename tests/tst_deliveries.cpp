@@ -1,5 +1,6 @@
 #include "forms/formrefs.h"
 #include "modules/orderindex.h"
+#include "modules/shopsettings.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/session/dialogs.h"
@@ -124,7 +125,8 @@ private slots:
         QCOMPARE(column(window->tblOrders, 5), QStringList(3, QStringLiteral("Dozen red roses +2 more")));
         QCOMPARE(column(window->tblOrders, 6), QStringList(3, QStringLiteral("Birthday")));
         QCOMPARE(column(window->tblOrders, 7), QStringList(3, QStringLiteral("Walk in")));
-        QCOMPARE(window->lblTotals->text(), QStringLiteral("3 deliveries, 294.45: 3 Walk in, 294.45"));
+        QCOMPARE(
+            window->lblTotals->text(), QStringLiteral("2 deliveries, 1 pickup, 294.45: 3 Walk in, 294.45"));
         QCOMPARE(window->lblProblems->text(), QStringLiteral("2 order files could not be read"));
         QVERIFY(window->cmdShowProblems->isVisible());
         QVERIFY(!window->prgIndex->isVisible());
@@ -172,6 +174,73 @@ private slots:
         QCOMPARE(window->lblTotals->text(), QStringLiteral("3 orders, 294.45: 3 Walk in, 294.45"));
     }
 
+    // A wired-out order is the other florist's to make and deliver: listed, marked, with that
+    // florist in place of the address, counted apart, no stop on the route sheet and no ticket.
+    void wiredOutOrdersAreNotOurs()
+    {
+        for (const int contactType : { 3, 4 }) {
+            OrderSnapshot wired = order(QStringLiteral("Wade%1").arg(contactType), QStringLiteral("11:00 AM"),
+                QStringLiteral("77 Larimer St"));
+            wired.cmbcontacttypeListIndex = contactType;
+            wired.txtPAYFloristName = QStringLiteral("Mile High Flowers");
+            wired.txtPAYFloristCity = QStringLiteral("Denver");
+            QVERIFY(put(QStringLiteral("6.25Wade%1.DAT").arg(contactType), wired));
+        }
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 5);
+        QCOMPARE(column(window->tblOrders, 2),
+            (QStringList { "9 Elm St", "Wired out: Mile High Flowers, Denver",
+                "Wired out: Mile High Flowers, Denver", "Pickup", "4 Oak Ave" }));
+        QCOMPARE(column(window->tblOrders, 7).mid(1, 2),
+            (QStringList { "Wire out(Walk in)", "Wire out(Phone in)" }));
+        QVERIFY2(window->lblTotals->text().startsWith(
+                     QLatin1String("2 deliveries, 1 pickup, 2 wired out, 490.75: ")),
+            qPrintable(window->lblTotals->text()));
+        QVERIFY(QFile::remove(QStringLiteral("6.25Wade4.DAT")));
+        QVERIFY(QFile::remove(QStringLiteral("6.25Adams.DAT")));
+        QTRY_COMPARE_WITH_TIMEOUT(window->tblOrders->rowCount(), 3, 2000);
+        QVERIFY2(window->lblTotals->text().startsWith(
+                     QLatin1String("1 delivery, 1 pickup, 1 wired out, 294.45: ")),
+            qPrintable(window->lblTotals->text()));
+
+        const QString pdf = m_print.path(QStringLiteral("day.pdf"));
+        printsupport::usePdfPrinter(pdf);
+        printsupport::usePrintDialog([](QPrinter&) { return true; });
+        window->cmdPrint->click();
+        const QString sheet = printsupport::pdfPages(pdf).join(QLatin1Char('\n'));
+        QVERIFY2(sheet.contains(QLatin1String("1 stop")) && !sheet.contains(QLatin1String("Wade"))
+                && !sheet.contains(QLatin1String("Larimer")),
+            qPrintable(sheet));
+
+        QVERIFY(QFile::remove(pdf));
+        window->cmdPrintTickets->click();
+        const QStringList pages = printsupport::pdfPages(pdf);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(!pages.join(QLatin1Char('\n')).contains(QLatin1String("Wade")));
+        QCOMPARE(window->sbrDeliveries->currentMessage(),
+            QStringLiteral(
+                "Tickets saved as %1; 1 wired-out order left out: the other florist makes and delivers it")
+                .arg(pdf));
+        QCOMPARE(testsupport::prompts(), QStringList());
+    }
+
+    // The window opens with the focus in the table on its first row; Escape closes it. A file
+    // name that holds a line break or a tab shows them escaped, on one line of its cell.
+    void keysAndNames()
+    {
+        QVERIFY(put(QStringLiteral("6.25Tab\tand\nbreak.DAT"),
+            order(QStringLiteral("Zed"), QStringLiteral("11:00 PM"), QStringLiteral("1 Last St"))));
+        forms::frmDeliveries* window = openDeliveries();
+        QVERIFY(window);
+        QTRY_COMPARE(window->tblOrders->rowCount(), 4);
+        QCOMPARE(QApplication::focusWidget(), window->tblOrders);
+        QCOMPARE(window->tblOrders->currentRow(), 0);
+        QCOMPARE(column(window->tblOrders, 9).last(), QStringLiteral("6.25Tab\\tand\\nbreak.DAT"));
+        QTest::keyClick(window->tblOrders, Qt::Key_Escape);
+        QTRY_VERIFY(!frmDeliveries.peek());
+    }
+
     // The window and the form share the orders session: another folder chosen on the form is the
     // one the window lists, and prints the tickets of.
     void followsTheFolderChosenOnTheForm()
@@ -193,7 +262,7 @@ private slots:
         printsupport::usePrintDialog([](QPrinter&) { return true; });
         window->cmdPrintTickets->click();
         QVERIFY(printsupport::pdfPages(pdf).value(0).contains(QLatin1String("Order: 6.25Dunn.DAT")));
-        QCOMPARE(testsupport::prompts().size(), 1);
+        QCOMPARE(testsupport::prompts(), QStringList());
     }
 
     void opensAnOrderFromTheList_data()
@@ -231,13 +300,24 @@ private slots:
     void printsTheRouteSheetAndTheOrdersList_data()
     {
         QTest::addColumn<bool>("a4");
-        QTest::newRow("Letter") << false;
-        QTest::newRow("A4") << true;
+        QTest::addColumn<QString>("shop");
+        QTest::newRow("Letter") << false << QString();
+        QTest::newRow("A4, headed with the shop's name and phone")
+            << true << "Fleur de Lis Flowers, 304-555-0100";
     }
 
     void printsTheRouteSheetAndTheOrdersList()
     {
         QFETCH(bool, a4);
+        QFETCH(QString, shop);
+        if (!shop.isEmpty()) {
+            shopsettings::Settings settings;
+            settings.name = QStringLiteral("Fleur de Lis Flowers");
+            settings.phone = QStringLiteral("304-555-0100");
+            const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir.path()));
+            QCOMPARE(shopsettings::save(folder, settings, shopsettings::read(folder)).outcome,
+                shopsettings::SaveOutcome::Saved);
+        }
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
@@ -256,18 +336,27 @@ private slots:
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         // The preview's page header on every sheet, as "Print..." prints it.
         QCOMPARE(lines.value(0), QStringLiteral("Current Date 25-Jun-2026 Page 1"));
+        if (!shop.isEmpty())
+            QCOMPARE(lines.takeAt(1), shop);
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
-        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington WV 25701",
+        const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington, WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
-            "3 items", "Delivered at ______" };
+            "Dozen red roses +2 more", "Order: 6.25Baker.DAT", "Delivered at ______" };
         QCOMPARE(lines.mid(3, stop1.size()), stop1);
         QCOMPARE(lines.value(3 + stop1.size()), QStringLiteral("2. 2:15 PM Adams Jr"));
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Cole")));
+        // Said in the window's status line, not in a box; the keys go on to the window's table.
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("Route sheet saved as ") + pdf);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+        QCOMPARE(QApplication::focusWidget(), window->tblOrders);
 
         window->optOrdersTakenOn->click();
         QVERIFY(QFile::remove(pdf));
         window->cmdPrint->click();
         QCOMPARE(docName, QStringLiteral("Orders taken 2026-06-25"));
+        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("Orders list saved as ") + pdf);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
         lines = printsupport::nonEmptySimplified(
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         QCOMPARE(lines.mid(1),
@@ -302,20 +391,23 @@ private slots:
             QVERIFY(!pages.at(i).contains(QLatin1String("1111")));
         }
 
+        QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("Tickets saved as ") + pdf);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+
         // The list still shows Cole when the file goes; its ticket is left out, and said so.
         QVERIFY(QFile::remove(pdf));
         const QSignalBlocker still(&testsupport::session().index());
         QVERIFY(QFile::remove(QStringLiteral("6.25Cole.DAT")));
         window->cmdPrintTickets->click();
         QCOMPARE(printsupport::pdfPages(pdf).size(), 2);
-        // The first two: each job's PDF saved.
-        QCOMPARE(testsupport::prompts().size(), 3);
+        QCOMPARE(testsupport::prompts().size(), 1);
         QVERIFY2(testsupport::prompts().last().contains(QLatin1String("6.25Cole.DAT")),
             qPrintable(testsupport::prompts().last()));
     }
 
     // A ticket printed from the list is, line for line, the one the order form prints with that
-    // order opened from its file, which holds the contact type by its position alone.
+    // order opened from its file, which holds the contact type by its position alone. (A
+    // wired-out order gets no ticket from the list: wiredOutOrdersAreNotOurs.)
     void printsTheTicketTheFormPrints_data()
     {
         QTest::addColumn<int>("contactType");
@@ -324,8 +416,6 @@ private slots:
         QTest::newRow("walk in") << 0 << "WALK IN";
         QTest::newRow("phone in") << 1 << "PHONE IN";
         QTest::newRow("wire in") << 2 << "WIRE IN";
-        QTest::newRow("wire out, walk in") << 3 << "WIRE OUT(WALK IN)";
-        QTest::newRow("wire out, phone in") << 4 << "WIRE OUT(PHONE IN)";
     }
 
     void printsTheTicketTheFormPrints()

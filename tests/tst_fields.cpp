@@ -580,23 +580,6 @@ private slots:
         QCOMPARE(target->toPlainText(), kept);
         QGuiApplication::clipboard()->clear();
     }
-
-    void removeAndRecalculateAreNotCoded()
-    {
-        forms::frmmain* f = testsupport::freshOrderForm();
-        QVERIFY(f);
-        addItem(f, QStringLiteral("Roses"), QStringLiteral("12.50"));
-        clerk::click(ui(f)->cmdORDRemoveifromlist);
-        clerk::click(ui(f)->cmdRecalculate);
-        QCOMPARE(testsupport::prompts(), (QStringList { "not coded yet", "not coded yet" }));
-        for (const testsupport::Message& m : testsupport::messages()) {
-            QCOMPARE(m.style, 0);
-            QCOMPARE(m.title, QStringLiteral("Stemledger"));
-        }
-        QCOMPARE(entries(ui(f)->List1), QStringList { QStringLiteral("Roses") });
-        QCOMPARE(entries(ui(f)->List2), QStringList { QStringLiteral("12.50") });
-        QCOMPARE(ui(f)->lblADDSubtotalresult->text(), QStringLiteral("12.5"));
-    }
 };
 
 QTEST_MAIN(TestFields)

@@ -266,8 +266,8 @@ private slots:
         QVERIFY(f);
         pressExpectingMessage(f,
             QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
-                           "The order file is named after the customer and always goes into the current "
-                           "folder, so the customer may not contain \"/\", \"\\\" or a NUL character.\n\n%2")
+                           "The order file is named after the customer and goes into the orders folder "
+                           "itself, so the customer may not contain \"/\", \"\\\" or a NUL character.\n\n%2")
                 .arg(shown, stillOnForm()));
         QCOMPARE(filesUnder(m_orderDir.outerPath()), QStringList());
     }

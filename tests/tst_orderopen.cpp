@@ -46,6 +46,9 @@ class TestOrderOpen final : public QObject
         for (QWidget* w : f->findChildren<QWidget*>()) {
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
                 continue;
+            // The status bar's message tells what the program last did, not what the form holds.
+            if (w->objectName() == QLatin1String("lblStatusSave"))
+                continue;
             QString s = w->objectName() + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
             const QRect g = w->geometry();
             s += QStringLiteral(" %1,%2 %3x%4 shown %5 white %6")
@@ -586,12 +589,13 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuPrintTicket,
-                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder }));
+                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder, ui(f)->mnuShopSettings }));
         QCOMPARE(ui(f)->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(ui(f)->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(ui(f)->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(ui(f)->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
         QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
+        QCOMPARE(ui(f)->mnuShopSettings->text(), QStringLiteral("&Shop settings..."));
         QCOMPARE(ui(f)->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(ui(f)->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
         QCOMPARE(ui(f)->mnuPrintTicket->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

@@ -6,6 +6,8 @@
 // replaces the order that the other counter saved there under the same name.
 #include "forms/formrefs.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
+#include "modules/totals.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "orderforms.h"
@@ -207,6 +209,39 @@ private slots:
         QCOMPARE(testsupport::prompts().size(), 1);
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), other);
         QVERIFY(QDir::setCurrent(m_startDir));
+    }
+
+    // The shop's settings on the share, as two counters keep them: what one saves the other reads
+    // and totals an order with to the same cent; a save over settings the other counter changed
+    // meanwhile writes nothing and gives that counter's settings.
+    void twoCountersShareTheShopSettings()
+    {
+        const auto counter
+            = [this] { return platform::Folder::open(QFile::encodeName(m_share.mountedPath())); };
+        const shopsettings::Reading atA = shopsettings::read(counter());
+        const shopsettings::Reading atB = shopsettings::read(counter());
+        QCOMPARE(atA.state, shopsettings::Reading::Missing);
+        shopsettings::Settings theirs;
+        theirs.rate = 72500;
+        theirs.fees = { { QStringLiteral("25701"), 750 } };
+        QCOMPARE(shopsettings::save(counter(), theirs, atA).outcome, shopsettings::SaveOutcome::Saved);
+        QCOMPARE(served(), QStringList { shopsettings::fileName() });
+
+        const shopsettings::SaveOutcome refused
+            = shopsettings::save(counter(), shopsettings::Settings(), atB);
+        QCOMPARE(refused.outcome, shopsettings::SaveOutcome::ChangedMeanwhile);
+        QVERIFY(refused.now.settings == theirs);
+        QCOMPARE(served(), QStringList { shopsettings::fileName() });
+
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Printed);
+        o.List2 = QStringList { QStringLiteral("45.00"), QStringLiteral("12.50"), QStringLiteral("5.15") };
+        o.txtADDdeliverycharge = QStringLiteral("7.50");
+        o.txtADDRelaycharge.clear();
+        const totals::Result first = totals::Recalculate(o, shopsettings::read(counter()).settings);
+        const totals::Result second = totals::Recalculate(o, refused.now.settings);
+        QVERIFY(first.total && second.total);
+        QCOMPARE(first.total->totalText, QStringLiteral("75.24"));
+        QCOMPARE(second.total->totalText, first.total->totalText);
     }
 };
 

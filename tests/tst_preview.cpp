@@ -216,6 +216,32 @@ private slots:
         QCOMPARE(p->Picture1->pos(), QPoint(0, 0));
     }
 
+    // The keys move the page wherever the focus is in the window: PageDown and PageUp by what the
+    // window shows of it, the arrows by a scroll bar's step; Escape closes the window.
+    void keysMoveThePage()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : p;
+        QTest::keyClick(at, Qt::Key_Down);
+        QCOMPARE(p->VScroll1->value(), 100);
+        QTest::keyClick(at, Qt::Key_Up);
+        QCOMPARE(p->VScroll1->value(), 0);
+        // A Letter page is less than two windows high: one PageDown shows its bottom edge.
+        QTest::keyClick(at, Qt::Key_PageDown);
+        QCOMPARE(p->VScroll1->value(), p->VScroll1->maximum());
+        QCOMPARE(p->Picture1->geometry().bottom(), p->clientArea->rect().bottom());
+        QTest::keyClick(at, Qt::Key_PageUp);
+        QCOMPARE(p->Picture1->y(), 0);
+        QTest::keyClick(at, Qt::Key_Right);
+        QCOMPARE(p->HScroll1->value(), 100);
+        QTest::keyClick(at, Qt::Key_Left);
+        QCOMPARE(p->HScroll1->value(), 0);
+        QTest::keyClick(at, Qt::Key_Escape);
+        QTRY_VERIFY(!frmPicture.peek());
+    }
+
     void closingTheOrderFormLeavesThePreview()
     {
         forms::frmmain* order = testsupport::freshOrderForm();

@@ -272,8 +272,8 @@ private slots:
         p->PrintOrder->trigger();
         const QString pdf = m_orderDir.path() + QLatin1Char('/') + file;
         QCOMPARE(proposed, pdf);
-        QCOMPARE(testsupport::prompts(),
-            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + pdf });
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(p->statusBar()->currentMessage(), QStringLiteral("Order saved as ") + pdf);
         struct stat st;
         QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
@@ -307,9 +307,10 @@ private slots:
         });
         p->PrintOrder->trigger();
         QCOMPARE(proposed, reach + QStringLiteral("/6.25Jane Smith.pdf"));
-        QCOMPARE(testsupport::prompts(),
-            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + m_orderDir.path()
-                + QStringLiteral("/caf\\xE9/6.25Jane Smith.pdf") });
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(p->statusBar()->currentMessage(),
+            QStringLiteral("Order saved as ") + m_orderDir.path()
+                + QStringLiteral("/caf\\xE9/6.25Jane Smith.pdf"));
         struct stat st;
         QCOMPARE(::stat(pdf.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);

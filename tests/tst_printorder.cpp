@@ -4,6 +4,7 @@
 // by its owner only, and a file that cannot be written is said with its reason.
 #include "forms/formrefs.h"
 #include "modules/orderprintout.h"
+#include "orderfile/cardnumbers.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "platform/core/savefile.h"
@@ -161,11 +162,10 @@ private slots:
         p->LoadPLX->trigger();
         const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
 
-        QCOMPARE(testsupport::messages().size(), 1);
-        const testsupport::Message m = testsupport::messages().first();
-        QCOMPARE(m.prompt, QStringLiteral("The order was saved as a PDF file:\n") + pdf);
-        QCOMPARE(m.style, 64);
-        QCOMPARE(m.title, QStringLiteral("PLX Stemledger"));
+        // Said in the preview's status line: no box takes the next keys.
+        QCOMPARE(testsupport::messages().size(), 0);
+        QCOMPARE(p->statusBar()->currentMessage(), QStringLiteral("Order saved as ") + pdf);
+        QTRY_COMPARE(QApplication::activeWindow(), p);
 
         QCOMPARE(printsupport::pdfPageCount(pdf), 1);
         QVERIFY2(
@@ -375,8 +375,8 @@ private slots:
         });
         printTo(p, QStringLiteral("copy.pdf"));
 
-        QCOMPARE(testsupport::prompts(),
-            QStringList { QStringLiteral("The order was saved as a PDF file:\n") + pdf });
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(p->statusBar()->currentMessage(), QStringLiteral("Order saved as ") + pdf);
         QVERIFY(!whilePrinting.isEmpty());
         for (const auto& [mode, bytes] : std::as_const(whilePrinting)) {
             if (before.isEmpty())
@@ -461,7 +461,7 @@ private slots:
         row("card with a no-break space and an en dash", QStringLiteral("4111\u00a01111\u20131111 1111"),
             QStringLiteral("****\u00a0****\u2013**** 1111"));
         row("12 digits: a check number", "411111111111", "411111111111");
-        row("20 digits", "41111111111111111111", "****************1111");
+        row("20 digits: the number the Luhn check finds", "41111111111111111111", "************1111****");
         row("check number", "1042", "1042");
         row("check number with a word", "Check 1042", "Check 1042");
         row("house account", "House 2231", "House 2231");
@@ -476,8 +476,10 @@ private slots:
         row("card with a comma after it", "4111 1111 1111 1111,", "**** **** **** 1111,");
         row("a dash in front", "-4111111111111111", "-************1111");
         row("groups three blanks apart", "4111   1111 1111 1111", "****   **** **** 1111");
-        row("after a word, groups three blanks apart: two numbers", "Visa 4111   1111 1111 1111 1111",
-            "Visa 4111   **** **** **** 1111");
+        row("after a word, groups three blanks apart: one run of 20", "Visa 4111   1111 1111 1111 1111",
+            "Visa ****   **** **** 1111 ****");
+        row("after a word, groups four blanks apart: apart", "Visa 4111    1111 1111 1111 1111",
+            "Visa 4111    **** **** **** 1111");
         row("two cards", "4111111111111111 or 5500000000000004", "************1111 or ************0004");
         row("empty", "", "");
     }
@@ -509,7 +511,31 @@ private slots:
         const QString lines = windows1252(orderFile.readAll());
         QCOMPARE(lines.split(QStringLiteral("\r\n")).value(9), typed);
         // Exactly, blanks and all.
-        QCOMPARE(cardNumberOnPaper(typed), onPaper);
+        QCOMPARE(orderfile::maskedCardField(typed), onPaper);
+    }
+
+    // A card number typed outside the card field (the special instructions, a name, the
+    // delivery address) is masked on paper too; the phones and the preview keep theirs.
+    void cardNumbersOutsideTheCardFieldAreMaskedOnPaper()
+    {
+        forms::frmPicture* p = previewOfOrder();
+        QVERIFY(p);
+        ui(frmmain.peek())->txtDELSpecial->setText(QStringLiteral("Charge 4111,1111,1111,1111 on Friday"));
+        ui(frmmain.peek())->txtSENCustomer->setText(QStringLiteral("Smith 5500 0000 0000 0004"));
+        ui(frmmain.peek())->txtDELAddress->setText(QStringLiteral("Visa 4111 - 1111 - 1111 - 1111"));
+        ui(frmmain.peek())->txtDELHomePH->setText(QStringLiteral("4111111111111111"));
+        p->LoadPLX->trigger();
+        QVERIFY(p->Picture1->printedLines().contains(QStringLiteral("Charge 4111,1111,1111,1111 on Friday")));
+        const QString pdf = printTo(p, QStringLiteral("copy.pdf"));
+        QStringList lines;
+        for (const QString& line : printsupport::pdfPages(pdf).value(0).split(QLatin1Char('\n')))
+            lines.append(line.simplified());
+        QVERIFY2(lines.contains(QStringLiteral("Charge ****,****,****,1111 on Friday")),
+            qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("Smith **** **** **** 0004")), qPrintable(lines.join('\n')));
+        QVERIFY2(
+            lines.contains(QStringLiteral("Visa **** - **** - **** - 1111")), qPrintable(lines.join('\n')));
+        QVERIFY2(lines.contains(QStringLiteral("4111111111111111")), qPrintable(lines.join('\n')));
     }
 
     void unwritablePdfSaysWhy_data()

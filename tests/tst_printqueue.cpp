@@ -163,6 +163,8 @@ private slots:
         QCOMPARE(paper, QPageSize::Letter);
         QVERIFY2(
             testsupport::messages().isEmpty(), qPrintable(testsupport::prompts().join(QLatin1Char('\n'))));
+        // Said in the preview's status line once the queue has it, by the printer's name.
+        QCOMPARE(p->statusBar()->currentMessage(), QStringLiteral("Sent to printer ") + Shop);
 
         QVERIFY(m_server.waitForJobs());
         const QList<testsupport::CupsJob> jobs = m_server.jobs();

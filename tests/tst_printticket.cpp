@@ -78,8 +78,8 @@ private slots:
         QVERIFY(order);
         ui(order)->mnuPrintTicket->trigger();
 
-        QCOMPARE(testsupport::prompts(),
-            QStringList { QStringLiteral("The ticket was saved as a PDF file:\n") + pdf });
+        QCOMPARE(testsupport::prompts(), QStringList());
+        QCOMPARE(order->statusBar()->currentMessage(), QStringLiteral("Ticket saved as ") + pdf);
         QCOMPARE(modeOf(pdf), 0600);
         QCOMPARE(printsupport::pdfPageCount(pdf), 1);
         QVERIFY2(printsupport::pdfInfo(pdf, QStringLiteral("Page size")).startsWith(size),

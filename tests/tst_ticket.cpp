@@ -45,9 +45,9 @@ struct Printed
 };
 
 // The lines each statement of the ticket stands on, by sheet and third.
-void print(Printed& p, const OrderSnapshot& order)
+void print(Printed& p, const OrderSnapshot& order, const QString& shop = QString())
 {
-    printTicket(p.surface, order, Today);
+    printTicket(p.surface, order, Today, QString(), shop);
     const double third = p.surface.Height() / 3;
     std::map<std::tuple<int, int, double>, std::map<double, QString>> rows;
     for (const auto& placed : p.surface.placed()) {
@@ -108,15 +108,19 @@ private slots:
             << phone
             << QStringList { QStringLiteral("Work ticket"),
                    QStringLiteral("Order: 6.25Smith.DAT Order date: 6/25/2026 2:05:09 PM"),
-                   QStringLiteral("PHONE IN"), QStringLiteral("Delivery: Friday 6/26/2026, 3:00 PM"),
+                   QStringLiteral("PHONE IN"), QStringLiteral("For: Mary Smith"),
+                   QStringLiteral("Delivery: Friday 6/26/2026, 3:00 PM"),
                    QStringLiteral("Occasion: Birthday"), QStringLiteral("Items: Dozen red roses 45.00"),
                    QStringLiteral("Glass vase 12.50"), QStringLiteral("Caf\u00e9 roses \u20ac30"),
+                   QStringLiteral("Subtotal: 87.5 Discount: 5 Delivery charge: 7.50 Wire charge: 3.00 Tax: "
+                                  ".06 TAX Total: 98.15"),
                    QStringLiteral("Card: Happy birthday, Mary!"), QStringLiteral("Love, Ren\u00e9e"),
                    QStringLiteral("Special instructions: Leave at back door"),
                    QStringLiteral("Sender: Smith Phone: 304-555-0101 Work phone: 304-555-0102") }
-            << QStringList { QStringLiteral("Delivery slip"), QStringLiteral("Deliver to: Mary Smith"),
-                   QStringLiteral("4 Oak Ave"), QStringLiteral("Huntington, WV 25701"),
-                   QStringLiteral("Phone: 304-555-0199 Work phone: 304-555-0198"),
+            << QStringList { QStringLiteral("Delivery slip"), QStringLiteral("Order: 6.25Smith.DAT"),
+                   QStringLiteral("Deliver to: Mary Smith"), QStringLiteral("4 Oak Ave"),
+                   QStringLiteral("Huntington, WV 25701"), QStringLiteral("Phone: 304-555-0199"),
+                   QStringLiteral("Work phone: 304-555-0198"),
                    QStringLiteral("Delivery: Friday 6/26/2026, 3:00 PM"),
                    QStringLiteral("Directions: Past the church"),
                    QStringLiteral("Special instructions: Leave at back door"), QStringLiteral("From: Smith"),
@@ -176,6 +180,20 @@ private slots:
                                   << QStringList() << QStringList()
                                   << QStringList { QStringLiteral("Items:") };
 
+        // The sums as the form holds them: an empty box and a discount whose box is not ticked
+        // leave theirs out; only the work ticket shows them.
+        OrderSnapshot someSums = phone;
+        someSums.chkADDDiscountValue = 0;
+        someSums.txtADDRelaycharge.clear();
+        someSums.lblADDTaxresultCaption = QStringLiteral("NO TAX");
+        QTest::newRow("sums left out where empty")
+            << someSums
+            << QStringList { QStringLiteral("Caf\u00e9 roses \u20ac30"),
+                   QStringLiteral("Subtotal: 87.5 Delivery charge: 7.50 Tax: NO TAX Total: 98.15"),
+                   QStringLiteral("Card: Happy birthday, Mary!") }
+            << QStringList() << QStringList()
+            << QStringList { QStringLiteral("Discount:"), QStringLiteral("Wire charge:") };
+
         OrderSnapshot longTexts = phone;
         longTexts.txtDELDirections = QStringLiteral(
             "Take the river road north past the old mill and the church, then turn left at the second light "
@@ -199,8 +217,8 @@ private slots:
         QTest::newRow("nothing filled in")
             << OrderSnapshot {}
             << QStringList { QStringLiteral("Work ticket"), QStringLiteral("Order: 6.25.DAT") }
-            << QStringList { QStringLiteral("Delivery slip"), QStringLiteral("Delivery:"),
-                   QStringLiteral("Received by ____________") }
+            << QStringList { QStringLiteral("Pickup"), QStringLiteral("Order: 6.25.DAT"),
+                   QStringLiteral("Pickup:"), QStringLiteral("Received by ____________") }
             << QStringList { QStringLiteral("Enclosure card") }
             << QStringList { QStringLiteral("Phone:"), QStringLiteral("Occasion:"),
                    QStringLiteral("Deliver to:"), QStringLiteral("From:"), QStringLiteral("Card:") };
@@ -208,7 +226,6 @@ private slots:
         OrderSnapshot someEmpty = phone;
         someEmpty.txtDELHomePH.clear();
         someEmpty.txtDELWorkPH = QStringLiteral("   ");
-        someEmpty.txtDELAddress.clear();
         someEmpty.txtDELCity.clear();
         someEmpty.txtDELDDate.clear();
         someEmpty.txtDELDTime.clear();
@@ -216,9 +233,47 @@ private slots:
         someEmpty.txtSENHomePH.clear();
         QTest::newRow("empty fields leave their lines out")
             << someEmpty << QStringList { QStringLiteral("Sender: Smith Work phone: 304-555-0102") }
-            << QStringList { QStringLiteral("Deliver to: Mary Smith"), QStringLiteral("WV 25701"),
-                   QStringLiteral("Delivery:"), QStringLiteral("Special instructions: Leave at back door") }
+            << QStringList { QStringLiteral("Deliver to: Mary Smith"), QStringLiteral("4 Oak Ave"),
+                   QStringLiteral("WV 25701"), QStringLiteral("Delivery:"),
+                   QStringLiteral("Special instructions: Leave at back door") }
             << QStringList() << QStringList { QStringLiteral(" Phone:"), QStringLiteral("Directions:") };
+
+        // A pickup: no address to go to (the form's state alone is none).
+        OrderSnapshot pickup = phone;
+        pickup.txtDELAddress.clear();
+        pickup.txtDELCity.clear();
+        pickup.txtDELZip.clear();
+        pickup.txtDELState = QStringLiteral("WV");
+        QTest::newRow("pickup: said beside the contact type, a pickup slip")
+            << pickup
+            << QStringList { QStringLiteral("PHONE IN PICKUP"), QStringLiteral("For: Mary Smith"),
+                   QStringLiteral("Pickup: Friday 6/26/2026, 3:00 PM") }
+            << QStringList { QStringLiteral("Pickup"), QStringLiteral("Order: 6.25Smith.DAT"),
+                   QStringLiteral("Pickup by: Mary Smith"), QStringLiteral("Phone: 304-555-0199"),
+                   QStringLiteral("Work phone: 304-555-0198"),
+                   QStringLiteral("Pickup: Friday 6/26/2026, 3:00 PM"),
+                   QStringLiteral("Special instructions: Leave at back door"), QStringLiteral("From: Smith"),
+                   QStringLiteral("Received by ____________") }
+            << QStringList()
+            << QStringList { QStringLiteral("WV"), QStringLiteral("Delivery slip"),
+                   QStringLiteral("Deliver to:"), QStringLiteral("Directions:"),
+                   QStringLiteral("Delivery:") };
+        OrderSnapshot stateAlone = phone;
+        stateAlone.txtDELCity.clear();
+        stateAlone.txtDELZip.clear();
+        QTest::newRow("the state alone is no place")
+            << stateAlone << QStringList()
+            << QStringList { QStringLiteral("Deliver to: Mary Smith"), QStringLiteral("4 Oak Ave"),
+                   QStringLiteral("Phone: 304-555-0199") }
+            << QStringList() << QStringList { QStringLiteral("WV") };
+        OrderSnapshot ownPickup = pickup;
+        ownPickup.txtDELDevliverto.clear();
+        ownPickup.cmbcontacttypeListIndex = -1;
+        ownPickup.cmbcontacttypeText = QStringLiteral("contact type");
+        QTest::newRow("pickup by the customer, no contact type")
+            << ownPickup << QStringList { QStringLiteral("PICKUP") }
+            << QStringList { QStringLiteral("Pickup by: Smith") } << QStringList()
+            << QStringList { QStringLiteral("From:"), QStringLiteral("For:") };
 
         OrderSnapshot typedDate = phone;
         typedDate.txtDELDDate = QStringLiteral("after the funeral");
@@ -288,7 +343,9 @@ private slots:
         QFETCH(OrderSnapshot, order);
         Printed p;
         print(p, order);
-        const QString headings[] = { QStringLiteral("Work ticket"), QStringLiteral("Delivery slip"),
+        const QString headings[] = { QStringLiteral("Work ticket"),
+            order.txtDELAddress.trimmed().isEmpty() ? QStringLiteral("Pickup")
+                                                    : QStringLiteral("Delivery slip"),
             QStringLiteral("Enclosure card") };
         const Parts& sheet = p.sheets.first();
         for (int part = 0; part < 3; ++part) {
@@ -296,8 +353,9 @@ private slots:
             for (const QString& line : sheet[part]) {
                 QVERIFY2(!line.contains(QLatin1String("1111")) && !line.contains(QLatin1String("09/27")),
                     qPrintable(line));
-                for (const QString& price : order.List2) {
-                    if (part != Work)
+                for (const QString& price :
+                    order.List2 + QStringList { order.txtADDTotal, order.txtADDdeliverycharge }) {
+                    if (part != Work && !price.isEmpty())
                         QVERIFY2(!line.contains(price), qPrintable(line));
                 }
             }
@@ -320,6 +378,59 @@ private slots:
             QCOMPARE(line.y1, line.y2);
             QCOMPARE(line.x2 - line.x1, p.surface.Width());
         }
+    }
+
+    // The delivery slip heads with the shop's line when the settings give one; the work ticket
+    // and the card do not.
+    void shopHeadsTheDeliverySlip()
+    {
+        const QString shop = QStringLiteral("Fleur de Lis Flowers, 304-555-0100");
+        Printed p;
+        print(p, phoneOrder(), shop);
+        const Parts& sheet = p.sheets.first();
+        QCOMPARE(sheet[Slip].mid(0, 3),
+            (QStringList { QStringLiteral("Delivery slip"), shop, QStringLiteral("Order: 6.25Smith.DAT") }));
+        QVERIFY(!sheet[Work].contains(shop));
+        QVERIFY(!sheet[Card].contains(shop));
+        const auto heading = std::find_if(p.surface.placed().cbegin(), p.surface.placed().cend(),
+            [&](const auto& placed) { return placed.statement == shop; });
+        QVERIFY(heading != p.surface.placed().cend());
+        QVERIFY(heading->bold);
+
+        OrderSnapshot pickup = phoneOrder();
+        pickup.txtDELAddress.clear();
+        Printed picked;
+        print(picked, pickup, shop);
+        QCOMPARE(picked.sheets.first()[Slip].mid(0, 3),
+            (QStringList { QStringLiteral("Pickup"), shop, QStringLiteral("Order: 6.25Smith.DAT") }));
+    }
+
+    // A card number typed outside the card field, in any text the ticket prints, shows only its
+    // last four; numbers that pass no Luhn check, and the phones, as typed.
+    void cardNumbersElsewhere()
+    {
+        OrderSnapshot order = phoneOrder();
+        order.txtSENCustomer = QStringLiteral("Smith 5500000000000004");
+        order.txtDELSpecial = QStringLiteral("Card 4111,1111,1111,1111 ref 4111 1111 1111 1113");
+        order.txtCARCard = QStringLiteral("Visa 4111 - 1111 - 1111 - 1111");
+        order.txtDELDirections = QStringLiteral("4111\u00ad1111\u00ad1111\u00ad1111");
+        order.txtDELHomePH = QStringLiteral("4111111111111111");
+        Printed p;
+        print(p, order);
+        const Parts& sheet = p.sheets.first();
+        const QString all = shown(sheet);
+        QVERIFY2(
+            sheet[Work].contains(QStringLiteral("Card: Visa **** - **** - **** - 1111")), qPrintable(all));
+        QVERIFY2(sheet[Slip].contains(QStringLiteral(
+                     "Special instructions: Card ****,****,****,1111 ref 4111 1111 1111 1113")),
+            qPrintable(all));
+        QVERIFY2(sheet[Slip].contains(QStringLiteral("From: Smith ************0004")), qPrintable(all));
+        QVERIFY2(
+            sheet[Slip].contains(QStringLiteral("Order: 6.25Smith ************0004.DAT")), qPrintable(all));
+        QVERIFY2(sheet[Slip].contains(QStringLiteral("Directions: ****\u00ad****\u00ad****\u00ad1111")),
+            qPrintable(all));
+        QVERIFY2(sheet[Slip].contains(QStringLiteral("Phone: 4111111111111111")), qPrintable(all));
+        QVERIFY2(sheet[Card].contains(QStringLiteral("Visa **** - **** - **** - 1111")), qPrintable(all));
     }
 
     void occasions_data()

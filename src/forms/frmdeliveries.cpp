@@ -5,13 +5,16 @@
 #include "modules/orderindex.h"
 #include "modules/orderprintout.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "modules/ticket.h"
 #include "platform/core/clock.h"
 #include "platform/session/dialogs.h"
 #include "platform/surface/printtarget.h"
 
 #include <QHeaderView>
+#include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 
 namespace forms {
 namespace {
@@ -21,9 +24,14 @@ QString money(double value)
     return QString::number(value, 'f', 2);
 }
 
+QString counted(int n, const char* one, const char* many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString totalsText(const daylist::Totals& t, const QString& what)
 {
-    QString text = QStringLiteral("%1 %2, %3").arg(t.count).arg(what, money(t.sum));
+    QString text = QStringLiteral("%1, %2").arg(what, money(t.sum));
     if (!t.notNumbers.isEmpty())
         text += QStringLiteral(" (%1 not a number)").arg(t.notNumbers.size());
     return text;
@@ -63,6 +71,7 @@ frmDeliveries::frmDeliveries(OrdersSession& session, QWidget* parent)
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), &frmDeliveries::cmdNextDay_Click);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), &frmDeliveries::cmdPrint_Click);
     shortcut(QKeySequence(Qt::Key_F5), [this] { index().refresh(); });
+    shortcut(QKeySequence(Qt::Key_Escape), &QWidget::close);
     connect(&index(), &orderindex::OrderIndex::changed, this, &frmDeliveries::showDay);
     connect(&index(), &orderindex::OrderIndex::progress, this, &frmDeliveries::showProgress);
 }
@@ -83,11 +92,47 @@ void frmDeliveries::Load()
     showProgress();
 }
 
-void frmDeliveries::Show()
+void frmDeliveries::Show(const QWidget* beside)
 {
+    if (!m_placed) {
+        m_placed = true;
+        place(beside);
+        tblOrders->setFocus();
+    }
     show();
     raise();
     activateWindow();
+}
+
+void frmDeliveries::place(const QWidget* form)
+{
+    const QScreen* screen = form ? form->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The window is framed as the form is; it is never larger than the screen (its table scrolls).
+    const QSize frame = form ? form->frameGeometry().size() - form->size() : QSize();
+    QSize size(
+        std::min(width(), room.width() - frame.width()), std::min(height(), room.height() - frame.height()));
+    if (!form) {
+        resize(size.expandedTo(minimumSizeHint()));
+        move(room.topLeft());
+        return;
+    }
+    // Beside the form where there is room for the window (narrowed to it, down to what its
+    // controls need); otherwise over the form's right half, so that the form's left part, where
+    // the sender is keyed, stays in view.
+    const QRect beside = form->frameGeometry();
+    const int besideWidth = room.right() - beside.right() - frame.width();
+    const bool roomBeside = besideWidth >= minimumSizeHint().width();
+    size.setWidth(std::min(
+        size.width(), roomBeside ? besideWidth : room.right() + 1 - beside.center().x() - frame.width()));
+    resize(size.expandedTo(minimumSizeHint()));
+    const QSize framed = this->size() + frame;
+    const int x = roomBeside ? beside.right() + 1 : std::max(room.left(), room.right() + 1 - framed.width());
+    const int y
+        = std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height()));
+    move(x, y);
 }
 
 bool frmDeliveries::event(QEvent* event)
@@ -119,14 +164,24 @@ void frmDeliveries::showDay()
         if (row.order.file.name == selected)
             tblOrders->setCurrentCell(r, 0);
     }
+    // A row is always current, so that the table's focus names one (a screen reader says it).
+    if (tblOrders->rowCount() > 0 && (tblOrders->currentRow() < 0 || selected.isEmpty()))
+        tblOrders->setCurrentCell(0, 0);
     tblOrders->resizeColumnsToContents();
 
     const bool deliveries = choice == daylist::Choice::DeliveriesOn;
-    QStringList totals { totalsText(
-        m_day.totals, deliveries ? QStringLiteral("deliveries") : QStringLiteral("orders")) };
+    // Pickups and wired-out orders are no deliveries of ours: counted apart.
+    QStringList counts { deliveries ? counted(m_day.deliveries, "delivery", "deliveries")
+                                    : counted(m_day.totals.count, "order", "orders") };
+    if (deliveries && m_day.pickups > 0)
+        counts.append(counted(m_day.pickups, "pickup", "pickups"));
+    if (deliveries && m_day.wiredOut > 0)
+        counts.append(counted(m_day.wiredOut, "wired out", "wired out"));
+    QStringList totals { totalsText(m_day.totals, counts.join(QStringLiteral(", "))) };
     for (const daylist::Totals& t : m_day.byContactType)
-        totals.append(totalsText(
-            t, t.contactType.isEmpty() ? QStringLiteral("without a contact type") : t.contactType));
+        totals.append(totalsText(t,
+            QStringLiteral("%1 %2").arg(t.count).arg(
+                t.contactType.isEmpty() ? QStringLiteral("without a contact type") : t.contactType)));
     QString text = totals.takeFirst();
     if (!totals.isEmpty())
         text += QStringLiteral(": ") + totals.join(QStringLiteral("; "));
@@ -191,8 +246,9 @@ void frmDeliveries::cmdPrint_Click()
 {
     // Every sheet carries the preview's page header, its pages counted from 1.
     qint16 page = 0;
-    printOnPaper(dayPrintout(m_day, platform::clock::locale()), m_session.folder(), this,
-        [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
+    printOnPaper(dayPrintout(m_day, platform::clock::locale(),
+                     shopsettings::heading(m_session.shopSettings().settings)),
+        m_session.folder(), this, [&page](platform::PrintTarget& paper) { printPageHeader(paper, page); });
 }
 
 // The listed orders are read again from their files, whole: the index keeps only what the list
@@ -203,7 +259,13 @@ void frmDeliveries::cmdPrintTickets_Click()
         return;
     QList<NamedOrder> orders;
     QStringList leftOut;
+    int wiredOut = 0;
     for (const daylist::Row& row : std::as_const(m_day.rows)) {
+        // The other florist makes it: no ticket of ours.
+        if (row.wiredOut) {
+            ++wiredOut;
+            continue;
+        }
         const Sfile::ReadResult read = Sfile::ReadOrderFileAt(m_session.folder(), row.order.file.name);
         if (read.opened)
             orders.append({ read.opened->order, read.opened->file.name() });
@@ -213,16 +275,25 @@ void frmDeliveries::cmdPrintTickets_Click()
     const QString on = m_day.choice == daylist::Choice::DeliveriesOn
         ? QStringLiteral("Tickets of the deliveries on ")
         : QStringLiteral("Tickets of the orders taken on ");
+    const QString left = wiredOut == 0
+        ? QString()
+        : QStringLiteral("%1 left out: the other florist makes and delivers %2")
+              .arg(counted(wiredOut, "wired-out order", "wired-out orders"),
+                  QLatin1String(wiredOut == 1 ? "it" : "them"));
     if (!orders.isEmpty())
         printOnPaper(ticketsPrintout(orders, platform::clock::now().date(),
-                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd"))),
-            m_session.folder(), this);
+                         on + m_day.date.toString(QStringLiteral("yyyy-MM-dd")),
+                         shopsettings::heading(m_session.shopSettings().settings)),
+            m_session.folder(), this, {}, left);
+    else if (!left.isEmpty())
+        sbrDeliveries->showMessage(QStringLiteral("No tickets printed; ") + left);
     if (!leftOut.isEmpty())
         platform::MsgBox(
             QStringLiteral("These orders' files could no longer be read, and their tickets were not "
                            "printed:\n%1")
                 .arg(leftOut.join(QLatin1Char('\n'))),
             platform::vbExclamation, QStringLiteral("Deliveries"));
+    returnTo(this);
 }
 
 void frmDeliveries::tblOrders_Activated(int row)

@@ -2,10 +2,10 @@
 // (modules/orderssession.h), the orders delivered on that day or taken on it, as modules/daylist.h
 // lists them, with their count and totals, the files that could not be read, and the route sheet
 // or the day's orders printed through the paper run with the preview's page header, or the
-// tickets of the listed orders (modules/ticket.h). One window, not modal; an order chosen in it
-// (orderChosen) is opened by the order form. It reads the index whenever it changes; on a share,
-// where the index gets no change notices, it asks for a new look when it is brought forward and
-// on F5.
+// tickets of the listed orders (modules/ticket.h), wired-out orders left out of both; what went
+// well is said in its status line. One window, not modal; an order chosen in it (orderChosen) is
+// opened by the order form. It reads the index whenever it changes; on a share, where the index
+// gets no change notices, it asks for a new look when it is brought forward and on F5.
 #pragma once
 
 #include "modules/daylist.h"
@@ -27,8 +27,10 @@ public:
 
     void Initialize();
     void Load();
-    // Shows the window, or brings it forward when it is open.
-    void Show();
+    // Shows the window, or brings it forward when it is open; the first time beside the window
+    // given (the order form) where the screen has room, over its right part where it has not, and
+    // no larger than the screen.
+    void Show(const QWidget* beside = nullptr);
 
     // The day as listed now.
     const daylist::Day& day() const { return m_day; }
@@ -52,9 +54,11 @@ protected:
 private:
     orderindex::OrderIndex& index() { return m_session.index(); }
     void showProgress();
+    void place(const QWidget* form);
 
     OrdersSession& m_session;
     daylist::Day m_day;
+    bool m_placed = false;
 };
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #include "forms/frmmain.h"
 
 #include "forms/formrefs.h"
+#include "forms/frmshopsettings.h"
 #include "forms/print.h"
 #include "modules/orderindex.h"
 #include "modules/screenres.h"
@@ -65,6 +66,7 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -137,6 +139,7 @@ void frmmain::Load()
     setWindowTitle(platform::programTitle() + QStringLiteral(" Version ") + versionNumbers());
     showFolderStatus();
     connect(&m_session, &OrdersSession::folderChanged, this, &frmmain::showFolderStatus);
+    connect(&m_session, &OrdersSession::shopSettingsChanged, this, &frmmain::showShopSettingsState);
     // Named once the form shows, which the message box would otherwise hold back; a share that
     // wants a login asks for it then.
     if (!orderFolder().isOpen())
@@ -144,7 +147,7 @@ void frmmain::Load()
             if (orderFolder().isShare() && platform::share::isLoginRefused(orderFolder().error())) {
                 const platform::OpenedFolder opened = platform::openFolderAsking(this, orderFolder().path());
                 if (!opened.note.isEmpty())
-                    showStatusNote(opened.note);
+                    showStatusMessage(opened.note);
                 if (opened.folder.isOpen()) {
                     m_session.setFolder(opened.folder);
                     return;
@@ -215,7 +218,7 @@ void frmmain::setUpStatusBar()
 
 QString frmmain::saveStatus() const
 {
-    return m_saveStatus->text();
+    return m_lastSave;
 }
 
 QString frmmain::folderStatus() const
@@ -245,9 +248,47 @@ void frmmain::showFolderStatus()
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
 }
 
-void frmmain::showStatusNote(const QString& text)
+void frmmain::showStatusMessage(const QString& text)
 {
     m_saveStatus->setText(text);
+    // Whole in the tool tip, should a long reason not fit beside the folder.
+    m_saveStatus->setToolTip(text);
+}
+
+QString frmmain::statusMessage() const
+{
+    return m_saveStatus->text();
+}
+
+const shopsettings::Settings& frmmain::shopSettings()
+{
+    return m_session.shopSettings().settings;
+}
+
+// The defaults apply: said once for each time the settings are found so.
+void frmmain::showShopSettingsState()
+{
+    const shopsettings::Reading& reading = m_session.lastShopSettings();
+    if (reading.state == shopsettings::Reading::Missing)
+        showStatusMessage(
+            QStringLiteral("No shop settings in the orders folder: the tax rate is 0.06, no delivery fees"));
+    else if (reading.state == shopsettings::Reading::Unreadable)
+        showStatusMessage(
+            QStringLiteral("The shop settings could not be read (%1): the tax rate is 0.06, no delivery fees")
+                .arg(reading.reason));
+}
+
+void frmmain::mnuShopSettings_Click()
+{
+    if (!m_session.reopenFolder()) {
+        tell(Sfile::OrdersFolderUnavailable(orderFolder(), true));
+        return;
+    }
+    frmShopSettings dialog(orderFolder(), this);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_session.setShopSettings(dialog.saved());
+        showStatusMessage(QStringLiteral("Shop settings saved"));
+    }
 }
 
 void frmmain::showSaveStatus(const Sfile::WriteResult& save)
@@ -255,12 +296,15 @@ void frmmain::showSaveStatus(const Sfile::WriteResult& save)
     const QString& fileName = save.fileName;
     const QString time
         = platform::clock::locale().toString(platform::clock::now().time(), QLocale::ShortFormat);
+    // A message of the status bar (a printout that went well) would hide the save's line.
+    statusBar()->clearMessage();
     if (save.written)
-        m_saveStatus->setText(QStringLiteral("%1 saved at %2").arg(fileName, time));
+        m_lastSave = QStringLiteral("%1 saved at %2").arg(fileName, time);
     else if (fileName.isEmpty())
-        m_saveStatus->setText(QStringLiteral("The order was not saved (%1)").arg(time));
+        m_lastSave = QStringLiteral("The order was not saved (%1)").arg(time);
     else
-        m_saveStatus->setText(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+        m_lastSave = QStringLiteral("%1 was not saved (%2)").arg(fileName, time);
+    showStatusMessage(m_lastSave);
 }
 
 void frmmain::cmdproccess_Click()
@@ -298,7 +342,14 @@ bool frmmain::event(QEvent* event)
     if (event->type() == QEvent::Paint && !m_indexing) {
         m_indexing = true;
         // Queued: the paint of the controls and the flush to the screen come first.
-        QTimer::singleShot(0, this, [this] { m_session.startIndex(); });
+        QTimer::singleShot(0, this, [this] {
+            m_session.startIndex();
+            // The shop's settings are read again whenever they may have changed: another folder,
+            // the clerk back at this window (from another counter's program, too).
+            m_session.shopSettings();
+        });
+    } else if (event->type() == QEvent::WindowActivate && m_indexing) {
+        m_session.shopSettings();
     }
     return QMainWindow::event(event);
 }
@@ -317,7 +368,7 @@ void frmmain::mnuDeliveries_Click()
         return;
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
-    deliveries->Show();
+    deliveries->Show(this);
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

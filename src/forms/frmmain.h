@@ -10,14 +10,19 @@
 // table (putOrder), and prints the shop's ticket of the order on the form (modules/ticket.h)
 // through the paper run. It remembers which file is the order's own (the one it last wrote or
 // opened), so that "Proccess order" replaces that one silently and asks before replacing any
-// other. Its status bar, below the client area, names the orders folder and what became of the
-// last save. The orders folder and its index are the orders session's (modules/orderssession.h),
-// which the Deliveries window shares; once the form has first been painted it starts the index.
+// other. "Recalculate" hands the snapshot with the shop's settings to modules/totals.h and puts
+// the total it returns into the total box. Its status bar, below the client area, names the orders
+// folder and what the form last did (the last save, the total's sum, a delivery fee proposed).
+// The orders folder, its index and the shop's settings are the orders session's
+// (modules/orderssession.h), which the Deliveries window shares; once the form has first been
+// painted it starts the index and reads the settings, and "Shop settings..." edits them
+// (frmshopsettings.h).
 #pragma once
 
 #include "modules/earlierparties.h"
 #include "modules/orderssession.h"
 #include "modules/sfile.h"
+#include "modules/shopsettings.h"
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
 #include "platform/core/notice.h"
@@ -94,6 +99,12 @@ public:
     // before the first, and the orders folder's.
     QString saveStatus() const;
     QString folderStatus() const;
+    // What the status bar last said of the form's own doing: the last save, the total computed,
+    // the delivery fee proposed, the shop's settings missing.
+    QString statusMessage() const;
+
+    // The shop's settings as the orders folder holds them now, read again each time.
+    const shopsettings::Settings& shopSettings();
 
     // The menu commands.
     void mnuNewOrder_Click();
@@ -101,6 +112,7 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuShopSettings_Click();
 
     // Handlers of the controls' events.
     void cmdprint_Click();
@@ -123,7 +135,10 @@ public:
     void highlightedBox_GotFocus(QWidget* box);
     void highlightedBox_LostFocus(QWidget* box);
     void cmdORDaddtolist_Click();
+    // Return in the price box adds the item, then goes back to the item box for the next one.
+    void txtORDPrice_ReturnPressed();
     void cmdORDRemoveifromlist_Click();
+    void txtDELZip_LostFocus();
     void cmdRecalculate_Click();
     void cmdcheckinfo_Click();
     void cmdreset_Click();
@@ -154,8 +169,14 @@ private:
     void showFolderStatus();
     // What became of a press of "Proccess order".
     void showSaveStatus(const Sfile::WriteResult& save);
-    // A note that went well, or needs no box, in the status bar's message place.
-    void showStatusNote(const QString& text);
+    void showStatusMessage(const QString& text);
+    // True when the item was added.
+    bool addItem();
+    // The subtotal of the prices in the list, added in the list's order as "add to list" adds them.
+    void recomputeSubtotal();
+    // Says in the status bar that the shop's settings are missing or cannot be read, when the
+    // session's newest reading finds them so.
+    void showShopSettingsState();
     void openOrderOnShare();
     // Whether the orders folder may take a save: its path still leads to it (told when not); one
     // that could not be opened is tried again (and a share's login asked for).
@@ -219,9 +240,15 @@ private:
     Sfile::OwnFile m_ownFile;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
+    // The status bar's message, and the last save's, which other messages may have replaced there.
     QLabel* m_saveStatus = nullptr;
+    QString m_lastSave;
     QLabel* m_folderStatus = nullptr;
-    // The running sum of the prices added to the item list; only "add to list" changes it.
+    // The delivery charge the form proposed for the recipient's ZIP, as it put it into the box:
+    // another ZIP's fee replaces it, a charge the clerk typed is never replaced.
+    QString m_proposedFee;
+    // The running sum of the prices in the item list: "add to list" raises it, "remove item"
+    // adds the remaining prices up again.
     double Subtotal = 0.0;
 };
 

@@ -4,7 +4,9 @@
 #include "forms/frmmain.h"
 
 #include "forms/mod1.h"
+#include "modules/orderkinds.h"
 #include "modules/sfile.h"
+#include "modules/totals.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/shopwords.h"
 #include "platform/controls/controls.h"
@@ -13,7 +15,9 @@
 #include "platform/session/dialogs.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace forms {
@@ -34,6 +38,7 @@ void frmmain::setUpFieldBehaviour()
     connect(chkADDDiscount, &QCheckBox::clicked, this, &frmmain::chkADDDiscount_Click);
     connect(chkADDtaxfree, &QCheckBox::clicked, this, &frmmain::chkADDtaxfree_Click);
     connect(cmdORDaddtolist, &QPushButton::clicked, this, &frmmain::cmdORDaddtolist_Click);
+    connect(txtORDPrice, &QLineEdit::returnPressed, this, &frmmain::txtORDPrice_ReturnPressed);
     connect(cmdORDRemoveifromlist, &QPushButton::clicked, this, &frmmain::cmdORDRemoveifromlist_Click);
     connect(cmdRecalculate, &QPushButton::clicked, this, &frmmain::cmdRecalculate_Click);
     connect(cmdcheckinfo, &QPushButton::clicked, this, &frmmain::cmdcheckinfo_Click);
@@ -43,6 +48,8 @@ void frmmain::setUpFieldBehaviour()
         box->installEventFilter(this);
     chkADDDiscount->installEventFilter(this);
     chkADDtaxfree->installEventFilter(this);
+    List1->installEventFilter(this);
+    List2->installEventFilter(this);
 }
 
 namespace {
@@ -117,6 +124,17 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (openPartyList(watched, event))
         return true;
+    // Delete in either item list removes the item, as "remove item" does.
+    if (type == QEvent::KeyPress && (watched == List1 || watched == List2)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            cmdORDRemoveifromlist_Click();
+            return true;
+        }
+        return false;
+    }
+    if (watched == List1 || watched == List2)
+        return false;
     if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return QWidget::eventFilter(watched, event);
     // A box's context menu borrows the focus only while it is open; the box keeps its highlight.
@@ -135,6 +153,8 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
         } else {
             highlightedBox_LostFocus(box);
             closePartyOffers(box);
+            if (box == txtDELZip)
+                txtDELZip_LostFocus();
         }
     }
     return false;
@@ -154,6 +174,9 @@ void frmmain::setWireFieldsVisible(bool visible)
 void frmmain::cmbcontacttype_Click()
 {
     setWireFieldsVisible(shopwords::isWireOrder(cmbcontacttype->currentIndex()));
+    // A fee the form proposed goes when the order turns out to be wired out.
+    if (!m_proposedFee.isEmpty() && txtADDdeliverycharge->text() == m_proposedFee)
+        txtDELZip_LostFocus();
 }
 
 void frmmain::OptCAR1_Click()
@@ -232,7 +255,8 @@ void frmmain::chkADDtaxfree_LostFocus()
     if (platform::checkValue(chkADDtaxfree) != 0)
         return;
     lblADDTaxresult->setAlignment(Qt::AlignCenter);
-    lblADDTaxresult->setText(QStringLiteral(".06 TAX"));
+    // ".06 TAX" at the default rate.
+    lblADDTaxresult->setText(totals::taxCaption(shopSettings().rate));
     lblADDTaxresult->repaint();
     chkADDtaxfree->repaint();
 }
@@ -252,16 +276,21 @@ void frmmain::highlightedBox_LostFocus(QWidget* box)
 
 void frmmain::cmdORDaddtolist_Click()
 {
+    addItem();
+}
+
+bool frmmain::addItem()
+{
     const QString title = QStringLiteral("%PLX");
     if (txtORDItem->text().isEmpty()) {
         platform::MsgBox(QStringLiteral("Must enter a description"), platform::vbInformation, title);
         platform::setFocusIfVisible(txtORDItem);
-        return;
+        return false;
     }
     if (txtORDPrice->text().isEmpty()) {
         platform::MsgBox(QStringLiteral("Must enter a price"), platform::vbInformation, title);
         platform::setFocusIfVisible(txtORDPrice);
-        return;
+        return false;
     }
     // A price beyond the range of a double, or one that would take the subtotal there, could
     // only show as an infinite subtotal: the item is refused like an empty price.
@@ -269,7 +298,7 @@ void frmmain::cmdORDaddtolist_Click()
     if (!std::isfinite(Subtotal + price)) {
         platform::MsgBox(QStringLiteral("Must enter a smaller price"), platform::vbInformation, title);
         platform::setFocusIfVisible(txtORDPrice);
-        return;
+        return false;
     }
     platform::addListEntry(List1, txtORDItem->text());
     platform::addListEntry(List2, txtORDPrice->text());
@@ -277,16 +306,92 @@ void frmmain::cmdORDaddtolist_Click()
     platform::clearBox(txtORDItem);
     platform::clearBox(txtORDPrice);
     lblADDSubtotalresult->setText(platform::numberText(Subtotal, platform::clock::locale()));
+    return true;
+}
+
+void frmmain::txtORDPrice_ReturnPressed()
+{
+    if (addItem())
+        platform::setFocusIfVisible(txtORDItem);
+}
+
+void frmmain::recomputeSubtotal()
+{
+    Subtotal = 0.0;
+    for (int row = 0; row < List2->count(); ++row)
+        Subtotal += platform::leadingNumber(List2->item(row)->text());
+    lblADDSubtotalresult->setText(
+        List2->count() == 0 ? QString() : platform::numberText(Subtotal, platform::clock::locale()));
 }
 
 void frmmain::cmdORDRemoveifromlist_Click()
 {
-    platform::MsgBox(QStringLiteral("not coded yet"));
+    // The two lists select together; an item is selected when either shows it selected.
+    int row = -1;
+    for (QListWidget* list : { List1, List2 }) {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        if (!selected.isEmpty()) {
+            row = list->row(selected.first());
+            break;
+        }
+    }
+    if (row < 0) {
+        platform::MsgBox(QStringLiteral("Select the item to remove in the list of items."),
+            platform::vbInformation, platform::programTitle());
+        platform::setFocusIfVisible(List1);
+        return;
+    }
+    delete List1->takeItem(row);
+    delete List2->takeItem(row);
+    recomputeSubtotal();
+    // On to the next item (the last one when the last was removed), so that several go in a row.
+    platform::setFocusIfVisible(List1);
+    if (List1->count() > 0) {
+        const int next = std::min(row, List1->count() - 1);
+        List1->setCurrentRow(next);
+        List2->setCurrentRow(next);
+    }
 }
 
 void frmmain::cmdRecalculate_Click()
 {
-    platform::MsgBox(QStringLiteral("not coded yet"));
+    const totals::Result result = totals::Recalculate(takeSnapshot(), shopSettings());
+    if (result.problem) {
+        tell(*result.problem);
+        return;
+    }
+    platform::setBoxText(txtADDTotal, result.total->totalText);
+    lblADDTaxresult->setAlignment(Qt::AlignCenter);
+    lblADDTaxresult->setText(result.total->taxCaption);
+    showStatusMessage(result.total->statusLine);
+}
+
+void frmmain::txtDELZip_LostFocus()
+{
+    const QString typed = txtADDdeliverycharge->text();
+    if (!typed.isEmpty() && typed != m_proposedFee)
+        return;
+    const auto propose = [this](const QString& fee) {
+        platform::setBoxText(txtADDdeliverycharge, fee);
+        m_proposedFee = fee;
+    };
+    // A pickup has no delivery address; an order wired out is delivered by the other florist.
+    const bool noFee = orderkinds::isPickup(txtDELAddress->text())
+        || orderkinds::isWiredOut(cmbcontacttype->currentIndex());
+    const std::optional<shopsettings::Proposal> fee
+        = noFee ? std::nullopt : shopsettings::feeForZip(shopSettings(), txtDELZip->text());
+    if (!fee) {
+        // A fee the form proposed for another ZIP goes with it.
+        if (!typed.isEmpty())
+            propose(QString());
+        return;
+    }
+    const QString amount = shopsettings::centsText(fee->cents);
+    propose(amount);
+    const QString zip = txtDELZip->text().trimmed();
+    showStatusMessage(fee->outOfArea
+            ? QStringLiteral("ZIP %1 is out of the shop's delivery area: %2").arg(zip, amount)
+            : QStringLiteral("Delivery charge %1 for ZIP %2").arg(amount, zip));
 }
 
 void frmmain::cmdcheckinfo_Click()
@@ -334,6 +439,7 @@ void frmmain::cmdreset_Click()
         platform::forgetUndoHistory(box);
     // The next order has no file yet, whatever file has the name of the last one.
     m_ownFile = Sfile::OwnFile();
+    m_proposedFee.clear();
 }
 
 } // namespace forms

@@ -80,6 +80,7 @@ void frmmain::clearOrder()
         platform::clearOption(option);
     lblADDTaxresult->setAlignment(m_taxAlignment);
     Subtotal = 0.0;
+    m_proposedFee.clear();
 
     txtADDDiscount->hide();
     setWireFieldsVisible(false);
@@ -121,8 +122,9 @@ void frmmain::mnuPrintTicket_Click()
 {
     // The order prints as it stands, checked or not: the shop may need its ticket before the
     // customer's details are all in.
-    printOnPaper(
-        ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name()), orderFolder(), this);
+    printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
+                     shopsettings::heading(shopSettings())),
+        orderFolder(), this);
 }
 
 // Qt's file dialog reaches local folders only: a share's orders are listed from the order index,
@@ -210,7 +212,7 @@ bool frmmain::orderFolderStands()
         return true;
     const platform::OpenedFolder opened = platform::openFolderAsking(this, folder.path());
     if (!opened.note.isEmpty())
-        showStatusNote(opened.note);
+        showStatusMessage(opened.note);
     if (opened.folder.isOpen())
         m_session.setFolder(opened.folder);
     return true;
@@ -225,7 +227,7 @@ void frmmain::mnuOrdersFolder_Click()
     if (platform::share::isAddress(chosen.toUtf8())) {
         const platform::OpenedFolder opened = platform::openFolderAsking(this, chosen.toUtf8());
         if (!opened.note.isEmpty())
-            showStatusNote(opened.note);
+            showStatusMessage(opened.note);
         if (!opened.folder.isOpen()) {
             tell(Sfile::ChosenFolderUnavailable(opened.folder, orderFolder()));
             return;

@@ -10,6 +10,7 @@
 #include "platform/session/dialogs.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 
 #include <algorithm>
@@ -27,9 +28,11 @@ frmPicture::frmPicture(OrdersSession& session, QWidget* parent)
 {
     setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    // The menu bar stands above the client area, which keeps its 6375 x 10230 twips.
+    // The menu bar stands above the client area, which keeps its 6375 x 10230 twips, and the status
+    // bar (what went well on paper), as high as the menu bar, below it.
+    statusbar->setFixedHeight(menubar->sizeHint().height());
     platform::makeFixedSizeWindow(
-        this, QSize(ClientSize.width(), ClientSize.height() + menubar->sizeHint().height()));
+        this, QSize(ClientSize.width(), ClientSize.height() + 2 * menubar->sizeHint().height()));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // System colours a .ui file cannot name: the scroll-bar colour behind the page (Qt's styles
@@ -93,6 +96,42 @@ void frmPicture::Show()
 {
     setWindowState(windowState() & ~Qt::WindowMinimized);
     platform::showWindow(this, m_centred);
+}
+
+// The keys that no control of the window takes (the menu bar in use takes its own) move the page
+// as the scroll bars do: PageUp and PageDown by what the window shows of it, the arrows by a
+// scroll bar's step. Escape closes the window.
+void frmPicture::keyPressEvent(QKeyEvent* event)
+{
+    const int page = int(std::lround(clientArea->height() * 1440.0 / logicalDpiY() / m_twipsPerScrollUnit));
+    const auto move = [](QScrollBar* bar, int by) { bar->setValue(bar->value() + by); };
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        move(VScroll1, page);
+        break;
+    case Qt::Key_PageUp:
+        move(VScroll1, -page);
+        break;
+    case Qt::Key_Down:
+        move(VScroll1, VScroll1->singleStep());
+        break;
+    case Qt::Key_Up:
+        move(VScroll1, -VScroll1->singleStep());
+        break;
+    case Qt::Key_Right:
+        move(HScroll1, HScroll1->singleStep());
+        break;
+    case Qt::Key_Left:
+        move(HScroll1, -HScroll1->singleStep());
+        break;
+    case Qt::Key_Escape:
+        close();
+        break;
+    default:
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void frmPicture::closeEvent(QCloseEvent* event)

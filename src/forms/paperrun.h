@@ -2,7 +2,8 @@
 // printer chosen in the print dialog (a PDF proposed in the orders folder), the printout laid out
 // on the printer with the window's page header on every sheet when it has one, the end of the
 // document and the hand-over to the printer's queue or the PDF file's save, and the clerk told of
-// what went wrong (platform::PrinterTarget).
+// what went wrong (platform::PrinterTarget), or, in the window's status line, that it went well;
+// the focus back in that window.
 #pragma once
 
 #include "modules/printout.h"
@@ -20,8 +21,13 @@ namespace forms {
 
 // Puts the printout on paper, the print dialog in front of parent. A page header, when given,
 // prints at the top of every sheet before the printout's lines; without one the printout lays out
-// its own sheets. False when the clerk cancelled the print dialog.
+// its own sheets. The note (what was left out, and why) stands in the window's status line after
+// the run, after the line that says it went well. False when the clerk cancelled the print dialog.
+// Afterwards the focus is back in parent's window.
 bool printOnPaper(const Printout& printout, const platform::Folder& folder, QWidget* parent,
-    const std::function<void(platform::PrintTarget&)>& pageHeader = {});
+    const std::function<void(platform::PrintTarget&)>& pageHeader = {}, const QString& note = {});
+
+// Brings the window forward with the focus where it was in it.
+void returnTo(QWidget* window);
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 
+#include "modules/orderkinds.h"
 #include "orderfile/shopwords.h"
 #include "platform/core/numbers.h"
 
@@ -30,8 +31,20 @@ Row rowOf(const orderindex::Entry& e, Choice choice)
     const bool deliveries = choice == Choice::DeliveriesOn;
     row.time = deliveries ? e.deliveryTimeText : e.orderTimeText;
     row.timeReadable = (deliveries ? e.deliveryTime : e.orderTime).has_value();
-    row.pickup = e.delAddress.trimmed().isEmpty();
-    row.address = row.pickup ? QStringLiteral("Pickup") : e.delAddress;
+    row.wiredOut = orderkinds::isWiredOut(e.contactType);
+    row.pickup = !row.wiredOut && orderkinds::isPickup(e.delAddress);
+    if (row.wiredOut) {
+        QStringList florist;
+        for (const QString& part : { e.payFloristName, e.payFloristCity }) {
+            if (!part.trimmed().isEmpty())
+                florist.append(part.trimmed());
+        }
+        row.address = QStringLiteral("Wired out: ") + florist.join(QStringLiteral(", "));
+        if (florist.isEmpty())
+            row.address.chop(2);
+    } else {
+        row.address = row.pickup ? QStringLiteral("Pickup") : e.delAddress;
+    }
     QStringList phones;
     for (const QString& p : { e.delHomePH, e.delWorkPH }) {
         if (!p.trimmed().isEmpty())
@@ -91,6 +104,7 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     });
     for (const Row& row : day.rows) {
         add(day.totals, row);
+        ++(row.wiredOut ? day.wiredOut : row.pickup ? day.pickups : day.deliveries);
         auto at = std::find_if(day.byContactType.begin(), day.byContactType.end(),
             [&row](const Totals& t) { return t.contactType == row.contactType; });
         if (at == day.byContactType.end()) {

@@ -1,11 +1,11 @@
 // The orders of one day, as the Deliveries window lists them and its printouts print them, made
 // from the order index's entries: the orders delivered on that day, or taken on it, in the order
 // of their time (a time that does not read as one after the others, ties by the file's name), an
-// order without a delivery address as a pickup; the count and the sum of the totals, also by
-// contact type (a total read by its leading number, one that is not a number counted as such),
-// the contact types and occasions named as the form names them (orderfile/shopwords.h);
-// and the files that could not be read or whose date is not a date. No widgets: the window shows
-// what this returns.
+// order without a delivery address as a pickup, a wired-out order apart from both; the count and
+// the sum of the totals, also by contact type (a total read by its leading number, one that is not
+// a number counted as such), the contact types and occasions named as the form names them
+// (orderfile/shopwords.h); and the files that could not be read or whose date is not a date. No
+// widgets: the window shows what this returns.
 #pragma once
 
 #include "modules/orderindex.h"
@@ -26,7 +26,10 @@ struct Row
     QString time;
     bool timeReadable = false;
     bool pickup = false;
-    // "Pickup" for a pickup.
+    // Made and delivered by the other florist: no stop and no ticket of ours.
+    bool wiredOut = false;
+    // "Pickup" for a pickup; "Wired out: " and the other florist's name and city for a wired-out
+    // order.
     QString address;
     // The recipient's phones, home before work.
     QString phone;
@@ -61,6 +64,10 @@ struct Day
     QList<Row> rows;
     Totals totals;
     QList<Totals> byContactType;
+    // The rows that are deliveries of ours, pickups and wired-out orders.
+    int deliveries = 0;
+    int pickups = 0;
+    int wiredOut = 0;
     // The files that could not be read, then the orders whose date (delivery or order date, as
     // chosen) is not a date.
     QList<Problem> unreadable;

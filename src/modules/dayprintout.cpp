@@ -1,5 +1,6 @@
 #include "modules/dayprintout.h"
 
+#include "modules/orderkinds.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 #include "platform/surface/printsurface.h"
@@ -34,7 +35,7 @@ QString dayHeading(const daylist::Day& day, const QLocale& locale)
         + platform::clock::shortDateText(day.date, locale);
 }
 
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
+Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     const bool route = day.choice == daylist::Choice::DeliveriesOn;
     const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -43,24 +44,30 @@ Printout dayPrintout(const daylist::Day& day, const QLocale& locale)
               : QStringLiteral("The orders list was not printed"),
         route ? QStringLiteral("The route sheet was saved as a PDF file:")
               : QStringLiteral("The orders list was saved as a PDF file:"),
-        [day, locale, route](platform::PrintSurface& surface) {
+        route ? QStringLiteral("Route sheet") : QStringLiteral("Orders list"),
+        [day, locale, route, shop](platform::PrintSurface& surface) {
             if (route)
-                printRouteSheet(surface, day, locale);
+                printRouteSheet(surface, day, locale, shop);
             else
                 printOrdersList(surface, day, locale);
         } };
 }
 
-void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale)
+void printRouteSheet(
+    platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale, const QString& shop)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
     QList<const daylist::Row*> stops;
+    // Pickups come to the shop; wired-out orders are the other florist's to deliver.
     for (const daylist::Row& row : day.rows) {
-        if (!row.pickup)
+        if (!row.pickup && !row.wiredOut)
             stops.append(&row);
     }
+    const auto text = [&target](const QString& field) { return textOn(target, field); };
     target.print({});
+    if (!shop.isEmpty())
+        target.print({ shop });
     target.print({ dayHeading(day, locale) });
     target.print(
         { stops.size() == 1 ? QStringLiteral("1 stop") : QStringLiteral("%1 stops").arg(stops.size()) });
@@ -68,19 +75,26 @@ void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, co
     for (const daylist::Row* stop : stops) {
         const orderindex::Entry& o = stop->order;
         target.print({});
-        target.print(
-            { QStringLiteral("%1.").arg(++number), blanks(2), stop->time, column(24), o.delDeliverTo });
-        target.print({ column(24), o.delAddress });
-        target.print({ column(24), joined({ o.delCity, o.delState, o.delZip }, QStringLiteral("  ")) });
+        target.print({ QStringLiteral("%1.").arg(++number), blanks(2), text(stop->time), column(24),
+            text(o.delDeliverTo) });
+        if (!o.delAddress.trimmed().isEmpty())
+            target.print({ column(24), text(o.delAddress) });
+        // The state alone (the form's "WV" stands there from the start) is no place.
+        const QString place = orderkinds::placeLine(o.delCity, o.delState, o.delZip);
+        if (!place.isEmpty())
+            target.print({ column(24), text(place) });
         const QString phones = joined({ o.delHomePH, o.delWorkPH }, QStringLiteral(", "));
         if (!phones.isEmpty())
             target.print({ column(24), QStringLiteral("Phone: ") + phones });
         if (!o.delDirections.trimmed().isEmpty())
-            target.print({ column(24), QStringLiteral("Directions: ") + o.delDirections.trimmed() });
+            target.print({ column(24), QStringLiteral("Directions: ") + text(o.delDirections.trimmed()) });
         if (!o.delSpecial.trimmed().isEmpty())
-            target.print({ column(24), QStringLiteral("Special instructions: ") + o.delSpecial.trimmed() });
-        target.print({ column(24),
-            o.itemCount == 1 ? QStringLiteral("1 item") : QStringLiteral("%1 items").arg(o.itemCount) });
+            target.print(
+                { column(24), QStringLiteral("Special instructions: ") + text(o.delSpecial.trimmed()) });
+        // What to hand over, and the file to find the order by.
+        if (!stop->items.trimmed().isEmpty())
+            target.print({ column(24), text(stop->items) });
+        target.print({ column(24), QStringLiteral("Order: ") + text(o.fileName) });
         target.print({ column(24), QStringLiteral("Delivered at ______") });
     }
 }
@@ -97,8 +111,10 @@ void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, co
     target.print({ QStringLiteral("Time"), column(14), QStringLiteral("Customer"), column(40),
         QStringLiteral("Contact type"), column(62), QStringLiteral("Total") });
     for (const daylist::Row& row : day.rows) {
-        target.print({ row.time, column(14), row.order.senCustomer, column(40), row.contactType, column(62),
-            row.totalIsNumber ? money(row.total) : row.order.total + QStringLiteral(" (not a number)") });
+        target.print({ textOn(target, row.time), column(14), textOn(target, row.order.senCustomer),
+            column(40), row.contactType, column(62),
+            row.totalIsNumber ? money(row.total)
+                              : textOn(target, row.order.total) + QStringLiteral(" (not a number)") });
     }
     target.print({});
     target.print({ QStringLiteral("Sum"), column(62), money(day.totals.sum) });

@@ -139,6 +139,8 @@ Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
     e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
     e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
     e.contactType = o.cmbcontacttypeListIndex;
+    e.payFloristName = o.txtPAYFloristName;
+    e.payFloristCity = o.txtPAYFloristCity;
     e.occasion = o.occasion;
     e.itemCount = int(o.List1.size());
     if (!o.List1.isEmpty())
@@ -146,10 +148,11 @@ Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
     e.total = o.txtADDTotal;
     // The strings of the snapshot share the file's decoded text; detached, so that what is kept
     // holds no more than its own characters.
-    for (QString* s : { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH,
-             &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH,
-             &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
-             &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total })
+    for (QString* s :
+        { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH, &e.senWorkPH,
+            &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH, &e.delWorkPH,
+            &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText, &e.deliveryDateText,
+            &e.deliveryTimeText, &e.payFloristName, &e.payFloristCity, &e.occasion, &e.firstItem, &e.total })
         s->squeeze();
     reading.entry = std::move(e);
     return reading;

@@ -58,6 +58,8 @@ struct Entry
     std::optional<QTime> orderTime, deliveryTime;
     // The contact type's position in its list (-1 none) and the occasion option's name ("OptCAR3").
     int contactType = -1;
+    // The other florist of a wire order.
+    QString payFloristName, payFloristCity;
     QString occasion;
     int itemCount = 0;
     QString firstItem;

@@ -2,7 +2,8 @@
 // below whatever stands on the target, in Verdana 10 points. Wire details only for wire orders,
 // one line per item with its price at column 55, the occasion by the name of its option, the
 // other occasion's description only for "Other". The printout never starts a page of its own. On
-// paper (and in a PDF) a payment card number is masked; the preview shows it as typed.
+// paper (and in a PDF) payment card numbers are masked, in the card field and in every other field
+// but the phones (cardNumberOn, textOn); the preview shows them as typed.
 #pragma once
 
 #include "modules/printout.h"
@@ -16,14 +17,6 @@ struct OrderSnapshot;
 void printOrder(platform::PrintSurface& target, const OrderSnapshot& order);
 // The order printout for the paper run, printed on the day given, which names its job.
 Printout orderPrintout(const OrderSnapshot& order, const QDate& day);
-
-// The card number field as paper shows it. Every run of 13 digits or more, counted across what
-// stands between its groups (one or two blanks, tabs, dashes, dots, slashes, underscores or
-// parentheses at a time), keeps its last four digits; every other digit of it is a "*", and the
-// separators stay, so that nothing after it moves (a field of digits and separators alone is one
-// number, however far apart its groups). Words and other text in the field, and a house
-// account or a check number of fewer digits, are as typed: "Visa ****.****.****.1111 exp 09/27".
-QString cardNumberOnPaper(const QString& text);
 
 // The preview's page header, at the top of each of its pages and of every sheet printed with it:
 // "Current Date   " with the date and "Page " with the page number at column 72. The page is

@@ -13,6 +13,9 @@ void OrdersSession::setFolder(const platform::Folder& folder)
     if (m_indexing)
         m_index.setFolder(m_folder);
     emit folderChanged();
+    // The settings follow the folder, once they have been read at all.
+    if (m_shopRead)
+        shopSettings();
 }
 
 bool OrdersSession::reopenFolder()
@@ -34,6 +37,22 @@ void OrdersSession::startIndex()
         return;
     m_indexing = true;
     m_index.setFolder(m_folder);
+}
+
+const shopsettings::Reading& OrdersSession::shopSettings()
+{
+    setShopSettings(shopsettings::read(m_folder));
+    return m_shop;
+}
+
+void OrdersSession::setShopSettings(const shopsettings::Reading& reading)
+{
+    const bool same = m_shopRead && reading.state == m_shop.state && reading.reason == m_shop.reason
+        && reading.settings == m_shop.settings;
+    m_shop = reading;
+    m_shopRead = true;
+    if (!same)
+        emit shopSettingsChanged();
 }
 
 bool OrdersSession::firstTime(Once what)

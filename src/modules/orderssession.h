@@ -1,12 +1,14 @@
 // The orders session: what the program's windows share while it runs, made once in main() and
 // handed to every window. It owns the orders folder (one handle, which the save, the reader, the
 // dialogs, the PDF names and the index all take from here), the order index of that folder and
-// what the program has told the clerk once while it runs; it says when the folder changes
-// (folderChanged), so that each window follows the folder without reaching into another one.
+// what the program has told the clerk once while it runs, and the shop's settings kept in that
+// folder; it says when the folder or the settings change (folderChanged, shopSettingsChanged), so
+// that each window follows them without reaching into another one.
 // No widgets: the windows show what it holds.
 #pragma once
 
 #include "modules/orderindex.h"
+#include "modules/shopsettings.h"
 #include "platform/core/folder.h"
 
 #include <QObject>
@@ -48,8 +50,13 @@ public:
     // True the first time it is asked for `what`, false ever after.
     bool firstTime(Once what);
 
-    // The shop's settings (name, phone, tax rate, fees) are read from the orders folder: they
-    // belong here, beside the folder, and follow it when it changes.
+    // The shop's settings (name, phone, tax rate, fees) as the orders folder holds them now: read
+    // again at each call, since another counter may have saved them since (the file is small).
+    const shopsettings::Reading& shopSettings();
+    // The settings as they were last read, without reading them again.
+    const shopsettings::Reading& lastShopSettings() const { return m_shop; }
+    // The settings as a save through the dialog left them.
+    void setShopSettings(const shopsettings::Reading& reading);
 
     // The status files beside the order files are reached through the folder here, and their
     // events read into the index with their orders.
@@ -57,10 +64,15 @@ public:
 signals:
     // The orders folder is another one, or the one that could not be opened opened at last.
     void folderChanged();
+    // The shop's settings were read for the first time, or differ from the last reading (other
+    // settings, or the file gone missing, broken or readable again).
+    void shopSettingsChanged();
 
 private:
     platform::Folder m_folder;
     orderindex::OrderIndex m_index;
     bool m_indexing = false;
     QSet<Once> m_told;
+    shopsettings::Reading m_shop;
+    bool m_shopRead = false;
 };

@@ -12,6 +12,7 @@
 namespace platform {
 class PrintSurface;
 }
+struct OrderSnapshot;
 
 struct Printout
 {
@@ -24,6 +25,8 @@ struct Printout
     // as a PDF file.
     QString notPrinted;
     QString saved;
+    // What it is, as the status line names it when it went well: "Route sheet saved as ...pdf".
+    QString what;
     // Prints the printout's lines below whatever stands on the surface (the page header). A
     // printout printed under a page header never starts a page; one printed without lays out
     // its sheets itself, from the top of the first.
@@ -31,6 +34,15 @@ struct Printout
 };
 
 // The payment card number field as a printout prints it on this surface: masked on paper (and in a
-// PDF), which goes to the designer and the driver; as typed on the preview, which is the clerk's
-// own. Every printout prints that field through this.
+// PDF), which goes to the designer and the driver (orderfile::maskedCardField); as typed on the
+// preview, which is the clerk's own. Every printout prints that field through this.
 QString cardNumberOn(const platform::PrintSurface& surface, const QString& text);
+// Any other field but the phones, as a printout prints it on this surface: a card number typed
+// into it (the special instructions, the card, a name) masked on paper
+// (orderfile::maskedCardNumbers), as typed on the preview. Every printout prints its texts
+// through this.
+QString textOn(const platform::PrintSurface& surface, const QString& text);
+// The order as a printout prints it on this surface: on paper with every card number masked, the
+// card field by its rule and every other text field but the phones by textOn's; as typed on the
+// preview.
+OrderSnapshot orderOn(const platform::PrintSurface& surface, const OrderSnapshot& order);

@@ -44,8 +44,8 @@ Notice refuseCustomer(QChar c)
 {
     const QString shown = c.isNull() ? QStringLiteral("a NUL character") : QStringLiteral("\"%1\"").arg(c);
     return critical(QStringLiteral("The order file was not written: the Customer field contains %1.\n\n"
-                                   "The order file is named after the customer and always goes into the "
-                                   "current folder, so the customer may not contain \"/\", \"\\\" or a NUL "
+                                   "The order file is named after the customer and goes into the orders "
+                                   "folder itself, so the customer may not contain \"/\", \"\\\" or a NUL "
                                    "character.\n\n%2")
                         .arg(shown, stillOnForm()));
 }

@@ -1,5 +1,6 @@
 #include "modules/ticket.h"
 
+#include "modules/orderkinds.h"
 #include "orderfile/orderfile.h"
 #include "orderfile/ordersnapshot.h"
 #include "orderfile/shopwords.h"
@@ -239,16 +240,26 @@ QString deliveryText(const OrderSnapshot& order, const QDate& day)
     return joined({ dateText, order.txtDELDTime }, QStringLiteral(", "));
 }
 
+bool isPickup(const OrderSnapshot& order)
+{
+    return orderkinds::isPickup(order.txtDELAddress);
+}
+
 Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
     const QString& orderName, double width)
 {
-    PartLayout part(surface, width, { "Delivery:", "Occasion:", "Items:", "Card:", "Special instructions:" });
+    PartLayout part(surface, width,
+        { "For:", "Delivery:", "Pickup:", "Occasion:", "Items:", "Card:", "Special instructions:" });
+    const bool pickup = isPickup(order);
     part.flow({ { "Order:", orderName },
         { "Order date:", joined({ order.txtSENDate, order.txtSENTime }, QStringLiteral(" ")) } });
     const QString contact = chosenText(
         order.cmbcontacttypeListIndex, order.cmbcontacttypeText, shopwords::contactTypePlaceholder());
-    if (!contact.isEmpty())
-        part.text(contact.toUpper(), Style { ContactSize, true });
+    // A pickup says so beside how the order came in, where the designer looks first.
+    const QString kind
+        = joined({ contact.toUpper(), pickup ? QStringLiteral("PICKUP") : QString() }, QStringLiteral("   "));
+    if (!kind.isEmpty())
+        part.text(kind, Style { ContactSize, true });
     if (shopwords::isWireOrder(order.cmbcontacttypeListIndex)) {
         part.flow({ { "Wire:",
                         chosenText(order.cmbPAYWireListIndex, order.cmbPAYWireText,
@@ -257,7 +268,8 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
             { "Phone:", order.txtPAYFloristPH }, { "Number:", order.txtPAYFloristNumber },
             { "Spoke to:", order.txtPAYPersonSpoke } });
     }
-    part.field(QStringLiteral("Delivery:"), deliveryText(order, day));
+    part.field(QStringLiteral("For:"), order.txtDELDevliverto);
+    part.field(pickup ? QStringLiteral("Pickup:") : QStringLiteral("Delivery:"), deliveryText(order, day));
     part.field(QStringLiteral("Occasion:"), ticketOccasion(order));
 
     use(surface, Style {});
@@ -268,7 +280,12 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     for (qsizetype i = 0; i < order.List1.size(); ++i)
         part.item(i == 0 ? QStringLiteral("Items:") : QString(), order.List1.at(i), order.List2.value(i),
             priceWidth);
-
+    // The order's sums under the items, as the form holds them, as many on a line as fit: the
+    // discount only while its box is ticked.
+    part.flow({ { "Subtotal:", order.lblADDSubtotalresultCaption },
+        { "Discount:", order.chkADDDiscountValue != 0 ? order.txtADDDiscount : QString() },
+        { "Delivery charge:", order.txtADDdeliverycharge }, { "Wire charge:", order.txtADDRelaycharge },
+        { "Tax:", order.lblADDTaxresultCaption }, { "Total:", order.txtADDTotal } });
     part.field(QStringLiteral("Card:"), order.txtCARCard);
     part.field(QStringLiteral("Special instructions:"), order.txtDELSpecial);
     part.flow({ { "Sender:", order.txtSENCustomer }, { "Phone:", order.txtSENHomePH },
@@ -276,14 +293,46 @@ Part workTicket(platform::PrintSurface& surface, const OrderSnapshot& order, con
     return { QStringLiteral("Work ticket"), part.rows() };
 }
 
-Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, double width)
+// The shop's line heads the slip the driver or the customer takes along.
+void shopHeading(PartLayout& part, const QString& shop)
 {
-    PartLayout part(
-        surface, width, { "Deliver to:", "Delivery:", "Directions:", "Special instructions:", "From:" });
+    if (!shop.isEmpty())
+        part.text(shop, Style { BodySize, true });
+}
+
+Part pickupSlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& orderName, const QString& shop, double width)
+{
+    PartLayout part(surface, width,
+        { "Order:", "Pickup by:", "Phone:", "Work phone:", "Pickup:", "Special instructions:", "From:" });
+    shopHeading(part, shop);
+    part.field(QStringLiteral("Order:"), orderName);
+    const bool named = !order.txtDELDevliverto.trimmed().isEmpty();
+    part.field(QStringLiteral("Pickup by:"), named ? order.txtDELDevliverto : order.txtSENCustomer);
+    part.field(QStringLiteral("Phone:"), order.txtDELHomePH);
+    part.field(QStringLiteral("Work phone:"), order.txtDELWorkPH);
+    part.alwaysField(QStringLiteral("Pickup:"), deliveryText(order, day));
+    part.field(QStringLiteral("Special instructions:"), order.txtDELSpecial);
+    if (named)
+        part.field(QStringLiteral("From:"), order.txtSENCustomer);
+    part.blank();
+    part.text(QStringLiteral("Received by ____________"), Style {});
+    return { QStringLiteral("Pickup"), part.rows() };
+}
+
+Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day,
+    const QString& orderName, const QString& shop, double width)
+{
+    if (isPickup(order))
+        return pickupSlip(surface, order, day, orderName, shop, width);
+    PartLayout part(surface, width,
+        { "Order:", "Deliver to:", "Phone:", "Work phone:", "Delivery:", "Directions:",
+            "Special instructions:", "From:" });
+    shopHeading(part, shop);
+    part.field(QStringLiteral("Order:"), orderName);
     // The name, the address and the place below each other, as on an envelope.
-    const QString place
-        = joined({ joined({ order.txtDELCity, order.txtDELState }, QStringLiteral(", ")), order.txtDELZip },
-            QStringLiteral(" "));
+    // The state alone (the form's "WV" stands there from the start) is no place.
+    const QString place = orderkinds::placeLine(order.txtDELCity, order.txtDELState, order.txtDELZip);
     QString caption = QStringLiteral("Deliver to:");
     for (const QString& line : { order.txtDELDevliverto, order.txtDELAddress, place }) {
         if (!line.trimmed().isEmpty()) {
@@ -291,7 +340,8 @@ Part deliverySlip(platform::PrintSurface& surface, const OrderSnapshot& order, c
             caption.clear();
         }
     }
-    part.flow({ { "Phone:", order.txtDELHomePH }, { "Work phone:", order.txtDELWorkPH } });
+    part.field(QStringLiteral("Phone:"), order.txtDELHomePH);
+    part.field(QStringLiteral("Work phone:"), order.txtDELWorkPH);
     part.alwaysField(QStringLiteral("Delivery:"), deliveryText(order, day));
     part.field(QStringLiteral("Directions:"), order.txtDELDirections);
     part.field(QStringLiteral("Special instructions:"), order.txtDELSpecial);
@@ -344,14 +394,17 @@ QString nameOf(const OrderSnapshot& order, const QDate& day, const QString& orde
 }
 } // namespace
 
-void printTicket(
-    platform::PrintSurface& surface, const OrderSnapshot& order, const QDate& day, const QString& orderName)
+void printTicket(platform::PrintSurface& surface, const OrderSnapshot& typed, const QDate& day,
+    const QString& orderName, const QString& shop)
 {
+    const OrderSnapshot order = orderOn(surface, typed);
     surface.setFont(Face);
     const double width = surface.Width();
     const double third = surface.Height() / 3;
-    const std::array<Part, 3> parts = { workTicket(surface, order, day, nameOf(order, day, orderName), width),
-        deliverySlip(surface, order, day, width), enclosureCard(surface, order, width) };
+    // The file is named after the customer, and so may hold a number typed there.
+    const QString name = textOn(surface, nameOf(typed, day, orderName));
+    const std::array<Part, 3> parts = { workTicket(surface, order, day, name, width),
+        deliverySlip(surface, order, day, name, shop, width), enclosureCard(surface, order, width) };
     use(surface, Style {});
     const double continuedHeight = surface.TextHeight();
     const QString continued = QStringLiteral("(continued on the next sheet)");
@@ -404,25 +457,29 @@ void printTicket(
     }
 }
 
-Printout ticketPrintout(const OrderSnapshot& order, const QDate& day, const QString& orderName)
+Printout ticketPrintout(
+    const OrderSnapshot& order, const QDate& day, const QString& orderName, const QString& shop)
 {
     const QString file = nameOf(order, day, orderName);
     QString stem = file;
     stem.chop(4);
     return { file + QStringLiteral(" ticket"), stem + QStringLiteral("-ticket.pdf"),
         QStringLiteral("The ticket was not printed"), QStringLiteral("The ticket was saved as a PDF file:"),
-        [order, day, file](platform::PrintSurface& surface) { printTicket(surface, order, day, file); } };
+        QStringLiteral("Ticket"), [order, day, file, shop](platform::PrintSurface& surface) {
+            printTicket(surface, order, day, file, shop);
+        } };
 }
 
-Printout ticketsPrintout(const QList<NamedOrder>& orders, const QDate& day, const QString& jobName)
+Printout ticketsPrintout(
+    const QList<NamedOrder>& orders, const QDate& day, const QString& jobName, const QString& shop)
 {
     return { jobName, QString(), QStringLiteral("The tickets were not printed"),
-        QStringLiteral("The tickets were saved as a PDF file:"),
-        [orders, day](platform::PrintSurface& surface) {
+        QStringLiteral("The tickets were saved as a PDF file:"), QStringLiteral("Tickets"),
+        [orders, day, shop](platform::PrintSurface& surface) {
             for (qsizetype i = 0; i < orders.size(); ++i) {
                 if (i > 0)
                     surface.NewPage();
-                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName);
+                printTicket(surface, orders.at(i).order, day, orders.at(i).fileName, shop);
             }
         } };
 }

@@ -48,7 +48,8 @@ xprop -id "$picture" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the previe
 sleep 0.5
 read -r width height < <(xwininfo -id "$picture" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$width" -eq 425 ] || fail "the preview is $width pixels wide, not 425"
-menubar=$((height - 682))
+# The menu bar above the client area and the status bar below it are equally high.
+menubar=$(( (height - 682) / 2 ))
 [ "$menubar" -gt 10 ] && [ "$menubar" -lt 60 ] || fail "the preview is $height pixels high: no menu bar above 682"
 
 import -window "$picture" "$shots/preview-opened.png"

@@ -178,7 +178,16 @@ QString Folder::displayName(const QByteArray& path)
         const QString decoded = QString::fromUtf8(sequence);
         if (length > 0 && sequence.size() == length
             && (!decoded.contains(QChar::ReplacementCharacter) || sequence == "\xEF\xBF\xBD")) {
-            shown += decoded;
+            // A line break or a tab in a name would break the line or the cell that shows it.
+            if (lead == '\n')
+                shown += QStringLiteral("\\n");
+            else if (lead == '\t')
+                shown += QStringLiteral("\\t");
+            else if (lead < 0x20 || lead == 0x7F)
+                shown += QStringLiteral("\\x")
+                    + QStringLiteral("%1").arg(lead, 2, 16, QLatin1Char('0')).toUpper();
+            else
+                shown += decoded;
             i += length;
         } else {
             shown

@@ -74,7 +74,8 @@ public:
     // by the folder's name.
     QString shownPath(const QString& path) const;
 
-    // A path's bytes as text: UTF-8 where they are valid UTF-8, every other byte as \xNN.
+    // A path's bytes as text: UTF-8 where they are valid UTF-8, every other byte as \xNN; a line
+    // break as \n, a tab as \t and any other control character as \xNN.
     static QString displayName(const QByteArray& path);
 
 private:

@@ -11,6 +11,7 @@
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScreen>
 
 #include <cerrno>
@@ -175,15 +176,16 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
         = !m_folder.isShare() && file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
         ? saveFile(m_folder, file.fileName(), pdf, ownerOnly)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
+    // Qt's print dialog writes local files only (printer::newPdfPath).
+    const QString localNote = m_folder.isShare()
+        ? QStringLiteral(" (on this computer: the print dialog cannot reach the share of the orders folder)")
+        : QString();
     switch (saved.outcome) {
     case SaveResult::Saved:
-        MsgBox(m_wording.saved + QLatin1Char('\n') + shown
-                + (m_folder.isShare()
-                        ? QStringLiteral("\n\nThe orders folder is on a share, which the print "
-                                         "dialog cannot reach: the PDF is in this folder of this "
-                                         "computer.")
-                        : QString()),
-            vbInformation, m_wording.title);
+        if (m_done)
+            m_done(QStringLiteral("%1 saved as %2%3").arg(m_wording.what, shown, localNote));
+        else
+            MsgBox(m_wording.saved + QLatin1Char('\n') + shown + localNote, vbInformation, m_wording.title);
         return;
     case SaveResult::SavedUnconfirmed:
         MsgBox(m_wording.saved + QLatin1Char('\n') + shown
@@ -228,10 +230,16 @@ void PrinterTarget::EndDoc()
         return;
     }
     // The verdict comes when lp has answered, maybe after this target and its window have gone.
+    // The printer as the print dialog lists it: its description, or its queue's name.
+    const QString shownName = QPrinterInfo::printerInfo(m_printer->printerName()).description();
     printer::submitJob(*m_printer, pdf,
-        [wording = m_wording, name = m_printer->printerName()](const std::optional<QString>& refusal) {
+        [wording = m_wording, name = m_printer->printerName(), done = m_done,
+            shown = shownName.isEmpty() ? m_printer->printerName() : shownName](
+            const std::optional<QString>& refusal) {
             if (refusal)
                 MsgBox(printerFailure(wording, name, *refusal), vbCritical, wording.title);
+            else if (done)
+                done(QStringLiteral("Sent to printer %1").arg(shown));
         });
 }
 

@@ -7,8 +7,8 @@
 // and is made in memory; EndDoc hands it to the printer's queue through CUPS, or, when it goes to
 // a PDF file (printing to a file, or no printer installed), saves it as order files are saved: a
 // new file readable by its owner only, put in place whole, never written through a link or into
-// a file that another name shares. The clerk is told where the file is, or what went wrong, with
-// the printer or the file and the reason.
+// a file that another name shares. The clerk is told where the file is or which printer took it
+// (setDone), or what went wrong, with the printer or the file and the reason.
 #pragma once
 
 #include "platform/core/folder.h"
@@ -35,6 +35,8 @@ public:
         QString notPrinted = QStringLiteral("The pages were not printed");
         QString saved = QStringLiteral("The pages were saved as a PDF file:");
         QString title;
+        // What is printed, as the line that says it went well names it: "Route sheet".
+        QString what = QStringLiteral("Pages");
     };
 
     explicit PrinterTarget(std::unique_ptr<QPrinter> printer);
@@ -56,6 +58,10 @@ public:
     // The folder the order files go to, where a PDF file is named when none was chosen, and
     // which a PDF file chosen there is saved into (the current folder until it is set).
     void setFolder(const Folder& folder) { m_folder = folder; }
+    // Where the clerk is told that the printout went well ("Route sheet saved as ...pdf", "Sent to
+    // printer Front desk"): the status line of the window that printed it. Without it, a PDF
+    // saved is said in a box and a job taken by the queue is not said. Failures are always boxes.
+    void setDone(std::function<void(const QString&)> done) { m_done = std::move(done); }
 
 protected:
     const QPaintDevice* metricsDevice() const override;
@@ -78,6 +84,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     Wording m_wording;
     std::function<void()> m_pageStart;
+    std::function<void(const QString&)> m_done;
     // The document under way, and the PDF writer on it.
     QBuffer m_document;
     std::unique_ptr<QPdfWriter> m_writer;
