@@ -20,6 +20,7 @@
 #include <QDirIterator>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <cerrno>
@@ -452,9 +453,10 @@ private slots:
                         stillOnForm()) });
     }
 
-    // A copy of an order that stays in the folder because the save could not remove it is named
-    // in the message, so that the clerk can delete it: an abandoned temporary whose removal fails,
-    // a folder that cannot be searched for them, or this save's own after a failed rename.
+    // A copy of an order that stays in the folder because it could not be removed is named in a
+    // message, so that the clerk can delete it: an abandoned temporary whose removal by the sweep
+    // fails, a folder the sweep cannot search, or a save's own copy after a failed rename. The
+    // save itself never looks for the abandoned ones.
     void leftoverNamed_data()
     {
         QTest::addColumn<int>("abandoned");
@@ -474,6 +476,13 @@ private slots:
         QFETCH(platform::SaveStep, failing);
         QFETCH(bool, renameFails);
         writeEarlierFile();
+        forms::frmmain* f = orderfixtures::formWithOrder();
+        QVERIFY(f);
+        // The sweep the form starts once it is on the screen, before the copies are left.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        testsupport::messages().clear();
+        testsupport::choices().clear();
         QStringList copies;
         for (const char* letters : { "AbandonedCopy001", "AbandonedCopy002" }) {
             if (copies.size() == abandoned)
@@ -493,14 +502,17 @@ private slots:
                 return EACCES;
             return renameFails && step == platform::SaveStep::Rename ? EIO : 0;
         });
-        forms::frmmain* f = orderfixtures::formWithOrder();
-        QVERIFY(f);
         const QStringList before = orderfixtures::formValues(f);
         QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
+        if (!renameFails) {
+            // Saved without a word: the copies are the sweep's to tell of.
+            QVERIFY(testsupport::prompts().isEmpty());
+            f->sweepTemporaries();
+            QThreadPool::globalInstance()->waitForDone();
+            QTRY_COMPARE(testsupport::prompts().size(), 1);
+        }
         platform::setSaveStepHook({});
 
-        const QString saved = QStringLiteral("The order file \"%1\" was saved in the folder \"%2\".\n\n")
-                                  .arg(earlierName, m_orders);
         const QString denied = errnoText(EACCES);
         QString prompt;
         if (renameFails) {
@@ -514,25 +526,22 @@ private slots:
                          .arg(earlierName, m_orders, errnoText(EIO), left.first(), denied, stillOnForm());
             QCOMPARE(readFile(earlierName), earlierBytes);
         } else if (failing == platform::SaveStep::ListFolder) {
-            prompt = saved
-                + QStringLiteral(
-                    "The folder could not be searched for temporary copies that earlier saves may have "
-                    "left there: %1. Such a copy is a hidden file named \".stemledger-save-\" and 16 "
-                    "letters or digits, and holds a whole order, card number included.")
-                      .arg(denied);
+            prompt = QStringLiteral(
+                "The folder \"%1\" could not be searched for temporary copies that earlier saves may "
+                "have left there: %2. Such a copy is a hidden file named \".stemledger-save-\" and 16 "
+                "letters or digits, and holds a whole order, card number included.")
+                         .arg(m_orders, denied);
         } else if (abandoned == 1) {
-            prompt = saved
-                + QStringLiteral(
-                    "A temporary copy that an earlier save left there, \"%1\", could not be removed: "
-                    "%2. It holds a whole order, card number included: delete it there by hand.")
-                      .arg(copies.first(), denied);
+            prompt = QStringLiteral(
+                "A temporary copy that an earlier save left in the folder \"%1\", \"%2\", could not be "
+                "removed: %3. It holds a whole order, card number included: delete it there by hand.")
+                         .arg(m_orders, copies.first(), denied);
         } else {
-            prompt = saved
-                + QStringLiteral(
-                    "Temporary copies that earlier saves left there could not be removed: \"%1\", "
-                    "\"%2\" (%3). Each holds a whole order, card number included: delete them there "
-                    "by hand.")
-                      .arg(copies.at(0), copies.at(1), denied);
+            prompt = QStringLiteral(
+                "Temporary copies that earlier saves left in the folder \"%1\" could not be removed: "
+                "\"%2\", \"%3\" (%4). Each holds a whole order, card number included: delete them "
+                "there by hand.")
+                         .arg(m_orders, copies.at(0), copies.at(1), denied);
         }
         QCOMPARE(testsupport::choices().size(), 1);
         QCOMPARE(testsupport::prompts(), QStringList { prompt });

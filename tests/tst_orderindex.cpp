@@ -5,15 +5,18 @@
 #include "platform/core/clock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using daylist::Choice;
@@ -74,6 +77,55 @@ class TestOrderIndex final : public QObject
             out.append(p.fileName + QStringLiteral(": ") + p.reason);
         return out;
     }
+
+    // A folder reached through the local file system, counting the files it reads; each read takes
+    // `pause` (a slow disk or share), and none ends while `held` is set (a share that hangs).
+    class SlowSource final : public orderindex::FolderSource
+    {
+    public:
+        SlowSource(const platform::Folder& folder, std::chrono::milliseconds pause)
+            : m_local(orderindex::localSource(folder))
+            , m_pause(pause)
+        { }
+        bool names(const std::atomic<bool>& stop, QByteArrayList& out) override
+        {
+            return m_local->names(stop, out);
+        }
+        std::optional<orderindex::FileIdentity> identity(const QByteArray& name) override
+        {
+            return m_local->identity(name);
+        }
+        platform::ReadResult read(const QByteArray& name, qsizetype maxSize) override
+        {
+            ++reads;
+            std::this_thread::sleep_for(m_pause);
+            while (held)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return m_local->read(name, maxSize);
+        }
+        bool isShare() const override { return false; }
+        std::atomic<int> reads { 0 };
+        std::atomic<bool> held { false };
+
+    private:
+        std::shared_ptr<orderindex::FolderSource> m_local;
+        std::chrono::milliseconds m_pause;
+    };
+
+    // A folder of n orders of their own, beside the fixtures' folder.
+    static bool fillFolder(const QString& path, int n)
+    {
+        const QByteArray bytes
+            = orderfile::encode(orderfixtures::order(orderfixtures::Sample::Complete)).bytes;
+        for (int i = 0; i < n; ++i) {
+            QFile f(path + QStringLiteral("/6.25Order%1.DAT").arg(i));
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                return false;
+        }
+        return true;
+    }
+
+    platform::Folder folder() const { return platform::Folder::open(QFile::encodeName(m_dir->path())); }
 
 private slots:
     void init()
@@ -187,6 +239,12 @@ private slots:
             by.append(t.contactType + QLatin1Char(' ') + text(t));
         QCOMPARE(by, byContactType);
         QCOMPARE(problems(d.notADate), notADate);
+        // The day as the Deliveries window takes it, from the index's records by day: the same.
+        const daylist::Day kept = daylist::listDay(index.store(), Choice(choice), date);
+        QCOMPARE(this->rows(kept), rows);
+        QCOMPARE(text(kept.totals), totals);
+        QCOMPARE(problems(kept.notADate), notADate);
+        QCOMPARE(problems(kept.unreadable), problems(d.unreadable));
         QCOMPARE(problems(d.unreadable),
             (QStringList { "big.DAT: it is larger (20971520 bytes) than any order file could be",
                 "fifo.DAT: it is not a plain file (it is a pipe, a device or a socket)",
@@ -243,6 +301,186 @@ private slots:
         QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("6.25Baker.DAT"))));
         QTRY_VERIFY_WITH_TIMEOUT(!deliveredToday().contains(QStringLiteral("Baker")), 2000);
         QCOMPARE(day(index, Choice::DeliveriesOn, m_today).rows.size(), 3);
+    }
+
+    // The scan as a plain function, on this thread: a second scan with what the first knew reads
+    // no file again, only one whose identity changed; a stop flag ends it, and it says so. Status
+    // files beside the orders are not looked at.
+    void scanReadsOnlyWhatChanged()
+    {
+        // A status file beside an order is neither an order nor a file that cannot be read as one.
+        QFile status(m_dir->filePath(QStringLiteral("6.25Baker.DAT.status")));
+        QVERIFY(status.open(QIODevice::WriteOnly) && status.write("2026-06-25 10:05\ttaken\tMS\t\r\n") > 0);
+        status.close();
+        SlowSource source(folder(), std::chrono::milliseconds(0));
+        const std::atomic<bool> go { false };
+        QList<int> looked;
+        const orderindex::ScanResult first = orderindex::scanFolder(
+            source, orderindex::Store(), go, [&](int n, int) { looked.append(n); },
+            QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(!first.stopped);
+        QCOMPARE(first.found, 10);
+        QCOMPARE(first.store.size(), 10);
+        // The FIFO and the folder are looked at but never opened as files to read.
+        const int readFirst = source.reads;
+        QCOMPARE(first.read, 10);
+        const orderindex::ScanResult again = orderindex::scanFolder(
+            source, first.store, go, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(again.read, 0);
+        QCOMPARE(source.reads, readFirst);
+        QVERIFY(put(QStringLiteral("6.25Clark.DAT"),
+            order(QStringLiteral("Clark"), QStringLiteral("6/25/2026"), QStringLiteral("9:00:00 AM"),
+                QStringLiteral("6/26/2026"), QStringLiteral("noon"))));
+        const orderindex::ScanResult third = orderindex::scanFolder(
+            source, again.store, go, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(third.read, 1);
+        QCOMPARE(third.store.on(orderindex::Store::Day::Delivered, qint32(QDate(2026, 6, 26).toJulianDay()))
+                     .size(),
+            2);
+
+        const std::atomic<bool> stop { true };
+        const orderindex::ScanResult stopped = orderindex::scanFolder(
+            source, orderindex::Store(), stop, {}, QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY(stopped.stopped);
+        QCOMPARE(stopped.store.size(), 0);
+    }
+
+    // A new folder or a refresh while a scan is under way stops it at once: the scan before reads
+    // no more, its progress is never shown for the new folder, and the index ends complete with
+    // what the folder holds.
+    void scanStoppedMidway_data()
+    {
+        QTest::addColumn<bool>("newFolder");
+        QTest::newRow("another folder") << true;
+        QTest::newRow("a refresh") << false;
+    }
+    void scanStoppedMidway()
+    {
+        QFETCH(bool, newFolder);
+        QTemporaryDir big;
+        QVERIFY(fillFolder(big.path(), 400));
+        const platform::Folder bigFolder = platform::Folder::open(QFile::encodeName(big.path()));
+        auto slow = std::make_shared<SlowSource>(bigFolder, std::chrono::milliseconds(2));
+        orderindex::OrderIndex index;
+        index.setSource(bigFolder, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(slow->reads > 20, 5000);
+        QVERIFY(!index.isComplete());
+        QList<std::pair<int, int>> shown;
+        connect(&index, &orderindex::OrderIndex::progress, this, [&](int read, int found) {
+            shown.append({ read, found });
+        });
+        auto next
+            = std::make_shared<SlowSource>(newFolder ? folder() : bigFolder, std::chrono::milliseconds(0));
+        if (newFolder)
+            index.setSource(folder(), next);
+        else
+            index.setSource(bigFolder, next);
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        const int before = slow->reads;
+        QTest::qWait(50);
+        // At most the reads the workers were in.
+        QVERIFY2(slow->reads - before <= orderindex::scanWorkers(),
+            qPrintable(QString::number(slow->reads - before)));
+        QVERIFY(slow->reads < 400);
+        const int found = newFolder ? 10 : 400;
+        QCOMPARE(index.filesFound(), found);
+        for (const auto& [read, of] : std::as_const(shown))
+            QCOMPARE(of, found);
+        QCOMPARE(index.entries().size() + index.unreadable().size(), newFolder ? 10 : 400);
+        if (!newFolder) {
+            // A refresh by the index's own call, with the same source.
+            slow->reads = 0;
+            auto again = std::make_shared<SlowSource>(bigFolder, std::chrono::milliseconds(2));
+            index.setSource(bigFolder, again);
+            QTRY_VERIFY_WITH_TIMEOUT(again->reads > 20, 5000);
+            index.refresh();
+            QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 10000);
+            QCOMPARE(index.entries().size(), 400);
+        }
+    }
+
+    // The end of the program stops a scan within 100 ms; one blocked in a read that does not end
+    // (a share that hangs) is not waited for.
+    void closingMidScan_data()
+    {
+        QTest::addColumn<bool>("hangs");
+        QTest::newRow("a folder that answers") << false;
+        QTest::newRow("a share that hangs") << true;
+    }
+    void closingMidScan()
+    {
+        QFETCH(bool, hangs);
+        QTemporaryDir big;
+        QVERIFY(fillFolder(big.path(), 400));
+        const platform::Folder bigFolder = platform::Folder::open(QFile::encodeName(big.path()));
+        auto slow = std::make_shared<SlowSource>(bigFolder, std::chrono::milliseconds(2));
+        slow->held = hangs;
+        auto index = std::make_unique<orderindex::OrderIndex>();
+        index->setSource(bigFolder, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(slow->reads > (hangs ? 0 : 20), 5000);
+        QElapsedTimer closing;
+        closing.start();
+        index.reset();
+        QVERIFY2(closing.elapsed() < 150, qPrintable(QString::number(closing.elapsed())));
+        const int left = slow->reads;
+        slow->held = false;
+        QTest::qWait(50);
+        QVERIFY(slow->reads - left <= orderindex::scanWorkers());
+    }
+
+    // A file rewritten in place by another program (no rename) is read again.
+    void fileRewrittenInPlace()
+    {
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QVERIFY(index.followsChanges());
+        QFile file(m_dir->filePath(QStringLiteral("6.25Baker.DAT")));
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        const OrderSnapshot moved = order(QStringLiteral("Baker"), QStringLiteral("6/25/2026"),
+            QStringLiteral("9:00:00 AM"), QStringLiteral("6/27/2026"), QStringLiteral("10:30 AM"));
+        QVERIFY(file.write(orderfile::encode(moved).bytes) > 0);
+        file.close();
+        QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), 1, 2000);
+    }
+
+    // Changes that keep coming closer than the settling wait are still read, at least every two
+    // seconds while they last.
+    void churnDoesNotStarve()
+    {
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        // Saved again and again as a save does: a temporary file renamed over the name.
+        QElapsedTimer churn;
+        churn.start();
+        bool seen = false;
+        for (int i = 0; churn.elapsed() < 3500 && !seen; ++i) {
+            QVERIFY(put(QStringLiteral("6.25Busy.DAT"),
+                order(QStringLiteral("Busy"), QStringLiteral("6/25/2026"), QStringLiteral("9:00 AM"),
+                    QStringLiteral("6/28/2026"), QStringLiteral("%1:00 AM").arg(i % 12 + 1))));
+            QTest::qWait(50);
+            seen = !day(index, Choice::DeliveriesOn, QDate(2026, 6, 28)).rows.isEmpty();
+        }
+        QVERIFY2(seen, "no change was read while they kept coming");
+        QVERIFY(churn.elapsed() < 2600);
+    }
+
+    // Where the system gives no change notices (its watches used up), the index looks again every
+    // few seconds, and says nothing on the terminal.
+    void withoutChangeNotices()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        orderindex::OrderIndex::setWatcher([](const platform::Folder&, QObject*) { return nullptr; });
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        orderindex::OrderIndex::setWatcher({});
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QVERIFY(!index.followsChanges());
+        QVERIFY(put(QStringLiteral("6.25Fox.DAT"),
+            order(QStringLiteral("Fox"), QStringLiteral("6/25/2026"), QStringLiteral("9:00 AM"),
+                QStringLiteral("6/29/2026"), QStringLiteral("8:00 AM"))));
+        QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 29)).rows.size(), 1, 5000);
     }
 };
 

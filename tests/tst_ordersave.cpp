@@ -118,8 +118,8 @@ QString reasonFor(int error)
 
 // Every step a save runs, in order: on a file system with unnamed files, a new file is linked
 // under its own name, a replacement under a temporary name that is then renamed; without them,
-// the file is made under a temporary name from the start and closed before its rename. Each save
-// then looks through the folder for what killed saves left.
+// the file is made under a temporary name from the start and closed before its rename. A save
+// never lists the folder: what killed saves left is swept away by a sweep of its own.
 QList<SaveStep> stepsOf(bool replacing, bool unnamedFiles)
 {
     QList<SaveStep> steps { SaveStep::Open };
@@ -132,7 +132,7 @@ QList<SaveStep> stepsOf(bool replacing, bool unnamedFiles)
         steps.append(SaveStep::Close);
     if (replacing || !unnamedFiles)
         steps.append(SaveStep::Rename);
-    steps << SaveStep::ListFolder << SaveStep::SyncFolder;
+    steps << SaveStep::SyncFolder;
     return steps;
 }
 
@@ -185,6 +185,11 @@ private:
     SaveResult save(const QByteArray& bytes = newBytes) const
     {
         return platform::saveFile(m_folder, orderName, bytes, ownerOnly);
+    }
+    // The sweep for what killed saves left, as the program runs it in the background.
+    SaveResult sweep() const
+    {
+        return platform::removeAbandonedTemporaries(platform::Folder::open(QFile::encodeName(m_folder)));
     }
 
     // The hook of one save: fails the n-th call of the step (counted from 1) with the error, and
@@ -357,18 +362,22 @@ private slots:
         else
             QCOMPARE(left, replacing ? earlierBytes : QByteArray("(missing)"));
         // Killed between its link and its rename, a replacement leaves its whole file behind. A
-        // save in flight looks the same, so the next save leaves it until it is old.
+        // save in flight looks the same, so the sweep leaves it until it is old.
+        if (step == SaveStep::Rename && unnamedFiles)
+            QCOMPARE(entries().size(), 2);
+        QVERIFY(sweep().leftovers.isEmpty());
         if (step == SaveStep::Rename && unnamedFiles)
             QCOMPARE(entries().size(), 2);
         for (const QString& entry : entries())
             QVERIFY(entry == orderName || ageByADay(inFolder(entry)));
 
         QCOMPARE(save().outcome, SaveResult::Saved);
+        QVERIFY(sweep().leftovers.isEmpty());
         QCOMPARE(readAll(inFolder(orderName)), newBytes);
         QCOMPARE(entries(), QStringList { orderName });
     }
 
-    // A save removes the temporary files that killed saves left, old and unlocked, and nothing
+    // The sweep removes the temporary files that killed saves left, old and unlocked, and nothing
     // else: not a clerk's file, whatever it is named, and not the temporary of a save in flight.
     void onlyAbandonedTemporariesRemoved_data()
     {
@@ -419,6 +428,9 @@ private slots:
             QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
         QCOMPARE(save().outcome, SaveResult::Saved);
+        // The save alone leaves every one of them.
+        QVERIFY(QFileInfo::exists(path) || QFileInfo(path).isSymLink());
+        QVERIFY(sweep().leftovers.isEmpty());
         if (holder >= 0)
             ::close(holder);
         QStringList expected { orderName };
@@ -440,6 +452,7 @@ private slots:
         QVERIFY(ageByADay(other));
         QCOMPARE(::chown(QFile::encodeName(other).constData(), 65534, 65534), 0);
         QCOMPARE(save().outcome, SaveResult::Saved);
+        QVERIFY(sweep().leftovers.isEmpty());
         QVERIFY(QFileInfo::exists(other));
     }
 
@@ -556,6 +569,7 @@ private slots:
         if (saved) {
             QCOMPARE(result.outcome, SaveResult::Saved);
             QCOMPARE(readAll(inFolder(orderName)), newBytes);
+            QVERIFY(sweep().leftovers.isEmpty());
             QCOMPARE(entries(), QStringList { orderName });
         } else {
             QCOMPARE(result.outcome, SaveResult::NotSaved);

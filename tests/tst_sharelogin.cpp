@@ -6,6 +6,8 @@
 // again at the next save, without a restart.
 #include "forms/formrefs.h"
 #include "forms/frmmain.h"
+#include "modules/orderindex.h"
+#include "modules/orderssession.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
@@ -281,6 +283,21 @@ private slots:
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + name),
             orderfile::encode(f->takeSnapshot()).bytes);
         QCOMPARE(QDir(m_share.servedPath()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
+
+        // "Open order..." lists the share's orders from the index (Qt's file dialog reaches local
+        // folders only), and opens the one chosen.
+        orderindex::OrderIndex& index = testsupport::session().index();
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete() && index.entries().size() == 1, 5000);
+        const QByteArray saved = orderfile::encode(f->takeSnapshot()).bytes;
+        ui(f)->mnuNewOrder->trigger();
+        QStringList listed;
+        platform::setListSink([&](const QString&, const QStringList& items) {
+            listed = items;
+            return int(items.indexOf(name));
+        });
+        ui(f)->mnuOpenOrder->trigger();
+        QCOMPARE(listed, QStringList { name });
+        QCOMPARE(orderfile::encode(f->takeSnapshot()).bytes, saved);
     }
 
     // Qt's print dialog writes local files only: a PDF of an order on a share is proposed in the

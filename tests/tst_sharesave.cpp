@@ -8,8 +8,8 @@
 // trials of each race and STEMLEDGER_SHARE_KILLS of the kills (50 each; scripts/share-stress.sh
 // runs more). Each trial checks every order, file and message, so a passing run had none lost,
 // none damaged, and no untrue message.
+#include "modules/orderindex.h"
 #include "modules/sfile.h"
-#include "modules/sharefollower.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
@@ -383,26 +383,38 @@ private slots:
         QCOMPARE(atName(), newOrderLeft ? bytesOf(1) : bytesOf(0));
     }
 
-    // The server's change notices name another connection's save within two seconds, also
-    // after the server went away and came back.
-    void followsAnotherConnectionsSaves()
+    // The order index reads the share through the library and follows it by the server's change
+    // notices: an order another connection saves shows within two seconds, also after the server
+    // went away and came back.
+    void indexFollowsTheShare()
     {
-        orderindex::ShareFollower follower(m_share.url());
-        QSignalSpy changed(&follower, &orderindex::ShareFollower::changed);
-        // The follower asks for notices on a thread of its own before the save.
-        QThread::msleep(300);
-        changed.clear();
         QCOMPARE(save(bytesOf(0)).outcome, platform::SaveResult::Saved);
-        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 2000);
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(index.entries().size(), 1);
+        QVERIFY(index.followsChanges());
+        const auto otherSaves = [&](const QString& name) {
+            const pid_t child = ::fork();
+            if (child == 0)
+                ::_exit(platform::saveFile(platform::Folder::open(m_shareUrl), name, bytesOf(1),
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                            .outcome);
+            int status = -1;
+            return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        };
+        // The notices are asked for on a thread of their own.
+        QTest::qWait(300);
+        QVERIFY(otherSaves(QStringLiteral("6.26Jones.DAT")));
+        QTRY_COMPARE_WITH_TIMEOUT(index.entries().size(), 2, 2000);
 
         m_share.stopServer();
         QVERIFY(m_share.startServer());
-        // Reconnected after its pause; a save then is seen again.
-        QThread::msleep(1500);
-        QCoreApplication::processEvents();
-        changed.clear();
-        QCOMPARE(save(bytesOf(1)).outcome, platform::SaveResult::Saved);
-        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty(), 2000);
+        // The notices are asked for again after a pause, and a whole look follows.
+        QTRY_COMPARE_WITH_TIMEOUT(index.entries().size(), 2, 5000);
+        QTest::qWait(1500);
+        QVERIFY(otherSaves(QStringLiteral("6.27Brown.DAT")));
+        QTRY_COMPARE_WITH_TIMEOUT(index.entries().size(), 3, 2000);
     }
 
     // Another counter's lock is waited for: a save goes on once it is let go, and is refused

@@ -139,7 +139,7 @@ bool frmDeliveries::event(QEvent* event)
 {
     // A share sends no change notices: the folder is looked at again when the window comes forward.
     if (event->type() == QEvent::WindowActivate && !index().followsChanges())
-        index().refresh();
+        index().lookAgain();
     return QWidget::event(event);
 }
 
@@ -147,7 +147,7 @@ void frmDeliveries::showDay()
 {
     const daylist::Choice choice
         = optDeliveriesOn->isChecked() ? daylist::Choice::DeliveriesOn : daylist::Choice::OrdersTakenOn;
-    m_day = daylist::listDay(index().entries(), index().unreadable(), choice, dtpDay->date());
+    m_day = daylist::listDay(index().store(), choice, dtpDay->date());
     const QByteArray selected
         = tblOrders->currentRow() >= 0 && tblOrders->currentRow() < tblOrders->rowCount()
         ? tblOrders->item(tblOrders->currentRow(), 9)->data(Qt::UserRole).toByteArray()

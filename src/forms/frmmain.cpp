@@ -20,10 +20,13 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace forms {
@@ -329,9 +332,9 @@ void frmmain::cmdproccess_Click()
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
         // The next order's lookup offers this one's sender and recipient, without waiting for the
-        // folder's change notice (which a share never sends).
+        // folder's change notice (which a share never sends): the one file is read again.
         if (m_session.isIndexing())
-            m_session.index().refresh();
+            m_session.index().refreshFiles({ QFile::encodeName(result.written->name()) });
     }
     showSaveStatus(result);
 }
@@ -344,6 +347,15 @@ bool frmmain::event(QEvent* event)
         // Queued: the paint of the controls and the flush to the screen come first.
         QTimer::singleShot(0, this, [this] {
             m_session.startIndex();
+            sweepTemporaries();
+            connect(&m_session, &OrdersSession::folderChanged, this, &frmmain::sweepTemporaries);
+            // Again while the index sees temporary copies in the folder, at most every ten minutes.
+            auto* sweep = new QTimer(this);
+            connect(sweep, &QTimer::timeout, this, [this] {
+                if (!m_session.index().temporaries().isEmpty())
+                    sweepTemporaries();
+            });
+            sweep->start(10 * 60 * 1000);
             // The shop's settings are read again whenever they may have changed: another folder,
             // the clerk back at this window (from another counter's program, too).
             m_session.shopSettings();
@@ -352,6 +364,28 @@ bool frmmain::event(QEvent* event)
         m_session.shopSettings();
     }
     return QMainWindow::event(event);
+}
+
+// The copies that killed saves left are removed away from the clerk's press, on a worker; what
+// could not be removed is told when the sweep is done.
+void frmmain::sweepTemporaries()
+{
+    const platform::Folder folder = m_session.folder();
+    if (!folder.isOpen())
+        return;
+    const QPointer<frmmain> form(this);
+    QThreadPool::globalInstance()->start([form, folder] {
+        const std::optional<platform::Notice> notice = Sfile::SweepTemporaries(folder);
+        if (!notice)
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, told = *notice] {
+                if (form)
+                    form->tell(told);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void frmmain::cmdprint_Click()

@@ -93,6 +93,10 @@ public:
     bool holdsUnwrittenChanges() const;
     // The earlier orders of the orders folder, whose senders and recipients the form offers as
     // the clerk types; none offers nothing, as on a form without earlier orders.
+    // Removes from the orders folder, in the background, the temporary copies that killed saves
+    // left; done once the form is on the screen, for each new folder and every ten minutes while
+    // the index sees such copies.
+    void sweepTemporaries();
     void setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders);
 
     // The status bar's two texts: the last save's ("6.25Smith.DAT saved at 2:05 PM"), empty

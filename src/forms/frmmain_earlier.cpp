@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include <QStatusBar>
+#include <malloc.h>
 #include <memory>
 
 namespace forms {
@@ -46,12 +47,15 @@ void frmmain::setEarlierOrders(const QList<EarlierParties::EarlierOrder>& orders
 // one before serves.
 void frmmain::prepareEarlierParties()
 {
-    const QList<orderindex::Entry> entries = m_session.index().entries();
+    // A copy of the index's records shares them: nothing is copied unless the index changes
+    // meanwhile, and then only the records' handles.
+    const QList<orderindex::Record> records = m_session.index().store().records();
     const int generation = ++m_earlierGeneration;
     const QPointer<frmmain> form(this);
-    QThreadPool::globalInstance()->start([form, entries, generation] {
-        auto lookup
-            = std::make_shared<const EarlierParties::Lookup>(EarlierParties::earlierOrdersOf(entries));
+    QThreadPool::globalInstance()->start([form, records, generation] {
+        auto lookup = std::make_shared<const EarlierParties::Lookup>(records);
+        // What preparing it freed goes back to the system (this worker's arena keeps it otherwise).
+        ::malloc_trim(0);
         QMetaObject::invokeMethod(
             qApp,
             [form, lookup, generation] {

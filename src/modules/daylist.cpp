@@ -70,27 +70,24 @@ void add(Totals& totals, const Row& row)
         totals.notNumbers.append(row.order.fileName);
 }
 
-} // namespace
+QString notADateReason(bool deliveries, const orderindex::Entry& e)
+{
+    return QStringLiteral("its %1 \"%2\" is not a date")
+        .arg(deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date"),
+            deliveries ? e.deliveryDateText : e.orderDateText);
+}
 
-Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
+// The day from its orders alone (and the problems of the whole folder).
+Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<Problem> unreadable,
     Choice choice, const QDate& date)
 {
     Day day;
     day.choice = choice;
     day.date = date;
     const bool deliveries = choice == Choice::DeliveriesOn;
-    for (const orderindex::Entry& e : entries) {
-        const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
-        if (!on) {
-            day.notADate.append({ e.fileName,
-                QStringLiteral("its %1 \"%2\" is not a date")
-                    .arg(deliveries ? QStringLiteral("delivery date") : QStringLiteral("order date"),
-                        deliveries ? e.deliveryDateText : e.orderDateText) });
-            continue;
-        }
-        if (*on == date)
-            day.rows.append(rowOf(e, choice));
-    }
+    day.rows.reserve(ofDay.size());
+    for (const orderindex::Entry& e : ofDay)
+        day.rows.append(rowOf(e, choice));
     const auto timeOf
         = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
     std::sort(day.rows.begin(), day.rows.end(), [&](const Row& a, const Row& b) {
@@ -120,12 +117,54 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     };
     std::stable_sort(day.byContactType.begin(), day.byContactType.end(),
         [&](const Totals& a, const Totals& b) { return rank(a) < rank(b); });
-    for (const orderindex::Unreadable& u : unreadable)
-        day.unreadable.append({ u.fileName, u.reason });
     const auto byName = [](const Problem& a, const Problem& b) { return a.fileName < b.fileName; };
-    std::sort(day.unreadable.begin(), day.unreadable.end(), byName);
-    std::sort(day.notADate.begin(), day.notADate.end(), byName);
+    std::sort(unreadable.begin(), unreadable.end(), byName);
+    std::sort(notADate.begin(), notADate.end(), byName);
+    day.unreadable = std::move(unreadable);
+    day.notADate = std::move(notADate);
     return day;
+}
+
+} // namespace
+
+Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
+    Choice choice, const QDate& date)
+{
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    QList<orderindex::Entry> ofDay;
+    QList<Problem> notADate;
+    for (const orderindex::Entry& e : entries) {
+        const std::optional<QDate>& on = deliveries ? e.deliveryDate : e.orderDate;
+        if (!on)
+            notADate.append({ e.fileName, notADateReason(deliveries, e) });
+        else if (*on == date)
+            ofDay.append(e);
+    }
+    QList<Problem> problems;
+    for (const orderindex::Unreadable& u : unreadable)
+        problems.append({ u.fileName, u.reason });
+    return dayOf(ofDay, notADate, problems, choice, date);
+}
+
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date)
+{
+    const bool deliveries = choice == Choice::DeliveriesOn;
+    const orderindex::Store::Day which
+        = deliveries ? orderindex::Store::Day::Delivered : orderindex::Store::Day::Taken;
+    QList<orderindex::Entry> ofDay;
+    if (date.isValid()) {
+        const QList<orderindex::Record> records = store.on(which, qint32(date.toJulianDay()));
+        ofDay.reserve(records.size());
+        for (const orderindex::Record& r : records)
+            ofDay.append(r.entry());
+    }
+    QList<Problem> notADate;
+    for (const orderindex::Record& r : store.on(which, orderindex::Record::NoDay))
+        notADate.append({ r.fileName(), notADateReason(deliveries, r.entry()) });
+    QList<Problem> problems;
+    for (const orderindex::Record& r : store.unreadable())
+        problems.append({ r.fileName(), r.reason() });
+    return dayOf(ofDay, notADate, problems, choice, date);
 }
 
 } // namespace daylist

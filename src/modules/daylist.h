@@ -76,6 +76,8 @@ struct Day
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
     Choice choice, const QDate& date);
+// The same from what the index keeps: only the day's own orders are looked at.
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date);
 
 // Whether a total reads as a number at all ("45.00", "-3", ".5"; not "", "N/A" or "$45").
 bool isNumberText(const QString& text);

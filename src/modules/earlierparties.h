@@ -4,7 +4,11 @@
 // order form fills in again (never a card number or an expiry date), and finds the ones that
 // match what is typed: a name from the start of any of its words, case and accents ignored; a
 // phone by its digits alone. One offer per sender or recipient (the same name, address and
-// phones), from its newest order, at most ten.
+// phones), from its newest order, at most ten. The lookup is prepared once from the index's
+// records (off the window's thread): one entry per sender and one per recipient of each sender,
+// pointing at the record of its newest order, and sorted tables of their folded words and phone
+// digits, so that a key typed finds its matches by prefix without looking at the others; the
+// line a list shows is made only for the offers it returns.
 #pragma once
 
 #include "modules/orderindex.h"
@@ -59,6 +63,8 @@ class Lookup
 public:
     Lookup() = default;
     explicit Lookup(const QList<EarlierOrder>& orders);
+    // The orders among the index's records (Store::records()).
+    explicit Lookup(const QList<orderindex::Record>& records);
 
     // Senders whose name matches what is typed into the customer box; none for fewer than two
     // characters.
@@ -74,32 +80,44 @@ public:
     bool isEmpty() const { return m_senders.isEmpty(); }
 
 private:
-    // One sender or one recipient of one order, with what it is matched by, prepared once.
+    // A text's place in m_texts.
+    struct Span
+    {
+        quint32 at = 0;
+        quint32 size = 0;
+    };
+    // One sender, or one recipient of one sender, with the record of its newest order.
     struct Entry
     {
-        Offer offer;
-        // The name folded, its words one blank apart: a match starts where a word does.
-        QString words;
-        QString homeDigits;
-        QString workDigits;
-        // What tells one sender or recipient from another: name, address and phones.
-        QString identity;
-        // For a recipient, the sender of its order, folded, and that sender's phones' digits.
-        QString senderWords;
-        QString senderHomeDigits;
-        QString senderWorkDigits;
+        orderindex::Record record;
+        // The name folded, its words one blank apart; the phones' digits.
+        Span words, homeDigits, workDigits;
+        // A recipient's sender: its words and phones' digits, and which recipient it is (the same
+        // name, address and phones have one number).
+        Span senderWords, senderHomeDigits, senderWorkDigits;
+        quint32 party = 0;
     };
-    template <class Matches>
-    static void collect(const QList<Entry>& entries, Matches matches, QList<Offer>& out, QStringList& seen);
+    // A place to start matching: a word of an entry's name to its end, or a phone's digits.
+    struct Key
+    {
+        quint32 entry;
+        Span text;
+    };
+    void build(const QList<orderindex::Record>& records);
+    Span keep(const QString& text);
+    QStringView textOf(Span span) const;
+    void addKeys(QList<Key>& keys, quint32 entry, Span words) const;
+    void sortKeys(QList<Key>& keys) const;
+    // The entries whose key starts with prefix, newest first, each once.
+    QList<quint32> matching(const QList<Key>& keys, QStringView prefix) const;
+    Offer offerOf(const Entry& e, bool recipient) const;
 
     // Newest order first.
     QList<Entry> m_senders;
     QList<Entry> m_recipients;
+    QString m_texts;
+    QList<Key> m_senderWords, m_senderPhones, m_recipientWords;
 };
-
-// The earlier orders of the order index's entries: taken at their order date and time where those
-// read as a date and a time, at their file's last change otherwise.
-QList<EarlierOrder> earlierOrdersOf(const QList<orderindex::Entry>& entries);
 
 // A text as the lookup compares it: lower case, without accents.
 QString folded(const QString& text);

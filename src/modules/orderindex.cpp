@@ -1,326 +1,326 @@
 #include "modules/orderindex.h"
 
-#include "orderfile/orderfile.h"
+#include "modules/sharesource.h"
 #include "platform/core/clock.h"
-#include "platform/core/readfile.h"
 
-#include <QDateTime>
-#include <QFileSystemWatcher>
-#include <QHash>
-#include <QPointer>
-#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
-#include <atomic>
-#include <dirent.h>
 #include <fcntl.h>
-#include <linux/magic.h>
+#include <malloc.h>
+#include <mutex>
 #include <sys/stat.h>
-#include <sys/vfs.h>
-#include <unistd.h>
 
 namespace orderindex {
 namespace {
 
-// File systems that send no change notices for what other machines do in them.
-bool isShare(int folder)
+// A folder open at a descriptor that someone else keeps open, for readEntry.
+class DescriptorSource final : public FolderSource
 {
-    struct statfs fs
+public:
+    explicit DescriptorSource(int folder)
+        : m_folder(folder)
+    { }
+    bool names(const std::atomic<bool>&, QByteArrayList&) override { return false; }
+    std::optional<FileIdentity> identity(const QByteArray& name) override
     {
-    };
-    if (::fstatfs(folder, &fs) != 0)
-        return true;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x65735546UL: // FUSE
-    case V9FS_MAGIC:
-    case 0x73757245UL: // Coda
-    case AFS_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
+        struct stat st
+        {
+        };
+        if (::fstatat(m_folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return FileIdentity { name, qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino) };
     }
+    platform::ReadResult read(const QByteArray& name, qsizetype maxSize) override
+    {
+        return platform::readFileAt(m_folder, name, maxSize);
+    }
+    bool isShare() const override { return false; }
+
+private:
+    int m_folder;
+};
+
+OrderIndex::Watcher& watcher()
+{
+    static OrderIndex::Watcher w = watchLocalFolder;
+    return w;
 }
 
-std::optional<FileIdentity> identityOf(int folder, const QByteArray& name)
-{
-    struct stat st
-    {
-    };
-    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
-    return FileIdentity { name, qint64(st.st_size),
-        qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, quint64(st.st_ino) };
-}
-
-// The names of the order files in the folder.
-QList<QByteArray> listFolder(int folder)
-{
-    QList<QByteArray> found;
-    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return found;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return found;
-    }
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (isOrderFileName(name))
-            found.append(name);
-    }
-    ::closedir(dir);
-    return found;
-}
+// A save is a few changes in a row (the temporary file, the rename): one read after them, but
+// changes that keep coming are read at least this often.
+constexpr int SettleMs = 150;
+constexpr int LongestWaitMs = 2000;
+// Where a local folder gives no change notices.
+constexpr int PollMs = 3000;
+// How long the end of the program waits for a scan to stop.
+constexpr int StopWaitMs = 100;
 
 } // namespace
 
-bool isOrderFileName(const QByteArray& name)
+// One piece of background work: stopped by a new folder, a refresh or the end of the program.
+// Its results reach the index only while it is not stopped (checked under the lock, which the
+// index takes to stop it, so that nothing is posted to an index that is gone).
+struct OrderIndex::Job
 {
-    return name.size() > 4 && name.endsWith(".DAT") && !name.startsWith('.');
-}
+    int generation = 0;
+    std::atomic<bool> stop { false };
+    std::mutex posting;
+
+    template <class Call> void post(OrderIndex* index, Call call)
+    {
+        const std::lock_guard lock(posting);
+        if (!stop.load())
+            QMetaObject::invokeMethod(index, std::move(call), Qt::QueuedConnection);
+    }
+    void halt()
+    {
+        const std::lock_guard lock(posting);
+        stop = true;
+    }
+};
 
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale)
 {
-    return readEntry(folder, identityOf(folder, name).value_or(FileIdentity { name }), locale);
-}
-
-Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale)
-{
-    const QByteArray& name = file.name;
+    DescriptorSource source(folder);
+    const FileIdentity file = source.identity(name).value_or(FileIdentity { name });
+    const Record record = readRecord(source, file, locale);
     Reading reading;
     reading.file = file;
-    const platform::ReadResult read = platform::readFileAt(folder, name, orderfile::MaxFileSize);
-    if (!read.ok) {
-        reading.reason = read.reason;
-        return reading;
-    }
-    orderfile::Decoded decoded = orderfile::decode(read.bytes);
-    if (!decoded.order) {
-        const orderfile::DecodeError& e = decoded.error;
-        reading.reason
-            = (e.line > 0 ? QStringLiteral("it is not a whole order file: line %1: expected ").arg(e.line)
-                          : QStringLiteral("it is not a whole order file: expected "))
-            + e.expected + QStringLiteral("; found ") + e.found;
-        return reading;
-    }
-    const OrderSnapshot& o = *decoded.order;
-    Entry e;
-    e.file = reading.file;
-    e.fileName = platform::Folder::displayName(name);
-    e.senCustomer = o.txtSENCustomer;
-    e.senAddress = o.txtSENAddress;
-    e.senCity = o.txtSENCity;
-    e.senState = o.txtSENState;
-    e.senZip = o.txtSENZip;
-    e.senHomePH = o.txtSENHomePH;
-    e.senWorkPH = o.txtSENWorkPH;
-    e.delDeliverTo = o.txtDELDevliverto;
-    e.delAddress = o.txtDELAddress;
-    e.delCity = o.txtDELCity;
-    e.delState = o.txtDELState;
-    e.delZip = o.txtDELZip;
-    e.delHomePH = o.txtDELHomePH;
-    e.delWorkPH = o.txtDELWorkPH;
-    e.delDirections = o.txtDELDirections;
-    e.delSpecial = o.txtDELSpecial;
-    e.orderDateText = o.txtSENDate;
-    e.orderTimeText = o.txtSENTime;
-    e.deliveryDateText = o.txtDELDDate;
-    e.deliveryTimeText = o.txtDELDTime;
-    const QDate fileDate = QDateTime::fromMSecsSinceEpoch(reading.file.changedNs / 1000000).date();
-    e.orderDate = platform::clock::readDate(o.txtSENDate, fileDate, locale);
-    e.deliveryDate = platform::clock::readDate(o.txtDELDDate, e.orderDate.value_or(fileDate), locale);
-    e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
-    e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
-    e.contactType = o.cmbcontacttypeListIndex;
-    e.payFloristName = o.txtPAYFloristName;
-    e.payFloristCity = o.txtPAYFloristCity;
-    e.occasion = o.occasion;
-    e.itemCount = int(o.List1.size());
-    if (!o.List1.isEmpty())
-        e.firstItem = o.List1.constFirst();
-    e.total = o.txtADDTotal;
-    // The strings of the snapshot share the file's decoded text; detached, so that what is kept
-    // holds no more than its own characters.
-    for (QString* s :
-        { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip, &e.senHomePH, &e.senWorkPH,
-            &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip, &e.delHomePH, &e.delWorkPH,
-            &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText, &e.deliveryDateText,
-            &e.deliveryTimeText, &e.payFloristName, &e.payFloristCity, &e.occasion, &e.firstItem, &e.total })
-        s->squeeze();
-    reading.entry = std::move(e);
+    if (record.isOrder())
+        reading.entry = record.entry();
+    else
+        reading.reason = record.reason();
     return reading;
 }
 
 OrderIndex::OrderIndex(QObject* parent)
     : QObject(parent)
+    , m_pool(new QThreadPool)
     , m_settle(new QTimer(this))
+    , m_poll(new QTimer(this))
 {
-    // A save is a few changes in a row (the temporary file, the rename): one look after them.
+    // A stopped scan may still be ending while the next one starts.
+    m_pool->setMaxThreadCount(2);
     m_settle->setSingleShot(true);
-    m_settle->setInterval(150);
-    connect(m_settle, &QTimer::timeout, this, &OrderIndex::refresh);
+    connect(m_settle, &QTimer::timeout, this, &OrderIndex::readNoticed);
+    m_poll->setInterval(PollMs);
+    connect(m_poll, &QTimer::timeout, this, &OrderIndex::lookAgain);
 }
 
 OrderIndex::~OrderIndex()
 {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    stopJobs();
+    // A read blocked on a share that hangs is not waited for: its thread ends with the program.
+    if (m_pool->waitForDone(StopWaitMs))
+        delete m_pool;
+}
+
+void OrderIndex::setWatcher(Watcher w)
+{
+    watcher() = w ? std::move(w) : Watcher(watchLocalFolder);
 }
 
 void OrderIndex::setFolder(const platform::Folder& folder)
 {
-    m_folder = folder;
-    ++m_generation;
-    m_records.clear();
-    m_complete = false;
-    m_read = m_found = 0;
-    m_followsChanges = folder.isOpen() && !isShare(folder.descriptor());
-    watch();
-    emit changed();
-    refresh();
+    setSource(folder, folder.isShare() ? shareSource(folder) : localSource(folder));
 }
 
-void OrderIndex::watch()
+void OrderIndex::setSource(const platform::Folder& folder, std::shared_ptr<FolderSource> source)
 {
-    delete m_watcher;
-    m_watcher = nullptr;
-    if (!m_followsChanges)
-        return;
-    m_watcher = new QFileSystemWatcher(this);
-    m_watcher->addPath(m_folder.dialogPath());
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_settle, qOverload<>(&QTimer::start));
+    stopJobs();
+    ++m_generation;
+    m_folder = folder;
+    m_source = std::move(source);
+    const std::shared_ptr<Store> old = std::make_shared<Store>(std::move(m_store));
+    m_store = Store();
+    m_pool->start([old] {});
+    m_temporaries.clear();
+    m_complete = false;
+    m_read = m_found = 0;
+    m_noticed.clear();
+    m_readDuringScan.clear();
+    m_settle->stop();
+    delete m_notices;
+    m_notices = nullptr;
+    if (folder.isOpen() && folder.isShare())
+        m_notices = new ShareNotices(folder, this);
+    else if (folder.isOpen() && !m_source->isShare())
+        m_notices = watcher()(folder, this);
+    if (m_notices) {
+        connect(m_notices, &ChangeNotices::changed, this, &OrderIndex::noticed);
+        connect(m_notices, &ChangeNotices::lost, this, &OrderIndex::refresh);
+        m_poll->stop();
+    } else if (folder.isOpen() && !m_source->isShare()) {
+        m_poll->start();
+    } else {
+        m_poll->stop();
+    }
+    emit changed();
+    startScan();
+}
+
+void OrderIndex::stopJobs()
+{
+    if (m_scan)
+        m_scan->halt();
+    m_scan.reset();
+    for (const std::shared_ptr<Job>& job : std::as_const(m_jobs))
+        job->halt();
+    m_jobs.clear();
 }
 
 void OrderIndex::refresh()
 {
-    if (m_scanning) {
-        m_again = true;
-        return;
-    }
+    if (m_scan)
+        m_scan->halt();
     startScan();
+}
+
+void OrderIndex::lookAgain()
+{
+    if (!m_scan)
+        startScan();
 }
 
 void OrderIndex::startScan()
 {
-    m_scanning = true;
-    m_again = false;
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
-    const int generation = m_generation;
-    const platform::Folder folder = m_folder;
-    const QList<Reading> previous = m_records;
+    if (!m_source)
+        return;
+    auto job = std::make_shared<Job>();
+    job->generation = m_generation;
+    m_scan = job;
+    auto known = std::make_shared<Store>(m_store);
+    const std::shared_ptr<FolderSource> source = m_source;
     const QLocale locale = platform::clock::locale();
-    QPointer<OrderIndex> self(this);
-    m_thread = QThread::create([=] {
-        QHash<QByteArray, const Reading*> known;
-        known.reserve(previous.size());
-        for (const Reading& r : previous)
-            known.insert(r.file.name, &r);
-        const QList<QByteArray> names
-            = folder.isOpen() ? listFolder(folder.descriptor()) : QList<QByteArray>();
-        const int found = int(names.size());
-        // Every file is looked at (and read when it changed) on every core, each worker taking
-        // the next name that is left: the looks at 20,000 files are most of a new listing's time.
-        QList<Reading> records(names.size());
-        QList<bool> present(names.size(), false);
-        Reading* const places = records.data();
-        bool* const seen = present.data();
-        std::atomic<qsizetype> next { 0 };
-        std::atomic<int> done { 0 };
-        const auto post = [self](int read, int total) {
-            QMetaObject::invokeMethod(
-                self,
-                [self, read, total] {
-                    if (!self)
-                        return;
-                    self->m_read = read;
-                    self->m_found = total;
-                    emit self->progress(read, total);
-                },
-                Qt::QueuedConnection);
+    m_pool->start([this, job, known, source, locale] {
+        const auto report = [this, job](int looked, int found) {
+            job->post(this, [this, job, looked, found] {
+                if (job != m_scan)
+                    return;
+                m_read = looked;
+                m_found = found;
+                emit progress(looked, found);
+            });
         };
-        const auto worker = [&] {
-            for (qsizetype i; (i = next.fetch_add(1)) < names.size();) {
-                const std::optional<FileIdentity> id = identityOf(folder.descriptor(), names.at(i));
-                // Gone since the listing.
-                if (!id)
-                    continue;
-                seen[i] = true;
-                const auto at = known.constFind(id->name);
-                if (at != known.cend() && (*at)->file == *id)
-                    places[i] = **at;
-                else
-                    places[i] = readEntry(folder.descriptor(), *id, locale);
-                if (const int n = ++done; n % 1000 == 0)
-                    post(n, found);
-            }
-        };
-        QThreadPool workers;
-        workers.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        for (int t = 1; t < workers.maxThreadCount() && t < names.size() / 64 + 1; ++t)
-            workers.start(worker);
-        worker();
-        workers.waitForDone();
-        QList<Reading> kept;
-        kept.reserve(records.size());
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            if (seen[i])
-                kept.append(std::move(places[i]));
-        }
-        QMetaObject::invokeMethod(
-            self,
-            [self, generation, kept] {
-                if (self)
-                    self->scanFinished(generation, kept);
-            },
-            Qt::QueuedConnection);
+        auto result = std::make_shared<ScanResult>(
+            scanFolder(*source, *known, job->stop, report, locale, scanWorkers()));
+        *known = Store();
+        job->post(this, [this, job, result] { scanFinished(job, std::move(*result)); });
     });
-    m_thread->start();
 }
 
-void OrderIndex::scanFinished(int generation, const QList<Reading>& records)
+void OrderIndex::scanFinished(const std::shared_ptr<Job>& job, ScanResult result)
 {
-    m_scanning = false;
-    if (generation == m_generation) {
-        m_records = records;
-        m_complete = true;
-        m_found = m_read = int(records.size());
-        emit progress(m_read, m_found);
-        emit changed();
+    if (job != m_scan)
+        return;
+    m_scan.reset();
+    if (result.stopped)
+        return;
+    std::swap(m_store, result.store);
+    m_temporaries = result.temporaries;
+    m_complete = true;
+    m_found = m_read = result.found;
+    emit progress(m_read, m_found);
+    emit changed();
+    if (!m_readDuringScan.isEmpty()) {
+        const QByteArrayList again(m_readDuringScan.cbegin(), m_readDuringScan.cend());
+        m_readDuringScan.clear();
+        refreshFiles(again);
     }
-    if (m_again || generation != m_generation)
-        startScan();
+    // What the listing freed goes back to the system: the workers' arenas keep it otherwise. The
+    // store before goes on a worker, so that freeing it costs the window's thread nothing.
+    const auto old = std::make_shared<Store>(std::move(result.store));
+    m_pool->start([old] {
+        *old = Store();
+        ::malloc_trim(0);
+    });
+}
+
+void OrderIndex::refreshFiles(const QByteArrayList& names)
+{
+    if (!m_source || names.isEmpty())
+        return;
+    auto job = std::make_shared<Job>();
+    job->generation = m_generation;
+    m_jobs.append(job);
+    if (m_scan)
+        m_readDuringScan.unite(QSet<QByteArray>(names.cbegin(), names.cend()));
+    const std::shared_ptr<FolderSource> source = m_source;
+    const QLocale locale = platform::clock::locale();
+    m_pool->start([this, job, source, names, locale] {
+        QList<std::pair<QByteArray, Record>> records;
+        for (const QByteArray& name : names) {
+            if (job->stop)
+                return;
+            const std::optional<FileIdentity> id = source->identity(name);
+            records.append({ name, id ? readRecord(*source, *id, locale) : Record() });
+        }
+        job->post(this, [this, job, records] { filesRead(job, records); });
+    });
+}
+
+void OrderIndex::filesRead(
+    const std::shared_ptr<Job>& job, const QList<std::pair<QByteArray, Record>>& records)
+{
+    m_jobs.removeOne(job);
+    if (job->generation != m_generation)
+        return;
+    bool any = false;
+    for (const auto& [name, record] : records) {
+        const Record* before = m_store.find(name);
+        // The same file as before (a save's own file, then its change notice): nothing changed.
+        if (record.isNull() ? !before : before && before->file() == record.file())
+            continue;
+        any = true;
+        if (record.isNull())
+            m_store.remove(name);
+        else
+            m_store.put(record);
+    }
+    if (any)
+        emit changed();
+}
+
+void OrderIndex::noticed(const QByteArrayList& names)
+{
+    for (const QByteArray& name : names) {
+        if (isOrderFileName(name))
+            m_noticed.insert(name);
+        else if (!m_temporaries.contains(name))
+            m_temporaries.append(name);
+    }
+    if (m_noticed.isEmpty())
+        return;
+    if (!m_noticedSince.isValid())
+        m_noticedSince.start();
+    m_settle->start(int(std::clamp<qint64>(LongestWaitMs - m_noticedSince.elapsed(), 0, SettleMs)));
+}
+
+void OrderIndex::readNoticed()
+{
+    const QByteArrayList names(m_noticed.cbegin(), m_noticed.cend());
+    m_noticed.clear();
+    m_noticedSince.invalidate();
+    refreshFiles(names);
 }
 
 QList<Entry> OrderIndex::entries() const
 {
     QList<Entry> out;
-    out.reserve(m_records.size());
-    for (const Reading& r : m_records) {
-        if (r.entry)
-            out.append(*r.entry);
-    }
+    m_store.forEach([&out](const Record& r) {
+        if (r.isOrder())
+            out.append(r.entry());
+    });
     return out;
 }
 
 QList<Unreadable> OrderIndex::unreadable() const
 {
     QList<Unreadable> out;
-    for (const Reading& r : m_records) {
-        if (!r.entry)
-            out.append({ platform::Folder::displayName(r.file.name), r.reason });
-    }
+    for (const Record& r : m_store.unreadable())
+        out.append({ r.fileName(), r.reason() });
     return out;
 }
 

@@ -3,68 +3,33 @@
 // recipient. It is one for the program (OrdersSession::index()), read in the background with the
 // strict reader of an order file, and kept up to date by the files' identities (name, size, time
 // of the last change, inode): only a file whose identity changed is read again. On a local folder
-// it follows the folder's change notices; on a share, where none come, it looks again when asked
-// (refresh()). It reads only: nothing is ever written, renamed or removed in the folder. It keeps
-// no card number and no expiry date. A file it cannot read (a pipe, a folder, a link, a file too
-// large or not allowed to be read, a file that is not an order file) is listed with the reason,
-// and never waited on.
+// it follows the folder's change notices and reads again only the files they name; where none
+// can be had (the system's watches used up) it looks again every few seconds; on a share, where
+// none come, it looks again when asked (refresh()). It reads only: nothing is ever written,
+// renamed or removed in the folder. It keeps no card number and no expiry date. A file it cannot
+// read (a pipe, a folder, a link, a file too large or not allowed to be read, a file that is not
+// an order file) is listed with the reason, and never waited on. The scan (folderscan.h) runs on
+// a worker of its own; a new folder, a refresh or the end of the program stops it at once.
 #pragma once
 
+#include "modules/folderscan.h"
 #include "platform/core/folder.h"
 
 #include <QByteArray>
-#include <QDate>
+#include <QElapsedTimer>
 #include <QList>
-#include <QLocale>
 #include <QObject>
+#include <QSet>
 #include <QString>
-#include <QTime>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
-class QFileSystemWatcher;
-class QThread;
+class QThreadPool;
 class QTimer;
 
 namespace orderindex {
-
-// Which file an entry was read from, as the folder showed it then.
-struct FileIdentity
-{
-    QByteArray name;
-    qint64 size = -1;
-    qint64 changedNs = 0;
-    quint64 inode = 0;
-    bool operator==(const FileIdentity& o) const
-    {
-        return name == o.name && size == o.size && changedNs == o.changedNs && inode == o.inode;
-    }
-};
-
-// What is kept of one order file: the sender, the recipient, the dates and times as the file
-// holds them (and as read, where they read as a date or a time), how the order came in, the
-// occasion, the items' count and the first, the total.
-struct Entry
-{
-    FileIdentity file;
-    // The file's name for the clerk (its bytes shown as Folder::displayName shows them).
-    QString fileName;
-    QString senCustomer, senAddress, senCity, senState, senZip, senHomePH, senWorkPH;
-    QString delDeliverTo, delAddress, delCity, delState, delZip, delHomePH, delWorkPH, delDirections,
-        delSpecial;
-    QString orderDateText, orderTimeText, deliveryDateText, deliveryTimeText;
-    std::optional<QDate> orderDate, deliveryDate;
-    std::optional<QTime> orderTime, deliveryTime;
-    // The contact type's position in its list (-1 none) and the occasion option's name ("OptCAR3").
-    int contactType = -1;
-    // The other florist of a wire order.
-    QString payFloristName, payFloristCity;
-    QString occasion;
-    int itemCount = 0;
-    QString firstItem;
-    QString total;
-};
 
 // A file named like an order file that could not be read as one, and why (the reader's words).
 struct Unreadable
@@ -73,9 +38,7 @@ struct Unreadable
     QString reason;
 };
 
-// Reads one file of the folder into what the index keeps of it; the order date reads with the
-// file's own time for a year, the delivery date with the order date's. Exposed for the tests and
-// the benchmark.
+// Reads one file of the folder into what the index keeps of it. Exposed for the tests.
 struct Reading
 {
     FileIdentity file;
@@ -83,10 +46,6 @@ struct Reading
     QString reason;
 };
 Reading readEntry(int folder, const QByteArray& name, const QLocale& locale);
-// The same, for the file the folder's listing found (its identity as the listing saw it).
-Reading readEntry(int folder, const FileIdentity& file, const QLocale& locale);
-// Whether a name in the folder is one the index reads: *.DAT.
-bool isOrderFileName(const QByteArray& name);
 
 class OrderIndex final : public QObject
 {
@@ -95,25 +54,44 @@ class OrderIndex final : public QObject
 
 public:
     explicit OrderIndex(QObject* parent = nullptr);
+    // Stops the scan; one that does not stop within 100 ms (a read blocked on a share that hangs)
+    // is left to end on its own, and the program does not wait for it.
     ~OrderIndex() override;
 
     // Reads the folder (in the background) in place of the one before.
     void setFolder(const platform::Folder& folder);
+    // The same, through another way of reaching a folder.
+    void setSource(const platform::Folder& folder, std::shared_ptr<FolderSource> source);
     const platform::Folder& folder() const { return m_folder; }
-    // Looks at the folder again: every file whose identity changed is read again.
+    // Looks at the folder again: every file whose identity changed is read again. A scan under way
+    // stops and starts again.
     void refresh();
+    // Looks again unless a look is under way: for the looks the program takes on its own (a window
+    // brought forward on a share), which must not keep a long first look from ending.
+    void lookAgain();
+    // Reads again the named files of the folder alone (a file the program has just saved).
+    void refreshFiles(const QByteArrayList& names);
 
     // Whether every file the last look at the folder found has been read.
     bool isComplete() const { return m_complete; }
     // The files read so far and the files found, for a progress bar.
     int filesRead() const { return m_read; }
     int filesFound() const { return m_found; }
-    // Whether the folder sends change notices (a local folder); false on a share.
-    bool followsChanges() const { return m_followsChanges; }
+    // Whether the folder sends change notices (a local folder with a watch); false on a share and
+    // where the system gave no watch.
+    bool followsChanges() const { return m_notices != nullptr; }
 
+    // What is kept, by day; a copy is cheap (its tables are shared until one of them changes).
+    const Store& store() const { return m_store; }
     // The orders, in no particular order, and the files that could not be read.
     QList<Entry> entries() const;
     QList<Unreadable> unreadable() const;
+    // The temporary files of saves the last look at the folder found.
+    const QByteArrayList& temporaries() const { return m_temporaries; }
+
+    // For tests: how the index is told of the folder's changes (by default watchLocalFolder).
+    using Watcher = std::function<ChangeNotices*(const platform::Folder&, QObject*)>;
+    static void setWatcher(Watcher watcher);
 
 signals:
     // The orders or the files that could not be read changed, or the index became complete.
@@ -121,22 +99,36 @@ signals:
     void progress(int read, int found);
 
 private:
+    struct Job;
     void startScan();
-    void scanFinished(int generation, const QList<Reading>& records);
-    void watch();
+    void scanFinished(const std::shared_ptr<Job>& job, ScanResult result);
+    void filesRead(const std::shared_ptr<Job>& job, const QList<std::pair<QByteArray, Record>>& records);
+    void noticed(const QByteArrayList& names);
+    void readNoticed();
+    void stopJobs();
+    void trimLater();
 
     platform::Folder m_folder;
-    QList<Reading> m_records;
-    QThread* m_thread = nullptr;
+    std::shared_ptr<FolderSource> m_source;
+    Store m_store;
+    QByteArrayList m_temporaries;
+    QThreadPool* m_pool;
+    std::shared_ptr<Job> m_scan;
+    QList<std::shared_ptr<Job>> m_jobs;
     int m_generation = 0;
-    bool m_scanning = false;
-    bool m_again = false;
     bool m_complete = false;
-    bool m_followsChanges = false;
     int m_read = 0;
     int m_found = 0;
-    QFileSystemWatcher* m_watcher = nullptr;
-    QTimer* m_settle = nullptr;
+    ChangeNotices* m_notices = nullptr;
+    // Names noticed and not yet read; read once the notices settle, but at least every two seconds
+    // while they keep coming.
+    QSet<QByteArray> m_noticed;
+    QElapsedTimer m_noticedSince;
+    QTimer* m_settle;
+    // Where no notices come from a local folder.
+    QTimer* m_poll;
+    // Names read again while a scan was under way, read once more after it.
+    QSet<QByteArray> m_readDuringScan;
 };
 
 } // namespace orderindex

@@ -77,6 +77,11 @@ struct WriteResult
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
     const ReplaceQuestion& mayReplace);
 
+// Removes the temporary copies that saves killed before their rename left in the folder (never
+// on a save's own path: the form runs it in the background). What the clerk must be told of the
+// copies that stay, each holding a card number; nothing when none does.
+std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder);
+
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);

@@ -282,6 +282,29 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     return done;
 }
 
+std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder)
+{
+    const platform::SaveResult result = platform::removeAbandonedTemporaries(folder);
+    const QString shownFolder = QDir::toNativeSeparators(folder.name());
+    if (result.leftovers.size() == 1)
+        return warning(QStringLiteral("A temporary copy that an earlier save left in the folder \"%1\", %2, "
+                                      "could not be removed: %3. It holds a whole order, card number "
+                                      "included: delete it there by hand.")
+                           .arg(shownFolder, quotedList(result.leftovers), result.leftoverReason));
+    if (!result.leftovers.isEmpty())
+        return warning(QStringLiteral("Temporary copies that earlier saves left in the folder \"%1\" could "
+                                      "not be removed: %2 (%3). Each holds a whole order, card number "
+                                      "included: delete them there by hand.")
+                           .arg(shownFolder, quotedList(result.leftovers), result.leftoverReason));
+    if (result.leftoversUnknown && folder.isOpen())
+        return warning(QStringLiteral("The folder \"%1\" could not be searched for temporary copies that "
+                                      "earlier saves may have left there: %2. Such a copy is a hidden file "
+                                      "named \".stemledger-save-\" and 16 letters or digits, and holds a "
+                                      "whole order, card number included.")
+                           .arg(shownFolder, result.leftoverReason));
+    return std::nullopt;
+}
+
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave)
 {
     const QString problem = QStringLiteral("the orders folder \"%1\" cannot be opened: %2.")

@@ -58,7 +58,14 @@ struct Decoded
     // The order the file holds; none when the file is not one the writer can have made.
     std::optional<OrderSnapshot> order;
     DecodeError error;
+    // How many items the order holds (List1's size, also where a summary keeps only the first).
+    qsizetype itemCount = 0;
 };
+
+// How much of an order a reading keeps: all of it, or what a list of orders shows (the items'
+// count and the first item, no prices, no card text or other description). Both refuse exactly
+// the same files with the same words.
+enum class Keep { Whole, Summary };
 
 // Reads the bytes back into the order the writer made them from, and only where that order is
 // certain: both layouts, the number lines exactly in the writer's form and in the range of their
@@ -68,6 +75,6 @@ struct Decoded
 // snapshot's combo box positions that the file does not hold (the wire type's) are -1, and the
 // contact type's text is its entry in the shop's words (shopwords.h) or, with none chosen, the
 // text the form's box shows then.
-Decoded decode(const QByteArray& bytes);
+Decoded decode(const QByteArray& bytes, Keep keep = Keep::Whole);
 
 } // namespace orderfile

@@ -98,8 +98,9 @@ QString lineNumber(qsizetype index)
 class Reader final
 {
 public:
-    explicit Reader(const QByteArray& bytes)
+    Reader(const QByteArray& bytes, Keep keep)
         : m_bytes(bytes)
+        , m_keep(keep)
     { }
 
     Decoded read()
@@ -115,6 +116,7 @@ public:
         // The layouts the start of the sections allows; each is read whole.
         QList<OrderSnapshot> orders;
         QList<DecodeError> errors;
+        QList<qsizetype> itemCounts;
         for (const bool withOccasion : { true, false }) {
             if (!layoutPossible(withOccasion))
                 continue;
@@ -124,6 +126,7 @@ public:
                 continue;
             }
             orders.append(order);
+            itemCounts.append(m_items);
         }
         if (orders.size() == 2) {
             const HeaderLayout& h = headerLayout();
@@ -138,7 +141,7 @@ public:
                         lineNumber(h.occasion)));
         }
         if (orders.size() == 1)
-            return Decoded { orders.constFirst(), {} };
+            return Decoded { orders.constFirst(), {}, itemCounts.constFirst() };
         if (!errors.isEmpty())
             return Decoded { std::nullopt, errors.constFirst() };
         return layoutError();
@@ -409,10 +412,16 @@ private:
 
         const qsizetype items = listEnds.constFirst();
         const qsizetype pricesEnd = first + 2 * items + 1;
-        o.*s[0]->member.list = entries(first, first + items);
-        o.*s[1]->member.list = entries(first + items + 1, pricesEnd);
-        o.*s[2]->member.text = section(pricesEnd + 1, cardEnds[0]);
-        o.*s[3]->member.text = section(cardEnds[0] + 1, otherEnd);
+        m_items = items;
+        // A summary makes no text of what it does not keep; the lines were checked all the same.
+        if (m_keep == Keep::Summary) {
+            o.*s[0]->member.list = entries(first, first + std::min<qsizetype>(items, 1));
+        } else {
+            o.*s[0]->member.list = entries(first, first + items);
+            o.*s[1]->member.list = entries(first + items + 1, pricesEnd);
+            o.*s[2]->member.text = section(pricesEnd + 1, cardEnds[0]);
+            o.*s[3]->member.text = section(cardEnds[0] + 1, otherEnd);
+        }
         return boxText(last - 3, *s[4], o.*s[4]->member.text)
             && boxText(last - 1, *s[5], o.*s[5]->member.text);
     }
@@ -518,15 +527,17 @@ private:
     }
 
     const QByteArray& m_bytes;
+    const Keep m_keep;
+    qsizetype m_items = 0;
     Lines m_lines;
     DecodeError m_error;
 };
 
 } // namespace
 
-Decoded decode(const QByteArray& bytes)
+Decoded decode(const QByteArray& bytes, Keep keep)
 {
-    Decoded decoded = Reader(bytes).read();
+    Decoded decoded = Reader(bytes, keep).read();
     // The file holds the contact type by its position alone; its text is what the form's list
     // shows there, so that an order read from its file prints as it does from the form.
     if (decoded.order) {

@@ -124,7 +124,9 @@ QByteArray temporaryName()
     return temporary;
 }
 
-bool isTemporaryName(const char* entry)
+} // namespace
+
+bool isSaveTemporaryName(const char* entry)
 {
     if (std::strlen(entry) != size_t(TemporaryMark.size() + TemporaryLetters)
         || std::strncmp(entry, TemporaryMark.constData(), size_t(TemporaryMark.size())) != 0)
@@ -135,6 +137,8 @@ bool isTemporaryName(const char* entry)
     }
     return true;
 }
+
+namespace {
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -197,7 +201,7 @@ void removeAbandoned(int folder, time_t now, SaveResult& result)
     }
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
-        if (isTemporaryName(entry->d_name))
+        if (isSaveTemporaryName(entry->d_name))
             removeIfAbandoned(folder, entry->d_name, now, result);
         errno = 0;
     }
@@ -500,7 +504,6 @@ std::optional<SaveResult> saveOnce(int folder, const QByteArray& name, bool repl
         }
     }
 
-    removeAbandoned(folder, written.st_mtime, result);
     // The new name is only safe from a power cut once the folder that holds it is synced.
     if (runStep(SaveStep::SyncFolder, [&] { return ::fsync(folder); }) != 0) {
         result.outcome = SaveResult::SavedUnconfirmed;
@@ -617,6 +620,27 @@ SaveResult saveFile(const QString& folder, const QString& name, const QByteArray
     QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
     return saveFile(Folder::open(QFile::encodeName(folder)), name, bytes, permissions, expected);
+}
+
+SaveResult removeAbandonedTemporaries(const Folder& folder)
+{
+    SaveResult result;
+    result.outcome = SaveResult::Saved;
+    if (!folder.isOpen()) {
+        result.leftoversUnknown = true;
+        result.leftoverReason = systemReason(folder.error());
+        return result;
+    }
+    // The folder's own clock, as it stood at its last change (a file added or removed), so that a
+    // share's clock is compared with itself; a temporary only counts as old by it.
+    struct stat dir;
+    if (::fstat(folder.descriptor(), &dir) != 0) {
+        result.leftoversUnknown = true;
+        result.leftoverReason = systemReason(errno);
+        return result;
+    }
+    removeAbandoned(folder.descriptor(), dir.st_mtime, result);
+    return result;
 }
 
 void setSaveStepHook(SaveStepHook hook)

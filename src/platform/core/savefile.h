@@ -11,9 +11,10 @@
 // Temporary files are hidden and named ".stemledger-save-" and 16 random letters or digits, the
 // same form whatever is saved: no name a clerk gives a file, and not made from the saved name, so
 // that the saves of two names never take each other's temporaries for their own. A failed save
-// removes its temporary file. Each save also removes from the folder the temporaries of saves
-// that were killed before their rename, and only what is provably one: a plain file of this user
-// under that exact form, unlocked, and at least ten minutes older than the save's own new file
+// removes its temporary file. The temporaries of saves that were killed before their rename are
+// removed by a sweep of the folder of its own (removeAbandonedTemporaries, run in the background:
+// a save itself never lists the folder), and only what is provably one: a plain file of this user
+// under that exact form, unlocked, and at least ten minutes older than the folder's last change
 // (the file system's clock, so a share's clock is compared with itself). A save holds its
 // temporary locked (flock) while it has it open, from before the file has a name where it is
 // unnamed; the cleanup takes that lock before it removes a file, and checks that the name is still
@@ -81,9 +82,9 @@ struct SaveResult
     // name is ("a symbolic link", "a folder", ...).
     QString reason;
 
-    // Temporary files that stay in the folder, each holding a whole file: for NotSaved, this save's
-    // own, which could not be removed; otherwise those of earlier saves that the cleanup could not
-    // remove. Their names in the folder.
+    // Temporary files that stay in the folder, each holding a whole file: for a save, its own,
+    // which could not be removed (or the file it replaced); for the sweep, those of earlier saves
+    // that it could not remove. Their names in the folder.
     QStringList leftovers;
     // The folder could not be searched for the temporary files of earlier saves.
     bool leftoversUnknown = false;
@@ -138,6 +139,14 @@ SaveResult saveFile(const Folder& folder, const QString& name, const QByteArray&
 // The same, into the folder at a path.
 SaveResult saveFile(const QString& folder, const QString& name, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected = SaveExpectation::anything());
+
+// Removes from the folder the temporaries that killed saves left, as said above. The result's
+// leftovers, leftoversUnknown and leftoverReason say what could not be removed or looked for.
+SaveResult removeAbandonedTemporaries(const Folder& folder);
+
+// Whether a name in a folder is the form of a save's temporary file (".stemledger-save-" and 16
+// letters or digits).
+bool isSaveTemporaryName(const char* name);
 
 // The steps of a save, in the order they run. Close is a named temporary's close before its
 // rename; Rename also stands for the exchange and for the placeholder's creation;

@@ -595,8 +595,9 @@ int onNotice(const smbc_notify_callback_action* actions, size_t count, void* dat
 
 } // namespace
 
-int follow(const QByteArray& url, const std::function<void(const QList<QByteArray>&)>& changed,
-    const std::function<bool()>& keepGoing, unsigned intervalMs)
+int follow(const QByteArray& url, const std::function<void()>& ready,
+    const std::function<void(const QList<QByteArray>&)>& changed, const std::function<bool()>& keepGoing,
+    unsigned intervalMs)
 {
     followingHere = true;
     LibraryUse use;
@@ -610,6 +611,7 @@ int follow(const QByteArray& url, const std::function<void(const QList<QByteArra
         return errno ? errno : EIO;
     File folder(context, dir, true);
     Following f { &changed, &keepGoing };
+    ready();
     ++requestCount;
     const int done = library().notify(context)(context, dir, 0,
         SMBC_NOTIFY_CHANGE_FILE_NAME | SMBC_NOTIFY_CHANGE_SIZE | SMBC_NOTIFY_CHANGE_LAST_WRITE, intervalMs,

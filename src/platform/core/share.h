@@ -84,11 +84,12 @@ int unlink(const QByteArray& url);
 bool list(const QByteArray& url, QList<QByteArray>* names);
 
 // Waits on the server's change notices for the folder, on the calling thread (which blocks in it),
-// calling changed with the names the server names (an empty list: notices were lost, look at
-// everything) until keepGoing returns false (asked at least every interval ms). Returns the error
-// that ended it, 0 when keepGoing did.
-int follow(const QByteArray& url, const std::function<void(const QList<QByteArray>&)>& changed,
-    const std::function<bool()>& keepGoing, unsigned intervalMs);
+// calling ready once the server has been asked for them, then changed with the names the server
+// names, until keepGoing returns false (asked at least every interval ms). Returns the error that
+// ended it, 0 when keepGoing did.
+int follow(const QByteArray& url, const std::function<void()>& ready,
+    const std::function<void(const QList<QByteArray>&)>& changed, const std::function<bool()>& keepGoing,
+    unsigned intervalMs);
 
 // Drops the calling thread's connection, so that the next call makes a new one.
 void dropConnection();

@@ -1,0 +1,256 @@
+#include "modules/orderrecord.h"
+
+#include "platform/core/folder.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orderindex {
+
+// The record's bytes: this header, the end of each slot (16 bits each, 32 where the texts are
+// longer than 16 bits can count), then the slots: the name's bytes, then each field (or the
+// reason alone).
+struct Record::Header
+{
+    qint64 size;
+    qint64 changedNs;
+    quint64 inode;
+    qint32 orderDay;
+    qint32 deliveryDay;
+    // Milliseconds since midnight, -1 where the text is no time.
+    qint32 orderTime;
+    qint32 deliveryTime;
+    qint32 itemCount;
+    qint8 contactType;
+    quint8 flags;
+    quint8 status;
+    quint8 count;
+};
+
+namespace {
+
+constexpr quint8 IsOrder = 1;
+constexpr quint8 WideEnds = 2;
+
+} // namespace
+
+namespace {
+
+qint32 dayOf(const std::optional<QDate>& date)
+{
+    return date ? qint32(date->toJulianDay()) : Record::NoDay;
+}
+
+qint32 timeOf(const std::optional<QTime>& time)
+{
+    return time ? time->msecsSinceStartOfDay() : -1;
+}
+
+QByteArray pack(Record::Header& h, const QByteArrayList& parts)
+{
+    qsizetype text = 0;
+    for (const QByteArray& s : parts)
+        text += s.size();
+    const bool wide = text > 0xFFFF;
+    h.count = quint8(parts.size());
+    if (wide)
+        h.flags |= WideEnds;
+    QByteArray data;
+    data.reserve(qsizetype(sizeof h) + parts.size() * (wide ? 4 : 2) + text);
+    data.append(reinterpret_cast<const char*>(&h), sizeof h);
+    quint32 end = 0;
+    for (const QByteArray& s : parts) {
+        end += quint32(s.size());
+        if (wide) {
+            data.append(reinterpret_cast<const char*>(&end), sizeof end);
+        } else {
+            const quint16 narrow = quint16(end);
+            data.append(reinterpret_cast<const char*>(&narrow), sizeof narrow);
+        }
+    }
+    for (const QByteArray& s : parts)
+        data.append(s);
+    return data;
+}
+
+} // namespace
+
+Record Record::ofOrder(const Entry& e)
+{
+    Header h {};
+    h.size = e.file.size;
+    h.changedNs = e.file.changedNs;
+    h.inode = e.file.inode;
+    h.orderDay = dayOf(e.orderDate);
+    h.deliveryDay = dayOf(e.deliveryDate);
+    h.orderTime = timeOf(e.orderTime);
+    h.deliveryTime = timeOf(e.deliveryTime);
+    h.itemCount = e.itemCount;
+    h.contactType = qint8(std::clamp(e.contactType, -1, 127));
+    h.flags = IsOrder;
+    const QByteArrayList parts { e.file.name, e.senCustomer.toUtf8(), e.senAddress.toUtf8(),
+        e.senCity.toUtf8(), e.senState.toUtf8(), e.senZip.toUtf8(), e.senHomePH.toUtf8(),
+        e.senWorkPH.toUtf8(), e.delDeliverTo.toUtf8(), e.delAddress.toUtf8(), e.delCity.toUtf8(),
+        e.delState.toUtf8(), e.delZip.toUtf8(), e.delHomePH.toUtf8(), e.delWorkPH.toUtf8(),
+        e.delDirections.toUtf8(), e.delSpecial.toUtf8(), e.orderDateText.toUtf8(), e.orderTimeText.toUtf8(),
+        e.deliveryDateText.toUtf8(), e.deliveryTimeText.toUtf8(), e.occasion.toUtf8(), e.firstItem.toUtf8(),
+        e.total.toUtf8(), e.payFloristName.toUtf8(), e.payFloristCity.toUtf8() };
+    Record r;
+    r.m_data = pack(h, parts);
+    return r;
+}
+
+Record Record::ofUnreadable(const FileIdentity& file, const QString& reason)
+{
+    Header h {};
+    h.size = file.size;
+    h.changedNs = file.changedNs;
+    h.inode = file.inode;
+    h.orderDay = h.deliveryDay = NoDay;
+    h.orderTime = h.deliveryTime = -1;
+    h.contactType = -1;
+    Record r;
+    r.m_data = pack(h, { file.name, reason.toUtf8() });
+    return r;
+}
+
+const Record::Header& Record::header() const
+{
+    return *reinterpret_cast<const Header*>(m_data.constData());
+}
+
+QByteArrayView Record::view(int slot) const
+{
+    const Header& h = header();
+    if (slot >= h.count)
+        return {};
+    const char* const ends = m_data.constData() + sizeof(Header);
+    const bool wide = h.flags & WideEnds;
+    const auto endOf = [&](int i) {
+        if (wide) {
+            quint32 e;
+            std::memcpy(&e, ends + i * 4, 4);
+            return e;
+        }
+        quint16 e;
+        std::memcpy(&e, ends + i * 2, 2);
+        return quint32(e);
+    };
+    const quint32 start = slot == 0 ? 0 : endOf(slot - 1);
+    const char* const text = ends + h.count * (wide ? 4 : 2);
+    return QByteArrayView(text + start, qsizetype(endOf(slot) - start));
+}
+
+QByteArrayView Record::nameView() const
+{
+    return isNull() ? QByteArrayView() : view(0);
+}
+
+bool Record::isOrder() const
+{
+    return !isNull() && (header().flags & IsOrder);
+}
+
+FileIdentity Record::file() const
+{
+    if (isNull())
+        return {};
+    const Header& h = header();
+    return { name(), h.size, h.changedNs, h.inode };
+}
+
+QByteArray Record::name() const
+{
+    return isNull() ? QByteArray() : view(0).toByteArray();
+}
+
+QString Record::fileName() const
+{
+    return platform::Folder::displayName(name());
+}
+
+QString Record::text(Field field) const
+{
+    return isOrder() ? QString::fromUtf8(view(1 + field)) : QString();
+}
+
+QString Record::reason() const
+{
+    return isNull() || isOrder() ? QString() : QString::fromUtf8(view(1));
+}
+
+qint32 Record::orderDay() const
+{
+    return isNull() ? NoDay : header().orderDay;
+}
+
+qint32 Record::deliveryDay() const
+{
+    return isNull() ? NoDay : header().deliveryDay;
+}
+
+std::optional<QDate> Record::orderDate() const
+{
+    const qint32 d = orderDay();
+    return d == NoDay ? std::nullopt : std::optional<QDate>(QDate::fromJulianDay(d));
+}
+
+std::optional<QDate> Record::deliveryDate() const
+{
+    const qint32 d = deliveryDay();
+    return d == NoDay ? std::nullopt : std::optional<QDate>(QDate::fromJulianDay(d));
+}
+
+std::optional<QTime> Record::orderTime() const
+{
+    if (isNull() || header().orderTime < 0)
+        return std::nullopt;
+    return QTime::fromMSecsSinceStartOfDay(header().orderTime);
+}
+
+std::optional<QTime> Record::deliveryTime() const
+{
+    if (isNull() || header().deliveryTime < 0)
+        return std::nullopt;
+    return QTime::fromMSecsSinceStartOfDay(header().deliveryTime);
+}
+
+int Record::contactType() const
+{
+    return isNull() ? -1 : header().contactType;
+}
+
+int Record::itemCount() const
+{
+    return isNull() ? 0 : header().itemCount;
+}
+
+quint8 Record::status() const
+{
+    return isNull() ? 0 : header().status;
+}
+
+Entry Record::entry() const
+{
+    Entry e;
+    e.file = file();
+    e.fileName = fileName();
+    QString* const texts[FieldCount] = { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState, &e.senZip,
+        &e.senHomePH, &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip,
+        &e.delHomePH, &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
+        &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.payFloristName,
+        &e.payFloristCity };
+    for (int f = 0; f < FieldCount; ++f)
+        *texts[f] = text(Field(f));
+    e.orderDate = orderDate();
+    e.deliveryDate = deliveryDate();
+    e.orderTime = orderTime();
+    e.deliveryTime = deliveryTime();
+    e.contactType = contactType();
+    e.itemCount = itemCount();
+    return e;
+}
+
+} // namespace orderindex
