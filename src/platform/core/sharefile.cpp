@@ -336,6 +336,10 @@ SaveResult save(
     if (const int error = lock.take()) {
         if (error == EBUSY)
             return outcome(SaveResult::Busy);
+        // The server answered: it does not let this login create files in the folder.
+        if (error == EACCES || error == EPERM)
+            return outcome(
+                SaveResult::NotSaved, QStringLiteral("the share does not let the program write there"));
         return error == ENOENT ? outcome(SaveResult::NoFolder) : notSaved(error);
     }
     SaveResult result = outcome(SaveResult::NotSaved);
