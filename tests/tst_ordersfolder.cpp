@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <sys/mount.h>
@@ -43,6 +44,10 @@ private slots:
         const QString shop = outer(QStringLiteral("shop orders"));
         QVERIFY(QDir().mkdir(shop));
         const QByteArray at = QFile::encodeName(shop);
+        // A check that fails leaves no mount behind.
+        const auto unmount = qScopeGuard([&] {
+            while (::umount2(at.constData(), MNT_DETACH) == 0) { }
+        });
         forms::frmmain* form = orderfixtures::formWithOrder();
         QVERIFY(form);
         platform::setFolderSink([&](const QString&) { return shop; });
