@@ -34,8 +34,8 @@ built=$(find "$work/program" -name 'tst_*' -type f -perm -u+x; find "$work/progr
 [ -z "$built" ] || fail "BUILD_TESTING=OFF built tests or benchmarks: $built"
 echo "BUILD_TESTING=OFF: the program alone"
 
-grep -q '<string>Reset form</string>' "$work/src/src/forms/frmmain.ui" || fail "no \"Reset form\" caption to edit"
-sed -i 's|<string>Reset form</string>|<string>Reset form edited</string>|' "$work/src/src/forms/frmmain.ui"
+grep -q '<string>&amp;Reset form</string>' "$work/src/src/forms/frmmain.ui" || fail "no \"Reset form\" caption to edit"
+sed -i 's|<string>&amp;Reset form</string>|<string>\&amp;Reset form edited</string>|' "$work/src/src/forms/frmmain.ui"
 cmake --build "$work/program" --parallel >/dev/null
 grep -q -a 'Reset form edited' "$work/program/src/stemledger" \
     || fail "one build after a .ui edit left the old caption in the program"

@@ -1,8 +1,11 @@
 #include "forms/formrefs.h"
 #include "support/clerk.h"
+#include "support/orderdir.h"
+#include "support/printsupport.h"
 #include "support/testsupport.h"
 
 #include <QAccessible>
+#include <QStatusBar>
 #include <QtTest>
 
 using testsupport::ui;
@@ -10,6 +13,24 @@ using testsupport::ui;
 // What a screen reader hears of the order form: each control the clerk works with has a name of
 // its own, taken from its caption or from the label beside it, and a box with a label is
 // labelled by it.
+// Calls back at each showing of the widget it filters.
+class ShowRecorder final : public QObject
+{
+public:
+    explicit ShowRecorder(std::function<void()> onShow)
+        : m_onShow(std::move(onShow))
+    { }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_onShow();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
 class TestAccessibleNames final : public QObject
 {
     Q_OBJECT
@@ -154,6 +175,87 @@ private slots:
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
         QCOMPARE(iface->text(QAccessible::Name), combo->currentText());
         QCOMPARE(iface->text(QAccessible::Description), caption);
+    }
+
+    void namesOfTheirOwn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard");
+        const std::pair<const char*, const char*> rows[] = { { "frmSEN", "Sender" }, { "frmPAY", "Payment" },
+            { "frmORD", "Items" }, { "frmCAR", "Occasion" }, { "frmDEL", "Delivery" },
+            { "frmADD", "Additions" }, { "txtSENDate", "Order date" }, { "txtSENTime", "Order time" },
+            { "lblADDSubtotalresult", "Subtotal 45" }, { "lblADDTaxresult", "Tax NO TAX" } };
+        for (const auto& [name, heard] : rows)
+            QTest::newRow(name) << name << heard;
+    }
+
+    // The frames are heard as groups by what they hold; the order's date and time by what they
+    // are; the result labels with their captions, whatever value they show.
+    void namesOfTheirOwn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, heard);
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        ui(f)->txtORDItem->setText(QStringLiteral("Roses"));
+        ui(f)->txtORDPrice->setText(QStringLiteral("45"));
+        ui(f)->cmdORDaddtolist->click();
+        ui(f)->chkADDtaxfree->click();
+        auto* w = f->findChild<QWidget*>(name);
+        QVERIFY(w);
+        QCOMPARE(accessibleName(w), heard);
+        if (name.startsWith(QLatin1String("frm")))
+            QCOMPARE(QAccessible::queryAccessibleInterface(w)->role(), QAccessible::Grouping);
+    }
+
+    // The preview's page has a name and says what it shows.
+    void previewPageNamed()
+    {
+        forms::frmPicture* p = printsupport::openPreview(testsupport::freshOrderForm());
+        QVERIFY(p);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(p->Picture1);
+        QCOMPARE(page->text(QAccessible::Name), QStringLiteral("Page"));
+        QVERIFY(page->text(QAccessible::Description).contains(QLatin1String("Load PLX")));
+    }
+
+    // What the status line says after a save reaches assistive software as an object of the
+    // alert role being shown, holding the text: what Qt's AT-SPI bridge carries to a screen
+    // reader (as the "showing" state turning on), which speaks an alert that appears. (The
+    // offscreen platform has no accessibility bridge to send the events to: here each showing of
+    // the alert is seen, and realwindow/announcements.sh hears them over AT-SPI.)
+    void statusMessagesAreAnnounced()
+    {
+        testsupport::OrderDirFixture dir;
+        QVERIFY(dir.start());
+        const auto finish = qScopeGuard([&dir] { dir.finish(); });
+        forms::frmmain* f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->cmdproccess->click();
+        QWidget* alert = nullptr;
+        for (QWidget* w : f->findChildren<QWidget*>()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            if (iface && iface->role() == QAccessible::AlertMessage)
+                alert = w;
+        }
+        QVERIFY(alert);
+        QVERIFY(alert->isVisible());
+        QCOMPARE(accessibleName(alert), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+        // Each message is shown anew, the same one again too.
+        QStringList shown;
+        ShowRecorder recorder([&] { shown.append(accessibleName(alert)); });
+        alert->installEventFilter(&recorder);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("A/B"));
+        ui(f)->cmdproccess->click();
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        ui(f)->cmdproccess->click();
+        ui(f)->cmdproccess->click();
+        QCOMPARE(shown,
+            (QStringList { "The order was not saved (2:05 PM)", "6.25Smith.DAT saved at 2:05 PM",
+                "6.25Smith.DAT saved at 2:05 PM" }));
+        // A passing message of the bar, as the paper run leaves after a printout that went well.
+        f->statusBar()->showMessage(QStringLiteral("Sent to printer Front desk"));
+        QCOMPARE(shown.constLast(), QStringLiteral("Sent to printer Front desk"));
     }
 
     // Names are what tells two boxes of the same caption apart: the sender's and the delivery's

@@ -167,6 +167,26 @@ private slots:
         const std::optional<QTime> read = platform::clock::readTime(text, QLocale(locale));
         QCOMPARE(read.value_or(QTime()), time);
     }
+
+    // A time the form writes in its own locale, whatever the locale, reads back as that time:
+    // the order index reads the order time the form wrote ("00 h 00 min 30 s", "12:00:30 VM.").
+    // Locales whose times an order file cannot hold (other digits than 0 to 9) are left out.
+    void timesWrittenReadBack()
+    {
+        QStringList unread;
+        const QList<QTime> times { QTime(0, 0, 30), QTime(9, 5, 0), QTime(14, 5, 9), QTime(23, 59, 59) };
+        for (const QLocale& locale :
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            for (const QTime& time : times) {
+                const QString text = platform::clock::timeText(time, locale);
+                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xff; }))
+                    continue;
+                if (platform::clock::readTime(text, locale) != time)
+                    unread.append(QStringLiteral("%1 \"%2\"").arg(locale.name(), text));
+            }
+        }
+        QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestClockText)

@@ -197,9 +197,52 @@ private slots:
         QVERIFY(testsupport::messages().isEmpty());
     }
 
+    void deliveryDateThatIsNoDate_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("status");
+        const QString saved = QStringLiteral("6.25Smith.DAT saved at 2:05 PM");
+        QTest::newRow("a weekday") << "12 Oak St"
+                                   << "Tues"
+                                   << saved
+                + "; its delivery date \"Tues\" is not a date, so it is on no "
+                  "day's list of deliveries.";
+        QTest::newRow("empty") << "12 Oak St"
+                               << ""
+                               << saved
+                + "; its delivery date \"\" is not a date, so it is on no day's "
+                  "list of deliveries.";
+        QTest::newRow("a date") << "12 Oak St"
+                                << "6/26/2026" << saved;
+        QTest::newRow("a date without its year") << "12 Oak St"
+                                                 << "Jun 26" << saved;
+        QTest::newRow("a pickup") << ""
+                                  << "Tues" << saved;
+    }
+
+    // A delivery whose date does not read as a date is saved as typed, and the status bar says
+    // that no day lists it.
+    void deliveryDateThatIsNoDate()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, date);
+        QFETCH(QString, status);
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
+        QVERIFY(f);
+        ui(f)->txtDELAddress->setText(address);
+        ui(f)->txtDELDDate->setText(date);
+        testsupport::setNow(QDateTime(QDate(2026, 6, 25), QTime(14, 5, 9)));
+        QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);
+        QCOMPARE(readFile(QStringLiteral("6.25Smith.DAT")), orderfile::encode(f->takeSnapshot()).bytes);
+        QCOMPARE(f->saveStatus(), status);
+        QVERIFY(testsupport::messages().isEmpty());
+    }
+
     // The status bar names the orders folder, and after each press what became of it: the file
-    // and the time it was saved, or that it was not; that text stays until the next press. A
-    // save that works shows no message box.
+    // and the time it was saved, or that it was not; that text stays until the next press, and
+    // names no other order than the form's: "New order" and "Reset form" clear it, "Open order..."
+    // names the file opened. A save that works shows no message box.
     void statusBarTellsWhatTheSaveDid()
     {
         forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
@@ -214,7 +257,10 @@ private slots:
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
         QVERIFY(testsupport::messages().isEmpty());
         f->mnuNewOrder_Click();
-        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith.DAT saved at 2:05 PM"));
+        QCOMPARE(f->saveStatus(), QString());
+        QVERIFY(f->openOrderFile(QStringLiteral("6.25Smith.DAT")));
+        QCOMPARE(f->saveStatus(), QStringLiteral("Opened 6.25Smith.DAT"));
+        f->mnuNewOrder_Click();
 
         // A folder at the name, which the save refuses.
         QVERIFY(QDir().mkdir(QStringLiteral("6.25Jones.DAT")));
@@ -224,7 +270,7 @@ private slots:
         QCOMPARE(testsupport::messages().size(), 1);
         QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
         f->cmdreset_Click();
-        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Jones.DAT was not saved (9:41 AM)"));
+        QCOMPARE(f->saveStatus(), QString());
 
         ui(f)->txtSENCustomer->setText(QStringLiteral("A/B"));
         QTest::mouseClick(ui(f)->cmdproccess, Qt::LeftButton);

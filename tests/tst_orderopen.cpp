@@ -589,12 +589,14 @@ private slots:
         }
         QCOMPARE(commands,
             QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuPrintTicket,
-                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder, ui(f)->mnuShopSettings }));
+                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder, ui(f)->mnuShopSettings, ui(f)->mnuQuit }));
         QCOMPARE(ui(f)->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(ui(f)->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(ui(f)->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(ui(f)->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
-        QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders &folder..."));
+        QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders fo&lder..."));
+        QCOMPARE(ui(f)->mnuQuit->text(), QStringLiteral("&Quit"));
+        QCOMPARE(ui(f)->mnuQuit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         QCOMPARE(ui(f)->mnuShopSettings->text(), QStringLiteral("&Shop settings..."));
         QCOMPARE(ui(f)->mnuNewOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
         QCOMPARE(ui(f)->mnuOpenOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -607,6 +609,30 @@ private slots:
             ui(f)->mnuFile->hide();
             QTRY_VERIFY(!ui(f)->mnuFile->isVisible());
         }
+    }
+
+    // "Quit" (Ctrl+Q) ends the program as closing the window does: after the question when the
+    // form holds an order not yet written, and No keeps the window and the order.
+    void quitAsksFirst()
+    {
+        QPointer<forms::frmmain> f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_questions, 0);
+        QTRY_VERIFY(!f);
+
+        f = testsupport::freshOrderForm();
+        QVERIFY(f);
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        m_answer = false;
+        QTest::keyClick(f, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(m_questions, 1);
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smith"));
+        m_answer = true;
+        ui(f)->mnuQuit->trigger();
+        QCOMPARE(m_questions, 2);
+        QTRY_VERIFY(!f);
     }
 };
 

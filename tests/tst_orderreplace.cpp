@@ -33,7 +33,11 @@ using testsupport::ui;
 
 namespace {
 const QString orderName = QStringLiteral("6.25Smith.DAT");
-const QStringList replaceOrCancel { QStringLiteral("Replace"), QStringLiteral("Cancel") };
+const QString savedAsName = QStringLiteral("6.25Smith 2.DAT");
+// The answers of the question: the third saves the order beside the other file, under the first
+// free name.
+const QStringList answers { QStringLiteral("Replace"), QStringLiteral("&Save as 6.25Smith 2.DAT"),
+    QStringLiteral("Cancel") };
 
 // Another order of a customer named Smith, as another counter (or this one, a year before) saved it.
 OrderSnapshot otherSmith(const QString& date)
@@ -64,7 +68,8 @@ QString tail()
     return QStringLiteral(
         "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the form "
         "as it is; a customer text that tells the two orders apart (such as \"Smith J\") "
-        "gives this one a file of its own.");
+        "gives this one a file of its own. \"Save as\" saves it as \"6.25Smith 2.DAT\", beside "
+        "that file, with its customer text as it is.");
 }
 } // namespace
 
@@ -224,7 +229,7 @@ private slots:
             { "a folder", false },
         };
         for (const auto& [situation, asks] : situations) {
-            for (const QString& answer : replaceOrCancel)
+            for (const QString& answer : answers)
                 QTest::addRow("%s, %s", situation, qPrintable(answer))
                     << QString(situation) << asks << answer;
         }
@@ -255,8 +260,8 @@ private slots:
         if (asks) {
             const testsupport::Choice& question = testsupport::choices().constFirst();
             QCOMPARE(question.title, QStringLiteral("PLX Stemledger"));
-            QCOMPARE(question.buttons, replaceOrCancel);
-            QCOMPARE(question.cancel, 1);
+            QCOMPARE(question.buttons, answers);
+            QCOMPARE(question.cancel, 2);
             QVERIFY2(question.prompt.startsWith(
                          QStringLiteral("The folder \"%1\" already holds ").arg(m_dir.path())),
                 qPrintable(question.prompt));
@@ -277,11 +282,14 @@ private slots:
             QCOMPARE(testsupport::prompts(), QStringList());
             if (!asks || answer == QLatin1String("Replace"))
                 after.insert(orderName, order);
+            else if (answer == answers.at(1))
+                after.insert(savedAsName, order);
         }
         QCOMPARE(folderContents(), after);
         QCOMPARE(orderfixtures::formValues(f), valuesBefore);
         // What was saved is no longer a change to be lost; what was cancelled still is.
-        QCOMPARE(f->holdsUnwrittenChanges(), after.value(orderName) == order ? false : unwrittenBefore);
+        const bool saved = after.value(orderName) == order || after.value(savedAsName) == order;
+        QCOMPARE(f->holdsUnwrittenChanges(), saved ? false : unwrittenBefore);
     }
 
     void questionSaysWhatIsThere_data()
@@ -292,7 +300,8 @@ private slots:
             << "last year's order"
             << "The folder \"%1\" already holds the order file \"6.25Smith.DAT\" of another "
                "order:\n\nCustomer: Smith\nAddress: 9 Oak Lane\nOrder date and time: "
-               "6/25/2025 10:40:00 AM";
+               "6/25/2025 10:40:00 AM\nDeliver to: Mary Smith\nDelivery date: 6/26/2026\n"
+               "First item: Six white lilies\nTotal: 98.15";
         QTest::newRow("a file too large to read")
             << "too large to read"
             << "The folder \"%1\" already holds a file \"6.25Smith.DAT\", which could not be read: it is "
@@ -444,19 +453,23 @@ private slots:
     void realQuestionBox_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::addColumn<bool>("replaced");
-        QTest::newRow("Escape") << "Escape" << false;
-        QTest::newRow("Return, on the default button") << "Return" << false;
-        QTest::newRow("Cancel clicked") << "Cancel" << false;
-        QTest::newRow("Replace clicked") << "Replace" << true;
+        QTest::addColumn<QString>("savedAt");
+        QTest::newRow("Escape") << "Escape"
+                                << "";
+        QTest::newRow("Return, on the default button") << "Return"
+                                                       << "";
+        QTest::newRow("Cancel clicked") << "Cancel"
+                                        << "";
+        QTest::newRow("Replace clicked") << "Replace" << orderName;
+        QTest::newRow("Alt+S") << "Alt+S" << savedAsName;
     }
 
-    // The clerk sees a real modal box with the warning icon, "Replace" and "Cancel", Cancel the
-    // default and the answer to Escape.
+    // The clerk sees a real modal box with the warning icon, "Replace", "Save as" with the free
+    // name and "Cancel", Cancel the default and the answer to Escape.
     void realQuestionBox()
     {
         QFETCH(QString, how);
-        QFETCH(bool, replaced);
+        QFETCH(QString, savedAt);
         platform::setChoiceSink({});
         const QByteArray other = fileOf(otherSmith("6/25/2026"));
         QVERIFY(writeFile(orderName, other));
@@ -477,6 +490,8 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Escape);
             else if (how == QLatin1String("Return"))
                 QTest::keyClick(box, Qt::Key_Return);
+            else if (how == QLatin1String("Alt+S"))
+                QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
             else {
                 for (QAbstractButton* button : box->buttons()) {
                     if (button->text() == how)
@@ -491,12 +506,94 @@ private slots:
             qPrintable(text));
         QCOMPARE(icon, QMessageBox::Warning);
         buttons.sort();
-        QCOMPARE(buttons, (QStringList { "Cancel", "Replace" }));
+        QCOMPARE(buttons, (QStringList { "&Save as 6.25Smith 2.DAT", "Cancel", "Replace" }));
         QCOMPARE(defaultButton, QStringLiteral("Cancel"));
         QCOMPARE(escapeButton, QStringLiteral("Cancel"));
-        QCOMPARE(orderfixtures::readFile(orderName), replaced ? fileOf(f->takeSnapshot()) : other);
+        QMap<QString, QByteArray> expected { { orderName, other } };
+        if (!savedAt.isEmpty())
+            expected.insert(savedAt, fileOf(f->takeSnapshot()));
+        QCOMPARE(folderContents(), expected);
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(::frmmain.peek(), f);
+    }
+
+    // A regular sender's second order of the day: "Save as" saves it beside the first under the
+    // first free name, its customer text unchanged; that file is then the form's own, and the
+    // next press writes it again silently while the day and the customer text are those it was
+    // saved with. A customer text changed, or the next day, gives the name of the day again.
+    void saveAsBesideAnotherOrder()
+    {
+        const QByteArray other = fileOf(otherSmith("6/25/2026"));
+        QVERIFY(writeFile(orderName, other));
+        QVERIFY(writeFile(savedAsName, "a note, not an order\r\n"));
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith"));
+        QVERIFY(f);
+        testsupport::answerChoicesWith(QStringLiteral("&Save as 6.25Smith 3.DAT"));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 1);
+        QCOMPARE(testsupport::choices().constFirst().buttons,
+            (QStringList { "Replace", "&Save as 6.25Smith 3.DAT", "Cancel" }));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smith"));
+        QCOMPARE(orderfixtures::readFile("6.25Smith 3.DAT"), fileOf(f->takeSnapshot()));
+        QCOMPARE(f->saveStatus(), QStringLiteral("6.25Smith 3.DAT saved at 2:05 PM"));
+        QVERIFY(!f->holdsUnwrittenChanges());
+
+        ui(f)->txtSENAddress->setText(QStringLiteral("14 Main St"));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 1);
+        QCOMPARE(orderfixtures::readFile("6.25Smith 3.DAT"), fileOf(f->takeSnapshot()));
+        QCOMPARE(orderfixtures::readFile(orderName), other);
+
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith J"));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 1);
+        QCOMPARE(orderfixtures::readFile("6.25Smith J.DAT"), fileOf(f->takeSnapshot()));
+
+        testsupport::answerChoicesWith(QStringLiteral("Cancel"));
+        ui(f)->txtSENCustomer->setText(QStringLiteral("Smith"));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 2);
+        QCOMPARE(orderfixtures::readFile(orderName), other);
+
+        testsupport::setNow(QDateTime(QDate(2026, 6, 26), QTime(9, 0)));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 2);
+        QCOMPARE(orderfixtures::readFile("6.26Smith.DAT"), fileOf(f->takeSnapshot()));
+    }
+
+    // "&" in the free name shows as "&&" in the button, so that the button shows the name.
+    void ampersandInTheFreeName()
+    {
+        QVERIFY(writeFile(QStringLiteral("6.25Smith & Co.DAT"), fileOf(otherSmith("6/25/2026"))));
+        forms::frmmain* f = orderfixtures::formWithOrder(QStringLiteral("Smith & Co"));
+        QVERIFY(f);
+        testsupport::answerChoicesWith(QStringLiteral("&Save as 6.25Smith && Co 2.DAT"));
+        press(f);
+        QCOMPARE(testsupport::choices().size(), 1);
+        QCOMPARE(testsupport::choices().constFirst().buttons.value(1),
+            QStringLiteral("&Save as 6.25Smith && Co 2.DAT"));
+        QCOMPARE(orderfixtures::readFile("6.25Smith & Co 2.DAT"), fileOf(f->takeSnapshot()));
+    }
+
+    // Another counter takes the free name between the question and the save: this order takes
+    // the next free one, and the other counter's file is kept.
+    void freeNameTakenMeanwhile()
+    {
+        QVERIFY(writeFile(orderName, fileOf(otherSmith("6/25/2026"))));
+        OrderSnapshot mine = orderfixtures::order(orderfixtures::Sample::Complete);
+        mine.txtSENCustomer = QStringLiteral("Smith");
+        const QByteArray theirs = fileOf(otherSmith("6/25/2026")) + "x";
+        const auto question = [&](const QString&, const QString&, const QString& freeName) {
+            if (!writeFile(freeName, theirs))
+                return Sfile::Answer::Keep;
+            return Sfile::Answer::SaveAs;
+        };
+        const Sfile::WriteResult result
+            = Sfile::WriteOrderFile(mine, platform::Folder::current(), Sfile::OwnFile(), question);
+        QVERIFY(result.written);
+        QCOMPARE(result.written->name(), QStringLiteral("6.25Smith 3.DAT"));
+        QCOMPARE(orderfixtures::readFile(savedAsName), theirs);
+        QCOMPARE(orderfixtures::readFile("6.25Smith 3.DAT"), fileOf(mine));
     }
 };
 

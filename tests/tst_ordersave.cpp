@@ -590,16 +590,22 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<QByteArray>("there");
         QTest::addColumn<bool>("saved");
+        // That "there" is renamed onto the name only while the save writes its placeholder there
+        // (a share, where a free name is taken by creating a placeholder file).
+        QTest::addColumn<bool>("overPlaceholder");
         const QByteArray none("(missing)");
         const QByteArray other("another counter's order\r\n");
         for (const bool unnamedFiles : { true, false }) {
             for (const bool asAShare : { false, true }) {
-                const auto row
-                    = [&](const char* name, const QByteArray& expected, const QByteArray& there, bool saved) {
-                          QTest::addRow("%s%s%s", name, unnamedFiles ? "" : ", no unnamed files",
-                              asAShare ? ", renamed as on a share" : "")
-                              << unnamedFiles << asAShare << expected << there << saved;
-                      };
+                const auto row = [&](const char* name, const QByteArray& expected, const QByteArray& there,
+                                     bool saved, bool overPlaceholder = false) {
+                    QTest::addRow("%s%s%s", name, unnamedFiles ? "" : ", no unnamed files",
+                        asAShare ? ", renamed as on a share" : "")
+                        << unnamedFiles << asAShare << expected << there << saved << overPlaceholder;
+                };
+                // A share has no unnamed files either: only there is a placeholder written.
+                if (asAShare && !unnamedFiles)
+                    row("free name, another file renamed over the placeholder", none, other, false, true);
                 row("free name, still free", none, none, true);
                 row("free name, taken meanwhile", none, other, false);
                 row("free name, taken by an empty file", none, QByteArray(), false);
@@ -616,11 +622,28 @@ private slots:
         QFETCH(QByteArray, expected);
         QFETCH(QByteArray, there);
         QFETCH(bool, saved);
+        QFETCH(bool, overPlaceholder);
         const QByteArray none("(missing)");
-        if (there != none)
+        if (there != none && !overPlaceholder)
             QVERIFY(writeFile(inFolder(orderName), there));
-        if (!unnamedFiles)
-            platform::setSaveStepHook(withoutUnnamedFiles());
+        const platform::SaveStepHook files = unnamedFiles ? platform::SaveStepHook() : withoutUnnamedFiles();
+        bool renamed = false;
+        bool overDone = false;
+        platform::setSaveStepHook([&](SaveStep at) {
+            // The placeholder's text is the first write after the name is taken.
+            if (overPlaceholder && at == SaveStep::Rename)
+                renamed = true;
+            if (overPlaceholder && renamed && !overDone && at == SaveStep::Write) {
+                overDone = true;
+                const QString other = inFolder(QStringLiteral("other counter's save"));
+                if (!writeFile(other, there)
+                    || ::rename(QFile::encodeName(other).constData(),
+                           QFile::encodeName(inFolder(orderName)).constData())
+                        != 0)
+                    qFatal("the other file could not be renamed over the placeholder");
+            }
+            return files ? files(at) : 0;
+        });
         renamingAsAShare = asAShare;
         platform::ReadResult seen { true, expected, QString(), platform::ReadResult::None, std::nullopt };
         if (expected == none)
@@ -628,6 +651,7 @@ private slots:
                 std::nullopt };
         const SaveResult result = platform::saveFile(
             m_folder, orderName, newBytes, ownerOnly, platform::SaveExpectation::seen(seen, 1 << 20));
+        QCOMPARE(overDone, overPlaceholder);
         QCOMPARE(result.outcome, saved ? SaveResult::Saved : SaveResult::Changed);
         QCOMPARE(readAll(inFolder(orderName)), saved ? newBytes : there);
         QCOMPARE(entries(), saved || there != none ? QStringList { orderName } : QStringList());

@@ -117,6 +117,43 @@ private slots:
         QVERIFY(form->orderFolder().isOpen());
     }
 
+    // Settings that cannot be read (here a folder where the settings file belongs, which no user
+    // can read or write) are said at the start; a chosen folder that cannot be remembered is the
+    // orders folder all the same, and that it will not be known at the next start is said at the
+    // first such choice of the run, not at the next.
+    void unreadableSettingsSaidOnce()
+    {
+        QTemporaryDir settingsDir;
+        QVERIFY(settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        const auto restore = qScopeGuard([] { testsupport::install(); });
+        const QString file = settingsDir.path() + QStringLiteral("/Stemledger/Stemledger.conf");
+        QVERIFY(QDir().mkpath(file));
+        forms::frmmain* form = testsupport::freshOrderForm();
+        QVERIFY(form);
+        QTRY_COMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The program's settings could not be read: the settings file \"%1\" "
+                                         "could not be read.\n\nThe orders folder is the one the program "
+                                         "was started in (or the one given with --orders-folder) until "
+                                         "another is chosen with \"Orders folder...\" in the File menu.")
+                              .arg(file) });
+        QCOMPARE(form->orderFolder().name(), m_dir.path());
+        testsupport::messages().clear();
+
+        const QString shop = outer(QStringLiteral("shop orders"));
+        QVERIFY(QDir().mkdir(shop));
+        platform::setFolderSink([&](const QString&) { return shop; });
+        ui(form)->mnuOrdersFolder->trigger();
+        QCOMPARE(form->orderFolder().name(), shop);
+        QCOMPARE(testsupport::prompts(),
+            QStringList { QStringLiteral("The orders folder is \"%1\" from now on, but the choice could not "
+                                         "be remembered for the next start: the settings file \"%2\" could "
+                                         "not be written.")
+                              .arg(shop, file) });
+        ui(form)->mnuOrdersFolder->trigger();
+        QCOMPARE(testsupport::prompts().size(), 1);
+    }
+
     // Cancelling the dialog, or choosing a folder that cannot be opened, keeps the folder.
     void folderKeptWhenNoneIsChosen()
     {

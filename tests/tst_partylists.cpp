@@ -10,6 +10,7 @@
 #include "support/orderentry.h"
 #include "support/testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QStatusBar>
@@ -103,6 +104,12 @@ private slots:
         const QStringList kept = untouched(f);
         clerk::type(ui(f)->txtSENCustomer, QStringLiteral("Smi"));
         QCOMPARE(statusText(f), QStringLiteral("Down: 2 earlier senders"));
+        // A screen reader hears it as an alert shown.
+        auto* alert = f->findChild<QWidget*>(QStringLiteral("alertStatus"));
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(alert)->role(), QAccessible::AlertMessage);
+        QCOMPARE(QAccessible::queryAccessibleInterface(alert)->text(QAccessible::Name),
+            QStringLiteral("Down: 2 earlier senders"));
         QVERIFY(!QApplication::activePopupWidget());
         QTest::keyClick(ui(f)->txtSENCustomer, Qt::Key_Down);
         auto* popup = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());

@@ -121,7 +121,7 @@ private slots:
             names.append(a->objectName());
             QVERIFY(!a->menu());
         }
-        QCOMPARE(captions, (QStringList { "Load PLX", "NewPage", "Print Pages", "Print..." }));
+        QCOMPARE(captions, (QStringList { "&Load PLX", "&NewPage", "Print P&ages", "&Print..." }));
         QCOMPARE(names, (QStringList { "LoadPLX", "PrintNewPage", "Print", "PrintOrder" }));
         QCOMPARE(p->PrintOrder->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(p->PrintOrder->shortcutContext(), Qt::WindowShortcut);

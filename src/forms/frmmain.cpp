@@ -1,5 +1,6 @@
 #include "forms/frmmain.h"
 
+#include "forms/filemenu.h"
 #include "forms/formrefs.h"
 #include "forms/frmshopsettings.h"
 #include "forms/print.h"
@@ -8,9 +9,13 @@
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "orderfile/shopwords.h"
+#include "platform/controls/accessiblenames.h"
+#include "platform/controls/announcement.h"
+#include "platform/controls/colours.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
+#include "platform/core/ordersfolder.h"
 #include "platform/core/share.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
@@ -26,6 +31,7 @@
 #include <QPointer>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -40,12 +46,14 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     platform::makeFixedSizeWindow(this, QSize(568, 705));
     create();
     setupUi(this);
+    layOutFileMenu(mnuFile, this);
     setUpStatusBar();
     // The menu bar stands above the client area, which keeps its 8520 x 10575 twips, and the
     // status bar below it.
     setFixedSize(clientArea->size() + QSize(0, menubar->sizeHint().height() + statusbar->height()));
     setAttribute(Qt::WA_DeleteOnClose);
     applySystemColours();
+    nameForScreenReaders();
     m_taxAlignment = lblADDTaxresult->alignment();
 
     platform::makeListBox(List1);
@@ -69,6 +77,7 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuQuit, &QAction::triggered, this, &frmmain::mnuQuit_Click);
     connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
     // F10 opens the menu, as Alt with the underlined letter does.
@@ -81,18 +90,34 @@ frmmain::~frmmain() = default;
 // The form and its frames follow the desktop's colour scheme, which a .ui file cannot name:
 // highlight behind the frames, tooltip background on the five left-hand frames, the window
 // (text box) background in the two result boxes. The two light blue frames keep their own
-// colour, which they would otherwise trade for the form's role.
+// colour, which they would otherwise trade for the form's role. Each background comes with a
+// text colour that reads on it, under a dark colour scheme too.
 void frmmain::applySystemColours()
 {
-    clientArea->setBackgroundRole(QPalette::Highlight);
-    frmFilters->setBackgroundRole(QPalette::Window);
-    frmADD->setBackgroundRole(QPalette::Window);
+    // The light blue of the two frames, as the design gives it.
+    if (!m_fixedFrameColour.isValid())
+        m_fixedFrameColour = frmADD->palette().color(QPalette::Window);
+    platform::setBackground(clientArea, QPalette::Highlight);
+    platform::setBackground(frmFilters, QPalette::Window, m_fixedFrameColour);
+    platform::setBackground(frmADD, QPalette::Window, m_fixedFrameColour);
     for (QWidget* frame : { static_cast<QWidget*>(frmSEN), static_cast<QWidget*>(frmPAY),
              static_cast<QWidget*>(frmORD), static_cast<QWidget*>(frmCAR), static_cast<QWidget*>(frmDEL),
              static_cast<QWidget*>(lblCAROtherhelp) })
-        frame->setBackgroundRole(QPalette::ToolTipBase);
-    lblADDSubtotalresult->setBackgroundRole(QPalette::Base);
-    lblADDTaxresult->setBackgroundRole(QPalette::Base);
+        platform::setBackground(frame, QPalette::ToolTipBase);
+    platform::setBackground(lblADDSubtotalresult, QPalette::Base);
+    platform::setBackground(lblADDTaxresult, QPalette::Base);
+}
+
+// What a screen reader says of the frames and the two result labels, which have no caption of
+// their own to name them by.
+void frmmain::nameForScreenReaders()
+{
+    const std::pair<QWidget*, const char*> groups[] = { { frmSEN, "Sender" }, { frmPAY, "Payment" },
+        { frmORD, "Items" }, { frmCAR, "Occasion" }, { frmDEL, "Delivery" }, { frmADD, "Additions" } };
+    for (const auto& [frame, name] : groups)
+        platform::nameAsGroup(frame, QString::fromLatin1(name));
+    platform::nameByCaption(lblADDSubtotalresult, QStringLiteral("Subtotal"));
+    platform::nameByCaption(lblADDTaxresult, QStringLiteral("Tax"));
 }
 
 // Major, minor and revision in plain decimal digits: 0.7.2.
@@ -158,6 +183,10 @@ void frmmain::Load()
             }
             tell(Sfile::OrdersFolderUnavailable(orderFolder(), false));
         });
+    // Settings that cannot be read are said once while the program runs.
+    if (const QString problem = platform::ordersfolder::settingsProblem();
+        !problem.isEmpty() && m_session.firstTime(OrdersSession::Once::UnreadableSettings))
+        QTimer::singleShot(0, this, [this, problem] { tell(Sfile::SettingsUnreadable(problem)); });
 
     cmbcontacttype->addItems(shopwords::contactTypes());
     platform::setComboNoEntry(cmbcontacttype, shopwords::contactTypePlaceholder());
@@ -217,6 +246,24 @@ void frmmain::setUpStatusBar()
     m_folderStatus->setContentsMargins(0, 0, 4, 0);
     statusbar->addWidget(m_saveStatus, 1);
     statusbar->addPermanentWidget(m_folderStatus);
+    m_announcement = new platform::Announcement(statusbar);
+    // The bar's passing messages (the earlier senders offered, a printout that went well) are
+    // said too.
+    connect(statusbar, &QStatusBar::messageChanged, m_announcement, [this](const QString& text) {
+        if (!text.isEmpty())
+            m_announcement->say(text);
+    });
+}
+
+void frmmain::showStatus(const QString& text)
+{
+    m_lastSave = text;
+    showStatusMessage(text);
+}
+
+void frmmain::showPassingStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
 }
 
 QString frmmain::saveStatus() const
@@ -256,6 +303,7 @@ void frmmain::showStatusMessage(const QString& text)
     m_saveStatus->setText(text);
     // Whole in the tool tip, should a long reason not fit beside the folder.
     m_saveStatus->setToolTip(text);
+    m_announcement->say(text);
 }
 
 QString frmmain::statusMessage() const
@@ -294,7 +342,7 @@ void frmmain::mnuShopSettings_Click()
     }
 }
 
-void frmmain::showSaveStatus(const Sfile::WriteResult& save)
+void frmmain::showSaveStatus(const Sfile::WriteResult& save, const QString& note)
 {
     const QString& fileName = save.fileName;
     const QString time
@@ -302,26 +350,61 @@ void frmmain::showSaveStatus(const Sfile::WriteResult& save)
     // A message of the status bar (a printout that went well) would hide the save's line.
     statusBar()->clearMessage();
     if (save.written)
-        m_lastSave = QStringLiteral("%1 saved at %2").arg(fileName, time);
+        showStatus(QStringLiteral("%1 saved at %2").arg(fileName, time) + note);
     else if (fileName.isEmpty())
-        m_lastSave = QStringLiteral("The order was not saved (%1)").arg(time);
+        showStatus(QStringLiteral("The order was not saved (%1)").arg(time));
     else
-        m_lastSave = QStringLiteral("%1 was not saved (%2)").arg(fileName, time);
-    showStatusMessage(m_lastSave);
+        showStatus(QStringLiteral("%1 was not saved (%2)").arg(fileName, time));
+}
+
+// A delivery whose date does not read as one is saved as typed, but no day lists it: the clerk
+// is told with the save. The date is read as the order index reads it.
+QString frmmain::undatedDeliveryNote(const OrderSnapshot& order)
+{
+    if (order.txtDELAddress.trimmed().isEmpty())
+        return QString();
+    const QDate today = platform::clock::now().date();
+    const QDate ordered = platform::clock::readDate(order.txtSENDate, today).value_or(today);
+    if (platform::clock::readDate(order.txtDELDDate, ordered))
+        return QString();
+    return QStringLiteral(
+        "; its delivery date \"%1\" is not a date, so it is on no day's list of deliveries.")
+        .arg(order.txtDELDDate);
+}
+
+// The Replace question's third answer saves the order beside the other file, under the first free
+// name, with its customer text as it is; the button shows that name, its "&" as "&&".
+Sfile::Answer frmmain::askReplace(const QString& prompt, const QString& title, const QString& freeName)
+{
+    QStringList buttons { QStringLiteral("Replace") };
+    if (!freeName.isEmpty())
+        buttons.append(
+            QStringLiteral("&Save as ") + QString(freeName).replace(QLatin1Char('&'), QLatin1String("&&")));
+    buttons.append(QStringLiteral("Cancel"));
+    const int answer = platform::AskChoice(prompt, title, buttons, int(buttons.size()) - 1);
+    if (answer == 0)
+        return Sfile::Answer::Replace;
+    if (answer == 1 && !freeName.isEmpty())
+        return Sfile::Answer::SaveAs;
+    return Sfile::Answer::Keep;
 }
 
 void frmmain::cmdproccess_Click()
 {
-    const auto mayReplace = [](const QString& prompt, const QString& title) {
-        return platform::AskChoice(prompt, title, { QStringLiteral("Replace"), QStringLiteral("Cancel") }, 1)
-            == 0;
-    };
     const OrderSnapshot order = takeSnapshot();
+    const QDate today = platform::clock::now().date();
+    // The name the writer gives the file: the day of the press and the customer, or the file a
+    // "Save as" wrote while the day and the customer text are still those it was saved with.
+    const bool againAs = m_savedAs && m_savedAs->day == today && m_savedAs->customer == order.txtSENCustomer;
+    const QString asName = againAs ? m_ownFile.name() : QString();
+    // A folder that could not be opened is tried again at each save; one whose path no longer
+    // leads to it is refused.
     if (!orderFolderStands()) {
         showSaveStatus(Sfile::WriteResult());
         return;
     }
-    const Sfile::WriteResult result = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, mayReplace);
+    const Sfile::WriteResult result
+        = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, &frmmain::askReplace, asName);
     // A folder that does not keep files owner-only is named once while the program runs.
     if (result.sharedFolder && m_session.firstTime(OrdersSession::Once::SharedFolder))
         tell(*result.sharedFolder);
@@ -329,6 +412,10 @@ void frmmain::cmdproccess_Click()
         tell(*result.notice);
     if (result.written) {
         m_ownFile = *result.written;
+        if (m_ownFile.name() != orderfile::fileName(today, order.txtSENCustomer))
+            m_savedAs = SavedAs { today, order.txtSENCustomer };
+        else
+            m_savedAs.reset();
         // The bytes just written are the order on the form.
         m_writtenOrder = result.written->bytes();
         // The next order's lookup offers this one's sender and recipient, without waiting for the
@@ -336,7 +423,7 @@ void frmmain::cmdproccess_Click()
         if (m_session.isIndexing())
             m_session.index().refreshFiles({ QFile::encodeName(result.written->name()) });
     }
-    showSaveStatus(result);
+    showSaveStatus(result, undatedDeliveryNote(order));
 }
 
 // The order index is read once the form is on the screen, so that the clerk does not wait for it.
@@ -363,6 +450,10 @@ bool frmmain::event(QEvent* event)
     } else if (event->type() == QEvent::WindowActivate && m_indexing) {
         m_session.shopSettings();
     }
+    // The desktop's colour scheme changed while the program runs: the text colours set with the
+    // backgrounds follow it.
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        applySystemColours();
     return QMainWindow::event(event);
 }
 
@@ -403,6 +494,13 @@ void frmmain::mnuDeliveries_Click()
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
     deliveries->Show(this);
+}
+
+// The program ends as it does when the window is closed: after the question, when the form holds
+// an order not yet written.
+void frmmain::mnuQuit_Click()
+{
+    close();
 }
 
 // Closing the window throws the order on it away, as "New order" does: the same question first.

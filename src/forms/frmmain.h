@@ -29,6 +29,7 @@
 #include "ui_frmmain.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QMainWindow>
 
 #include <optional>
@@ -38,6 +39,10 @@ struct Field;
 }
 
 class QSessionManager;
+
+namespace platform {
+class Announcement;
+}
 
 namespace forms {
 class frmmain;
@@ -116,6 +121,7 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuQuit_Click();
     void mnuShopSettings_Click();
 
     // Handlers of the controls' events.
@@ -154,6 +160,7 @@ protected:
 
 private:
     void applySystemColours();
+    void nameForScreenReaders();
     // The values start-up puts into the fields: the date and time, the states.
     void putStartValues();
     // Every control as a fresh start leaves it, before its start values.
@@ -171,8 +178,16 @@ private:
     void setUpStatusBar();
     // Names the orders folder in the status bar.
     void showFolderStatus();
-    // What became of a press of "Proccess order".
-    void showSaveStatus(const Sfile::WriteResult& save);
+    // What became of a press of "Proccess order", with a note on what the save means for the
+    // order.
+    void showSaveStatus(const Sfile::WriteResult& save, const QString& note = QString());
+    // The status line's text about the order on the form, also said to a screen reader; empty
+    // clears it.
+    void showStatus(const QString& text);
+    // A passing status bar message, which a screen reader hears as every message of the bar.
+    void showPassingStatus(const QString& text);
+    static QString undatedDeliveryNote(const OrderSnapshot& order);
+    static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
     void showStatusMessage(const QString& text);
     // True when the item was added.
     bool addItem();
@@ -194,6 +209,8 @@ private:
     void setUpFieldBehaviour();
     QList<QWidget*> highlightedBoxes() const;
     QList<QRadioButton*> occasionOptions() const;
+    // An arrow key in the occasions: true once it has moved to and chosen the next one.
+    bool chooseOccasionByArrow(QObject* watched, QEvent* event);
     QString chosenOccasion() const;
     // The control of a field of the order's table, by its name, as the class its kind is kept in;
     // none for the occasion, which is nine options.
@@ -224,6 +241,7 @@ private:
 
     OrdersSession& m_session;
     bool m_centred = false;
+    bool m_movingBetweenOccasions = false;
     // Whether the session's index has been asked to start (after the first paint).
     bool m_indexing = false;
     EarlierParties::Lookup m_earlierParties;
@@ -242,10 +260,22 @@ private:
     // The file the order on the form was last written to or opened from; none for a new order
     // (after start-up, "Reset form" and "New order"), whatever file has its name.
     Sfile::OwnFile m_ownFile;
+    // The day and customer text of the order saved as a free name of its own ("6.25Smith 2.DAT",
+    // the Replace question's "Save as"): while they are the same, "Proccess order" writes that
+    // file again.
+    struct SavedAs
+    {
+        QDate day;
+        QString customer;
+    };
+    std::optional<SavedAs> m_savedAs;
+    // The fixed colour of the two light blue frames, as designed.
+    QColor m_fixedFrameColour;
     // The tax label's alignment as designed, before a tax free box handler centres it.
     Qt::Alignment m_taxAlignment;
     // The status bar's message, and the last save's, which other messages may have replaced there.
     QLabel* m_saveStatus = nullptr;
+    platform::Announcement* m_announcement = nullptr;
     QString m_lastSave;
     QLabel* m_folderStatus = nullptr;
     // The delivery charge the form proposed for the recipient's ZIP, as it put it into the box:

@@ -100,7 +100,7 @@ void frmmain::offerEarlierParties(QLineEdit* box)
     const QString kind = offers.size() == 1
         ? (recipients ? QStringLiteral("recipient") : QStringLiteral("sender"))
         : (recipients ? QStringLiteral("recipients") : QStringLiteral("senders"));
-    statusBar()->showMessage(QStringLiteral("Down: %1 earlier %2").arg(offers.size()).arg(kind));
+    showPassingStatus(QStringLiteral("Down: %1 earlier %2").arg(offers.size()).arg(kind));
 }
 
 bool frmmain::openPartyList(QObject* box, QEvent* event)

@@ -9,11 +9,13 @@
 #include "modules/totals.h"
 #include "orderfile/orderfields.h"
 #include "orderfile/shopwords.h"
+#include "platform/controls/colours.h"
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 #include "platform/session/dialogs.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
@@ -50,6 +52,30 @@ void frmmain::setUpFieldBehaviour()
     chkADDtaxfree->installEventFilter(this);
     List1->installEventFilter(this);
     List2->installEventFilter(this);
+    for (QRadioButton* option : occasionOptions())
+        option->installEventFilter(this);
+}
+
+// Qt's arrow keys between option buttons choose the one they move to only when the one they
+// leave was chosen (qt-notes.md, point 19): from the occasions of a fresh form they would move the
+// focus and choose nothing. Here they choose the occasion they move to, as on every desktop.
+bool frmmain::chooseOccasionByArrow(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || m_movingBetweenOccasions)
+        return false;
+    auto* option = qobject_cast<QRadioButton*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QList<int> arrows { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+    if (!option || !occasionOptions().contains(option) || !arrows.contains(key->key())
+        || key->modifiers() != Qt::NoModifier)
+        return false;
+    m_movingBetweenOccasions = true;
+    QCoreApplication::sendEvent(option, event);
+    m_movingBetweenOccasions = false;
+    auto* reached = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+    if (reached && reached != option && occasionOptions().contains(reached) && !reached->isChecked())
+        reached->click();
+    return true;
 }
 
 namespace {
@@ -122,7 +148,7 @@ QList<QRadioButton*> frmmain::occasionOptions() const
 bool frmmain::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (openPartyList(watched, event))
+    if (openPartyList(watched, event) || chooseOccasionByArrow(watched, event))
         return true;
     // Delete in either item list removes the item, as "remove item" does.
     if (type == QEvent::KeyPress && (watched == List1 || watched == List2)) {
@@ -135,7 +161,7 @@ bool frmmain::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == List1 || watched == List2)
         return false;
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
+    if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || qobject_cast<QRadioButton*>(watched))
         return QWidget::eventFilter(watched, event);
     // A box's context menu borrows the focus only while it is open; the box keeps its highlight.
     if (type == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
@@ -263,9 +289,8 @@ void frmmain::chkADDtaxfree_LostFocus()
 
 void frmmain::highlightedBox_GotFocus(QWidget* box)
 {
-    QPalette focused = box->palette();
-    focused.setColor(QPalette::Base, Qt::white);
-    box->setPalette(focused);
+    // White, with a text colour that reads on it whatever the colour scheme.
+    platform::setBoxBackground(box, Qt::white);
 }
 
 void frmmain::highlightedBox_LostFocus(QWidget* box)
@@ -437,8 +462,11 @@ void frmmain::cmdreset_Click()
     // The boxes Reset leaves as they are start the next order without the last one's edits.
     for (QLineEdit* box : { txtDELDirections, cmbcontacttype->lineEdit(), cmbPAYWire->lineEdit() })
         platform::forgetUndoHistory(box);
-    // The next order has no file yet, whatever file has the name of the last one.
+    // The next order has no file yet, whatever file has the name of the last one, and the status
+    // line names no save of it.
     m_ownFile = Sfile::OwnFile();
+    m_savedAs.reset();
+    showStatus(QString());
     m_proposedFee.clear();
 }
 

@@ -102,6 +102,9 @@ void frmmain::mnuNewOrder_Click()
     putStartValues();
     rememberWrittenOrder();
     m_ownFile = Sfile::OwnFile();
+    m_savedAs.reset();
+    // The last save was another order's.
+    showStatus(QString());
 }
 
 void frmmain::mnuOpenOrder_Click()
@@ -173,6 +176,8 @@ bool frmmain::openOrder(const Sfile::ReadResult& read)
     putOrder(opened->order);
     rememberWrittenOrder();
     m_ownFile = opened->file;
+    m_savedAs.reset();
+    showStatus(QStringLiteral("Opened %1").arg(m_ownFile.name()));
     return true;
 }
 
@@ -224,33 +229,33 @@ void frmmain::mnuOrdersFolder_Click()
         orderFolder().isShare() ? orderFolder().name() : orderFolder().dialogPath());
     if (chosen.isEmpty())
         return;
-    if (platform::share::isAddress(chosen.toUtf8())) {
-        const platform::OpenedFolder opened = platform::openFolderAsking(this, chosen.toUtf8());
+    QByteArray path = QFile::encodeName(chosen);
+    platform::Folder folder;
+    if (platform::share::isAddress(path)) {
+        const platform::OpenedFolder opened = platform::openFolderAsking(this, path);
         if (!opened.note.isEmpty())
             showStatusMessage(opened.note);
-        if (!opened.folder.isOpen()) {
-            tell(Sfile::ChosenFolderUnavailable(opened.folder, orderFolder()));
-            return;
-        }
+        folder = opened.folder;
         // The address alone is remembered: a login lives in memory, or in the keyring.
-        platform::ordersfolder::remember(opened.folder.shareUrl());
-        m_session.setFolder(opened.folder);
-        return;
+        path = folder.shareUrl();
+    } else {
+        // The folder's own path, also when the dialog reached it through the held descriptor
+        // (/proc/self/fd/N/...), so that the next start finds it.
+        if (char* real = ::realpath(path.constData(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+        folder = platform::Folder::open(path);
     }
-    // The folder's own path, also when the dialog reached it through the held descriptor
-    // (/proc/self/fd/N/...), so that the next start finds it.
-    QByteArray path = QFile::encodeName(chosen);
-    if (char* real = ::realpath(path.constData(), nullptr)) {
-        path = real;
-        std::free(real);
-    }
-    const platform::Folder folder = platform::Folder::open(path);
     if (!folder.isOpen()) {
         tell(Sfile::ChosenFolderUnavailable(folder, orderFolder()));
         return;
     }
-    platform::ordersfolder::remember(path);
+    const QString problem = platform::ordersfolder::remember(path);
     m_session.setFolder(folder);
+    // Said once while the program runs; a second choice would fail the same way.
+    if (!problem.isEmpty() && m_session.firstTime(OrdersSession::Once::FolderNotRemembered))
+        tell(Sfile::FolderNotRemembered(folder, problem));
 }
 
 } // namespace forms

@@ -46,6 +46,10 @@ public:
     enum class Once {
         // A folder that does not keep the order files owner-only (a share's own setting).
         SharedFolder,
+        // The user's settings could not be read at start.
+        UnreadableSettings,
+        // A folder chosen that could not be remembered for the next start.
+        FolderNotRemembered,
     };
     // True the first time it is asked for `what`, false ever after.
     bool firstTime(Once what);

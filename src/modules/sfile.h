@@ -12,6 +12,7 @@
 #include "platform/session/dialogs.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -54,13 +55,21 @@ private:
 // to replace the file.
 using ReplaceQuestion = std::function<bool(const QString& prompt, const QString& title)>;
 
-// What a save did: the file that is now the order's own when the file was written (also when the
+// The clerk's answer to that question where the order may also be saved beside the other file.
+enum class Answer { Replace, SaveAs, Keep };
+// The question with the first free name beside the file's own ("6.25Smith 2.DAT": the customer
+// text and " 2", " 3", ...), which SaveAs takes; empty when none is free.
+using SaveAsQuestion
+    = std::function<Answer(const QString& prompt, const QString& title, const QString& freeName)>;
+
+// What a save did: the name it wrote or meant to write (empty when the customer text makes
+// none); the file that is now the order's own when the file was written (also when the
 // system could not confirm that it is on the disk), none when nothing was written (the clerk kept
 // the other file, or is told why not); and what the clerk is told.
 struct WriteResult
 {
-    // The file's name, from the day the save took it ("6.25Smith.DAT"), also when nothing was
-    // written; empty when the customer gives the order no name.
+    // The file's name, from the day the save took it ("6.25Smith.DAT", or the free name saved
+    // as), also when nothing was written; empty when the customer gives the order no name.
     QString fileName;
     std::optional<OwnFile> written;
     // That the folder does not keep the file owner-only (a share's own setting): the program
@@ -76,6 +85,15 @@ struct WriteResult
 // question.
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
     const ReplaceQuestion& mayReplace);
+// The same, where the clerk may also answer SaveAs: the order is then saved under the free name
+// offered, without a change to its customer text (or under the next free one, when another
+// counter takes that name meanwhile). A name given as `name` is written in place of the day's
+// name (the file an earlier SaveAs wrote, saved again).
+WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
+    const SaveAsQuestion& question, const QString& name = QString());
+// The first name of "6.25Smith 2.DAT", "6.25Smith 3.DAT", ... that holds no file in the folder;
+// empty when none of the first hundred is free.
+QString firstFreeName(const platform::Folder& folder, const QDate& today, const QString& customer);
 
 // Removes the temporary copies that saves killed before their rename left in the folder (never
 // on a save's own path: the form runs it in the background). What the clerk must be told of the
@@ -88,6 +106,11 @@ platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool at
 // The orders folder's path no longer names the folder the program holds, at a save, which it
 // refuses: another file system was mounted over it (covered), or the mount it was on went away.
 platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered);
+// The user's settings could not be read at start: no orders folder is remembered this run.
+platform::Notice SettingsUnreadable(const QString& problem);
+// The folder the clerk chose is the orders folder from now on, but the next start will not know
+// it.
+platform::Notice FolderNotRemembered(const platform::Folder& chosen, const QString& problem);
 // A folder the clerk chose that cannot be opened; the orders folder stays the one named kept.
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept);
 

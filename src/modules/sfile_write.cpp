@@ -164,7 +164,8 @@ std::optional<Notice> reportSave(
 }
 
 // What the question says of the file at the name: the order it holds, by what tells one order
-// from another, or why it cannot say.
+// from another (for a regular sender, the customer, the address and even the time are the same),
+// or why it cannot say. The card number is not shown.
 QString otherFile(const QString& fileName, const QString& folder, const platform::ReadResult& there)
 {
     const QString shownFolder = QDir::toNativeSeparators(folder);
@@ -178,40 +179,74 @@ QString otherFile(const QString& fileName, const QString& folder, const platform
                               "this program can read.")
             .arg(shownFolder, fileName);
     const OrderSnapshot& other = *decoded.order;
+    QString firstItem = other.List1.value(0);
+    if (other.List1.size() > 1)
+        firstItem += QStringLiteral(" +%1 more").arg(other.List1.size() - 1);
     return QStringLiteral("The folder \"%1\" already holds the order file \"%2\" of another order:\n\n"
-                          "Customer: %3\nAddress: %4\nOrder date and time: %5 %6")
+                          "Customer: %3\nAddress: %4\nOrder date and time: %5 %6\nDeliver to: %7\n"
+                          "Delivery date: %8\nFirst item: %9\nTotal: %10")
         .arg(shownFolder, fileName, other.txtSENCustomer, other.txtSENAddress, other.txtSENDate,
-            other.txtSENTime);
+            other.txtSENTime, other.txtDELDevliverto, other.txtDELDDate, firstItem)
+        .arg(other.txtADDTotal);
 }
 
-// What the save may find at the name: nothing, the order's own file, something the save refuses
-// by itself (a link, a folder), or the file the clerk answered Replace for; none when the clerk
-// keeps that file. Looked at just before the save, so that another counter's file put there
-// meanwhile is seen.
-std::optional<platform::SaveExpectation> mayTakeName(const QString& fileName, const platform::Folder& folder,
-    const OwnFile& own, const ReplaceQuestion& mayReplace)
+// What the save may take at the name: what it expects there (nothing, the order's own file,
+// something the save refuses by itself such as a link or a folder, or the file the clerk
+// answered Replace for), or the free name the clerk answered Save as for; none when the clerk
+// keeps the file there. Looked at just before the save, so that another counter's file put
+// there meanwhile is seen.
+struct Taking
+{
+    QString name;
+    platform::SaveExpectation expected;
+    // That the clerk answered Save as: the name is a free one.
+    bool savingAs = false;
+};
+
+// The free name as a reading of it finds it, so that the save takes it only while it is free.
+std::optional<Taking> freeNameNow(const platform::Folder& folder, const QString& name)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    const platform::ReadResult there = platform::readFileAt(folder, name, orderfile::MaxFileSize);
+    if (there.failure != platform::ReadResult::Missing)
+        return std::nullopt;
+    return Taking { name, platform::SaveExpectation::seen(there, orderfile::MaxFileSize), true };
+}
+
+std::optional<Taking> mayTakeName(const QString& fileName, const platform::Folder& folder, const OwnFile& own,
+    const SaveAsQuestion& question, const std::function<QString()>& freeName)
 {
     const platform::ReadResult there = platform::readFileAt(folder, fileName, orderfile::MaxFileSize);
     const platform::SaveExpectation seen = platform::SaveExpectation::seen(there, orderfile::MaxFileSize);
     switch (there.failure) {
     case platform::ReadResult::Missing:
     case platform::ReadResult::NotAPlainFile:
-        return seen;
+        return Taking { fileName, seen };
     case platform::ReadResult::None:
         if (own.holds(there.bytes))
-            return seen;
+            return Taking { fileName, seen };
         break;
     case platform::ReadResult::Unreadable:
         break;
     }
-    if (!mayReplace(otherFile(fileName, folder.name(), there)
-                + QStringLiteral(
-                    "\n\nReplace it with the order on the form? Cancel writes nothing and leaves the "
-                    "form as it is; a customer text that tells the two orders apart (such as "
-                    "\"Smith J\") gives this one a file of its own."),
-            platform::programTitle()))
-        return std::nullopt;
-    return seen;
+    const QString free = freeName();
+    const QString saveAs = free.isEmpty()
+        ? QString()
+        : QStringLiteral(" \"Save as\" saves it as \"%1\", beside that file, with its customer text as it "
+                         "is.")
+              .arg(free);
+    const Answer answer = question(otherFile(fileName, folder.name(), there)
+            + QStringLiteral("\n\nReplace it with the order on the form? Cancel writes nothing and leaves "
+                             "the form as it is; a customer text that tells the two orders apart (such as "
+                             "\"Smith J\") gives this one a file of its own.")
+            + saveAs,
+        platform::programTitle(), free);
+    if (answer == Answer::Replace)
+        return Taking { fileName, seen };
+    if (answer == Answer::SaveAs && !free.isEmpty())
+        return Taking { free, platform::SaveExpectation::anything(), true };
+    return std::nullopt;
 }
 
 // A file that the save wrote but that the reader will not take back (a card line that reads
@@ -235,11 +270,23 @@ Notice notReopenable(const QString& fileName, const QString& shownFolder, const 
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
     const ReplaceQuestion& mayReplace)
 {
+    return WriteOrderFile(
+        order, folder, own, [&mayReplace](const QString& prompt, const QString& title, const QString&) {
+            return mayReplace(prompt, title) ? Answer::Replace : Answer::Keep;
+        });
+}
+
+WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
+    const SaveAsQuestion& question, const QString& name)
+{
     WriteResult done;
+    const QDate today = platform::clock::now().date();
     const std::optional<QChar> forbidden = orderfile::forbiddenNameCharacter(order.txtSENCustomer);
-    if (!forbidden)
-        done.fileName = orderfile::fileName(platform::clock::now().date(), order.txtSENCustomer);
-    const QString& fileName = done.fileName;
+    if (!name.isEmpty())
+        done.fileName = name;
+    else if (!forbidden)
+        done.fileName = orderfile::fileName(today, order.txtSENCustomer);
+    QString fileName = done.fileName;
     if (!folder.isOpen()) {
         done.notice = OrdersFolderUnavailable(folder, true);
         return done;
@@ -253,20 +300,37 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
         done.notice = refuseCharacter(fileName, *encoded.unencodable);
         return done;
     }
+    const auto freeName = [&] { return firstFreeName(folder, today, order.txtSENCustomer); };
     // Another counter may take the name or replace its file between the look and the save; the
-    // save then writes nothing, and the name is looked at (and the clerk asked) again.
+    // save then writes nothing, and the name is looked at (and the clerk asked) again. A free
+    // name the clerk chose to save as that another counter takes meanwhile gives way to the next.
     platform::SaveResult result;
+    std::optional<Taking> taking;
     for (int look = 1;; ++look) {
-        const std::optional<platform::SaveExpectation> expected
-            = mayTakeName(fileName, folder, own, mayReplace);
-        if (!expected)
-            return done;
+        if (!taking || !taking->savingAs) {
+            taking = mayTakeName(fileName, folder, own, question, freeName);
+            if (!taking)
+                return done;
+        }
+        if (taking->savingAs) {
+            std::optional<Taking> free = freeNameNow(folder, taking->name);
+            if (!free)
+                free = freeNameNow(folder, freeName());
+            if (!free) {
+                result = platform::SaveResult {};
+                result.outcome = platform::SaveResult::Changed;
+                break;
+            }
+            taking = free;
+        }
+        fileName = taking->name;
         // The file holds card numbers: only the shop's own account may read it.
-        result = platform::saveFile(
-            folder, fileName, encoded.bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, *expected);
+        result = platform::saveFile(folder, fileName, encoded.bytes,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner, taking->expected);
         if (result.outcome != platform::SaveResult::Changed || look == Looks)
             break;
     }
+    done.fileName = fileName;
     const bool saved = result.outcome == platform::SaveResult::Saved
         || result.outcome == platform::SaveResult::SavedUnconfirmed;
     if (saved && !result.permissionsKept)
@@ -280,6 +344,17 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     if (saved)
         done.written = OwnFile(encoded.bytes, fileName);
     return done;
+}
+
+QString firstFreeName(const platform::Folder& folder, const QDate& today, const QString& customer)
+{
+    for (int suffix = 2; suffix <= 100; ++suffix) {
+        const QString name = orderfile::fileName(today, customer + QStringLiteral(" %1").arg(suffix));
+        if (platform::readFileAt(folder, name, orderfile::MaxFileSize).failure
+            == platform::ReadResult::Missing)
+            return name;
+    }
+    return QString();
 }
 
 std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder)
@@ -333,6 +408,23 @@ platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool cover
                  "order.")
                  .arg(what.arg(folder.name())),
         platform::vbCritical, platform::programTitle() };
+}
+
+platform::Notice SettingsUnreadable(const QString& problem)
+{
+    return { QStringLiteral("The program's settings could not be read: %1.\n\nThe orders folder is the one "
+                            "the program was started in (or the one given with --orders-folder) until "
+                            "another is chosen with \"Orders folder...\" in the File menu.")
+                 .arg(problem),
+        platform::vbExclamation, platform::programTitle() };
+}
+
+platform::Notice FolderNotRemembered(const platform::Folder& chosen, const QString& problem)
+{
+    return { QStringLiteral("The orders folder is \"%1\" from now on, but the choice could not be "
+                            "remembered for the next start: %2.")
+                 .arg(chosen.name(), problem),
+        platform::vbExclamation, platform::programTitle() };
 }
 
 platform::Notice ChosenFolderUnavailable(const platform::Folder& chosen, const platform::Folder& kept)

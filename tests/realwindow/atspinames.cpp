@@ -5,6 +5,12 @@
 //   atspinames dump APP TITLE waits up to 20 s for the application named APP to show a window
 //                             titled TITLE, then prints one line per object of that window,
 //                             depth first: its role, a tab and its name
+//   atspinames showing SECONDS
+//                             listens to the accessibility bus for SECONDS and prints one line
+//                             per object that turns "showing" (as a screen reader hears an
+//                             alert appear): its role's name, its AT-SPI role number and its
+//                             name, separated by tabs; "listening" on
+//                             standard error once it listens
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -13,6 +19,7 @@
 #include <QDBusVariant>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -93,6 +100,37 @@ std::optional<Ref> window(const QDBusConnection& bus, const QString& app, const 
     return std::nullopt;
 }
 
+// Prints the objects whose "showing" state turns on, as the bus reports them.
+class ShowingListener final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ShowingListener(const QDBusConnection& bus)
+        : m_bus(bus)
+    { }
+
+public slots:
+    void stateChanged(const QDBusMessage& message)
+    {
+        const QVariantList args = message.arguments();
+        if (args.value(0).toString() != QLatin1String("showing") || args.value(1).toInt() != 1)
+            return;
+        const Ref source { message.service(), message.path() };
+        const uint role
+            = call(m_bus, source, QStringLiteral("org.a11y.atspi.Accessible"), QStringLiteral("GetRole"))
+                  .arguments()
+                  .value(0)
+                  .toUInt();
+        std::printf("%s\t%u\t%s\n", qPrintable(text(m_bus, source, QStringLiteral("GetRoleName"))), role,
+            qPrintable(name(m_bus, source)));
+        std::fflush(stdout);
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -112,8 +150,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "atspinames: %s\n", qPrintable(reply.errorMessage()));
         return 1;
     }
-    if (args.size() != 3 || args.first() != QLatin1String("dump")) {
-        std::fputs("usage: atspinames enable | atspinames dump APP TITLE\n", stderr);
+    const bool listening = args.size() == 2 && args.first() == QLatin1String("showing");
+    if (!listening && (args.size() != 3 || args.first() != QLatin1String("dump"))) {
+        std::fputs(
+            "usage: atspinames enable | atspinames dump APP TITLE | atspinames showing SECONDS\n", stderr);
         return 2;
     }
 
@@ -123,8 +163,28 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "atspinames: no accessibility bus: %s\n", qPrintable(address.errorMessage()));
         return 1;
     }
-    const QDBusConnection bus
+    QDBusConnection bus
         = QDBusConnection::connectToBus(address.arguments().value(0).toString(), QStringLiteral("a11y"));
+    if (listening) {
+        ShowingListener listener(bus);
+        if (!bus.connect(QString(), QString(), QStringLiteral("org.a11y.atspi.Event.Object"),
+                QStringLiteral("StateChanged"), &listener, SLOT(stateChanged(QDBusMessage)))) {
+            std::fputs("atspinames: cannot listen to the accessibility bus\n", stderr);
+            return 1;
+        }
+        // The programs on the bus send an event only once some listener has asked for its kind.
+        const QDBusMessage registered = call(bus,
+            { QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry") },
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("RegisterEvent"),
+            { QStringLiteral("object:state-changed:showing") });
+        if (registered.type() != QDBusMessage::ReplyMessage) {
+            std::fprintf(stderr, "atspinames: %s\n", qPrintable(registered.errorMessage()));
+            return 1;
+        }
+        std::fputs("listening\n", stderr);
+        QTimer::singleShot(args.at(1).toInt() * 1000, &program, &QCoreApplication::quit);
+        return program.exec();
+    }
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000) {
@@ -138,3 +198,5 @@ int main(int argc, char* argv[])
         qPrintable(args.at(2)), qPrintable(args.at(1)));
     return 1;
 }
+
+#include "atspinames.moc"

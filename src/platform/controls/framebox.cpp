@@ -20,7 +20,7 @@ void FrameBox::paintEvent(QPaintEvent*)
     if (title().isEmpty())
         return;
     const QRect caption(8, 0, fontMetrics().horizontalAdvance(title()) + 4, captionHeight);
-    painter.fillRect(caption, palette().window());
+    painter.fillRect(caption, palette().brush(backgroundRole()));
     style()->drawItemText(&painter, caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(),
         title(), QPalette::WindowText);
 }

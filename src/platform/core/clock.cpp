@@ -166,20 +166,43 @@ QList<Token> tokens(const QString& text)
 
 std::optional<QTime> readTime(const QString& text, const QLocale& locale)
 {
+    // The form's own time text in its locale ("00 h 00 min 30 s", "12:00:30 VM.") reads back as
+    // written, whatever its words.
+    for (const QLocale::FormatType type : { QLocale::LongFormat, QLocale::ShortFormat }) {
+        QString format = withoutZone(locale.timeFormat(type));
+        format.replace(QChar(0x202F), QLatin1Char(' '));
+        const QTime exact = locale.toTime(text.trimmed(), format);
+        if (exact.isValid())
+            return exact;
+    }
     const QString simple = text.trimmed().toLower();
     if (simple == QLatin1String("noon"))
         return QTime(12, 0);
     if (simple == QLatin1String("midnight"))
         return QTime(0, 0);
-    QList<Token> t = tokens(simple);
+    int half = 0; // 1 before noon, 2 after
+    // The locale's own name of the half of the day, of more than one word ("e pasdites").
+    QString core = simple;
+    while (!core.isEmpty() && !core.back().isLetterOrNumber())
+        core.chop(1);
+    for (const auto& [name, which] : { std::pair(locale.amText(), 1), std::pair(locale.pmText(), 2) }) {
+        QString word = name.trimmed().toLower();
+        while (!word.isEmpty() && !word.back().isLetterOrNumber())
+            word.chop(1);
+        if (word.contains(QLatin1Char(' ')) && core.endsWith(word) && core.size() > word.size()) {
+            half = which;
+            core.chop(word.size());
+            break;
+        }
+    }
+    QList<Token> t = tokens(half == 0 ? simple : core);
     // "p.m." is two words, "p" and "m".
     if (t.size() >= 2 && !t.last().number && t.last().text == QLatin1String("m")
         && !t.at(t.size() - 2).number) {
         t[t.size() - 2].text += QLatin1Char('m');
         t.removeLast();
     }
-    int half = 0; // 1 before noon, 2 after
-    if (!t.isEmpty() && !t.last().number) {
+    if (half == 0 && !t.isEmpty() && !t.last().number) {
         const QString word = t.last().text;
         const auto is = [&word](const QString& name) {
             return !name.isEmpty() && word.compare(name.trimmed(), Qt::CaseInsensitive) == 0;

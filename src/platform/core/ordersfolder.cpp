@@ -46,7 +46,7 @@ QByteArray remembered()
     return settings().value(Key).toByteArray();
 }
 
-void remember(const QByteArray& path)
+QString remember(const QByteArray& path)
 {
     QSettings s = settings();
     if (path.isEmpty())
@@ -54,6 +54,23 @@ void remember(const QByteArray& path)
     else
         s.setValue(Key, path);
     s.sync();
+    if (s.status() == QSettings::NoError)
+        return QString();
+    return QStringLiteral("the settings file \"%1\" could not be written").arg(s.fileName());
+}
+
+QString settingsProblem()
+{
+    const QSettings s = settings();
+    switch (s.status()) {
+    case QSettings::NoError:
+        return QString();
+    case QSettings::AccessError:
+        return QStringLiteral("the settings file \"%1\" could not be read").arg(s.fileName());
+    case QSettings::FormatError:
+        return QStringLiteral("the settings file \"%1\" is not a settings file").arg(s.fileName());
+    }
+    return QString();
 }
 
 QString problem(const Folder& folder)

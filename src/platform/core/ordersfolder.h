@@ -24,8 +24,12 @@ Folder atStart();
 // The remembered folder's path; empty when none was chosen.
 QByteArray remembered();
 // Remembers path (absolute, as the file system's bytes) for the runs to come; an empty path
-// forgets the folder remembered.
-void remember(const QByteArray& path);
+// forgets the folder remembered. Why it could not be kept (a home folder that cannot be written),
+// for the clerk; empty when it was.
+QString remember(const QByteArray& path);
+// Why the user's settings could not be read (so that no folder is remembered), for the clerk;
+// empty when they could, or when there are none yet.
+QString settingsProblem();
 
 // Why a folder could not be opened, for the clerk: "the folder does not exist".
 QString problem(const Folder& folder);
