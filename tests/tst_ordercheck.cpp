@@ -1,5 +1,6 @@
 // "checkinfo": the chain of field tests over the order form, as the messages the clerk gets,
 // in order, each with the control that has the focus after it.
+#include "checkmessages.h"
 #include "forms/formrefs.h"
 #include "orderfixtures.h"
 #include "platform/session/dialogs.h"
@@ -89,48 +90,24 @@ QString step(const QString& message, const QString& focus)
     return message + " @ " + focus;
 }
 
-struct TextStep
+// The required boxes tested on every order, and those of the other florist, tested on wire
+// orders.
+QList<checkmessages::Required> requiredOf(bool wire)
 {
-    const char* box;
-    const char* message;
-};
+    QList<checkmessages::Required> out;
+    for (const checkmessages::Required& r : checkmessages::required) {
+        if ((r.part == checkmessages::Part::Wire) == wire)
+            out.append(r);
+    }
+    return out;
+}
+const QList<checkmessages::Required> textSteps = requiredOf(false);
+const QList<checkmessages::Required> wireSteps = requiredOf(true);
 
-const TextStep textSteps[] = {
-    { "txtSENDate", "You Must enter the Order Date" },
-    { "txtSENTime", "You Must enter the Order Time" },
-    { "txtSENCustomer", "You Must enter the Customer's Name" },
-    { "txtSENAddress", "You Must enter the Customer's Address" },
-    { "txtSENCity", "You Must enter the City" },
-    { "txtSENState", "You Must enter the State" },
-    { "txtSENZip", "You Must enter the Zip" },
-    { "txtSENHomePH", "You Must enter the Home Phone Number" },
-    { "txtSENWorkPH", "You Must enter the Work Phone Number" },
-    { "txtCARCard", "You Must enter the encloser card text" },
-    { "txtDELDevliverto", "You Must enter the Delivery Reciepient" },
-    { "txtDELAddress", "You Must enter the Delivery Address" },
-    { "txtDELCity", "You Must enter the Delivery City" },
-    { "txtDELState", "You Must enter the Delivery State" },
-    { "txtDELZip", "You Must enter the Delivery Zip" },
-    { "txtDELHomePH", "You Must enter the Delivery Home Phone Number" },
-    { "txtDELWorkPH", "You Must enter the Delivery Work Phone Number" },
-    { "txtDELDTime", "You Must enter the Delivery Time" },
-    { "txtDELDDate", "You Must enter the Delivery Date" },
-};
-
-const TextStep wireSteps[] = {
-    { "txtPAYFloristName", "You Must enter the FloralShop Name" },
-    { "txtPAYFloristCity", "You Must enter the FloralShop City" },
-    { "txtPAYFloristPH", "You Must enter the FloralShop Phone Number" },
-    { "txtPAYPersonSpoke", "You Must enter the FloralShop Employee spoken to" },
-    { "txtPAYFloristNumber", "You Must enter the FloralShop Number" },
-};
-
-const QString contactTypeMessage = QStringLiteral("You Must select the contact type");
-const QString wireTypeMessage = QStringLiteral("You Must select the Wire type");
-const QString discountMessage
-    = QStringLiteral("You Must enter the amount of the discount or uncheck the discount box");
-const QString totalMessage = QStringLiteral(
-    "The Total must be a valid number. Hit recalculate to have all mark items calculated again");
+const QString contactTypeMessage = checkmessages::contactType;
+const QString wireTypeMessage = checkmessages::wireType;
+const QString discountMessage = checkmessages::discount;
+const QString totalMessage = checkmessages::total;
 } // namespace
 
 class TestOrderCheck final : public QObject
@@ -155,21 +132,21 @@ private slots:
 
         QTest::newRow("start-up form")
             << false << QStringList()
-            << QStringList { step("You Must enter the Customer's Name", "txtSENCustomer") };
+            << QStringList { step(checkmessages::of("txtSENCustomer"), "txtSENCustomer") };
         QTest::newRow("every tested field filled") << true << QStringList() << QStringList();
 
-        for (const TextStep& s : textSteps)
-            QTest::addRow("empty %s", s.box)
-                << true << QStringList { QString(s.box) + "=" } << QStringList { step(s.message, s.box) };
+        for (const checkmessages::Required& s : textSteps)
+            QTest::addRow("empty %s", s.control) << true << QStringList { QString(s.control) + "=" }
+                                                 << QStringList { step(s.message, s.control) };
         QTest::newRow("first empty field of two wins")
             << true << QStringList { "txtSENZip=", "txtDELCity=" }
-            << QStringList { step("You Must enter the Zip", "txtSENZip") };
+            << QStringList { step(checkmessages::of("txtSENZip"), "txtSENZip") };
 
         QStringList blanks;
-        for (const TextStep& s : textSteps)
-            blanks.append(QString(s.box) + "= ");
-        for (const TextStep& s : wireSteps)
-            blanks.append(QString(s.box) + "=  ");
+        for (const checkmessages::Required& s : textSteps)
+            blanks.append(QString(s.control) + "= ");
+        for (const checkmessages::Required& s : wireSteps)
+            blanks.append(QString(s.control) + "=  ");
         blanks += QStringList { "txtADDTotal= ", "cmbcontacttype#2" };
         QTest::newRow("blanks only pass") << true << blanks << QStringList();
 
@@ -181,8 +158,8 @@ private slots:
             << QStringList { step(contactTypeMessage, "cmbcontacttype") };
 
         QStringList noWireDetails;
-        for (const TextStep& s : wireSteps)
-            noWireDetails.append(QString(s.box) + "=");
+        for (const checkmessages::Required& s : wireSteps)
+            noWireDetails.append(QString(s.control) + "=");
         QTest::newRow("walk in: wire fields not tested") << true << noWireDetails << QStringList();
         QTest::newRow("phone in: wire fields not tested")
             << true << (QStringList { "cmbcontacttype#1" } + noWireDetails) << QStringList();
@@ -192,24 +169,24 @@ private slots:
             << QStringList { step(wireTypeMessage, "cmbPAYWire") };
         const char* wireTypes[] = { "2", "3", "4", "2", "3" };
         for (int i = 0; i < 5; ++i) {
-            const TextStep& s = wireSteps[i];
-            QTest::addRow("wire %s empty", s.box)
+            const checkmessages::Required& s = wireSteps[i];
+            QTest::addRow("wire %s empty", s.control)
                 << true
-                << QStringList { QStringLiteral("cmbcontacttype#") + wireTypes[i], QString(s.box) + "=" }
-                << QStringList { step(s.message, s.box) };
+                << QStringList { QStringLiteral("cmbcontacttype#") + wireTypes[i], QString(s.control) + "=" }
+                << QStringList { step(s.message, s.control) };
         }
         QTest::newRow("wire name and card text empty: two messages")
             << true << QStringList { "cmbcontacttype#3", "txtPAYFloristName=", "txtCARCard=" }
-            << QStringList { step("You Must enter the FloralShop Name", "txtPAYFloristName"),
-                   step("You Must enter the encloser card text", "txtCARCard") };
+            << QStringList { step(checkmessages::of("txtPAYFloristName"), "txtPAYFloristName"),
+                   step(checkmessages::of("txtCARCard"), "txtCARCard") };
         QTest::newRow("wire person and delivery zip empty: two messages")
             << true
             << QStringList { "cmbcontacttype#4", "txtPAYPersonSpoke=", "txtPAYFloristNumber=", "txtDELZip=" }
-            << QStringList { step("You Must enter the FloralShop Employee spoken to", "txtPAYPersonSpoke"),
-                   step("You Must enter the Delivery Zip", "txtDELZip") };
+            << QStringList { step(checkmessages::of("txtPAYPersonSpoke"), "txtPAYPersonSpoke"),
+                   step(checkmessages::of("txtDELZip"), "txtDELZip") };
         QTest::newRow("wire message then the total")
             << true << QStringList { "cmbcontacttype#2", "txtPAYFloristCity=", "txtADDTotal=" }
-            << QStringList { step("You Must enter the FloralShop City", "txtPAYFloristCity"),
+            << QStringList { step(checkmessages::of("txtPAYFloristCity"), "txtPAYFloristCity"),
                    step(totalMessage, "cmdRecalculate") };
 
         QTest::newRow("discount without amount: total not tested")
@@ -265,8 +242,7 @@ private slots:
         orderentry::fillOrder(f, orderfixtures::order(orderfixtures::Sample::WalkIn),
             { "txtSENDate", "txtSENTime", "txtSENState", "txtDELState", "txtDELDTime", "txtDELDDate" });
         runCheck(f);
-        QCOMPARE(
-            messagesWithFocus(), QStringList { step("You Must enter the Delivery Time", "txtDELDTime") });
+        QCOMPARE(messagesWithFocus(), QStringList { step(checkmessages::of("txtDELDTime"), "txtDELDTime") });
     }
 
     // Reset hides and empties the discount amount but leaves the discount box ticked: the
@@ -309,8 +285,8 @@ private slots:
 
         clerk::click(ui(f)->cmdcheckinfo);
         QCOMPARE(shown,
-            (QStringList { "PLX Stemledger: You Must enter the FloralShop Name",
-                "PLX Stemledger: You Must enter the encloser card text" }));
+            (QStringList { "PLX Stemledger: " + checkmessages::of("txtPAYFloristName"),
+                "PLX Stemledger: " + checkmessages::of("txtCARCard") }));
         QCOMPARE(owners, (QList<QWidget*> { f, f }));
         QTRY_COMPARE(testsupport::focusName(), QStringLiteral("txtCARCard"));
         QVERIFY(f->isActiveWindow());

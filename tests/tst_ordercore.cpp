@@ -1,5 +1,6 @@
 // The order check and the order printout below the forms, without a window: the chain's findings
 // (message, title, focus) on orders as data, and the printout's statements on a recording surface.
+#include "checkmessages.h"
 #include "modules/orderprintout.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfields.h"
@@ -8,14 +9,11 @@
 
 #include <QtTest>
 
-using orderfields::Check;
-Q_DECLARE_METATYPE(orderfields::Check)
+using checkmessages::Part;
+Q_DECLARE_METATYPE(checkmessages::Part)
 Q_DECLARE_METATYPE(OrderSnapshot)
 
 namespace {
-constexpr Check Sender = Check::Sender;
-constexpr Check Wire = Check::Wire;
-constexpr Check Delivery = Check::Delivery;
 
 // The complete order with every field the check asks for, and a wire type.
 OrderSnapshot checkedOrder()
@@ -54,32 +52,13 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("message");
-        QTest::addColumn<Check>("part");
-        // clang-format off
-        QTest::newRow("txtSENDate") << QStringLiteral("txtSENDate") << QStringLiteral("You Must enter the Order Date") << Sender;
-        QTest::newRow("txtSENTime") << QStringLiteral("txtSENTime") << QStringLiteral("You Must enter the Order Time") << Sender;
-        QTest::newRow("txtSENCustomer") << QStringLiteral("txtSENCustomer") << QStringLiteral("You Must enter the Customer's Name") << Sender;
-        QTest::newRow("txtSENAddress") << QStringLiteral("txtSENAddress") << QStringLiteral("You Must enter the Customer's Address") << Sender;
-        QTest::newRow("txtSENCity") << QStringLiteral("txtSENCity") << QStringLiteral("You Must enter the City") << Sender;
-        QTest::newRow("txtSENState") << QStringLiteral("txtSENState") << QStringLiteral("You Must enter the State") << Sender;
-        QTest::newRow("txtSENZip") << QStringLiteral("txtSENZip") << QStringLiteral("You Must enter the Zip") << Sender;
-        QTest::newRow("txtSENHomePH") << QStringLiteral("txtSENHomePH") << QStringLiteral("You Must enter the Home Phone Number") << Sender;
-        QTest::newRow("txtSENWorkPH") << QStringLiteral("txtSENWorkPH") << QStringLiteral("You Must enter the Work Phone Number") << Sender;
-        QTest::newRow("txtPAYFloristName") << QStringLiteral("txtPAYFloristName") << QStringLiteral("You Must enter the FloralShop Name") << Wire;
-        QTest::newRow("txtPAYFloristCity") << QStringLiteral("txtPAYFloristCity") << QStringLiteral("You Must enter the FloralShop City") << Wire;
-        QTest::newRow("txtPAYFloristPH") << QStringLiteral("txtPAYFloristPH") << QStringLiteral("You Must enter the FloralShop Phone Number") << Wire;
-        QTest::newRow("txtPAYPersonSpoke") << QStringLiteral("txtPAYPersonSpoke") << QStringLiteral("You Must enter the FloralShop Employee spoken to") << Wire;
-        QTest::newRow("txtPAYFloristNumber") << QStringLiteral("txtPAYFloristNumber") << QStringLiteral("You Must enter the FloralShop Number") << Wire;
-        QTest::newRow("txtDELDevliverto") << QStringLiteral("txtDELDevliverto") << QStringLiteral("You Must enter the Delivery Reciepient") << Delivery;
-        QTest::newRow("txtDELAddress") << QStringLiteral("txtDELAddress") << QStringLiteral("You Must enter the Delivery Address") << Delivery;
-        QTest::newRow("txtDELCity") << QStringLiteral("txtDELCity") << QStringLiteral("You Must enter the Delivery City") << Delivery;
-        QTest::newRow("txtDELState") << QStringLiteral("txtDELState") << QStringLiteral("You Must enter the Delivery State") << Delivery;
-        QTest::newRow("txtDELZip") << QStringLiteral("txtDELZip") << QStringLiteral("You Must enter the Delivery Zip") << Delivery;
-        QTest::newRow("txtDELHomePH") << QStringLiteral("txtDELHomePH") << QStringLiteral("You Must enter the Delivery Home Phone Number") << Delivery;
-        QTest::newRow("txtDELWorkPH") << QStringLiteral("txtDELWorkPH") << QStringLiteral("You Must enter the Delivery Work Phone Number") << Delivery;
-        QTest::newRow("txtDELDTime") << QStringLiteral("txtDELDTime") << QStringLiteral("You Must enter the Delivery Time") << Delivery;
-        QTest::newRow("txtDELDDate") << QStringLiteral("txtDELDDate") << QStringLiteral("You Must enter the Delivery Date") << Delivery;
-        // clang-format on
+        QTest::addColumn<Part>("part");
+        // The card is a multi-line box, which the chain tests take on.
+        for (const checkmessages::Required& r : checkmessages::required) {
+            if (r.part != Part::Card)
+                QTest::newRow(r.control)
+                    << QString::fromLatin1(r.control) << QString::fromLatin1(r.message) << r.part;
+        }
     }
 
     // Each required field empty on an order otherwise complete: its message, once, with the focus
@@ -88,13 +67,13 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, message);
-        QFETCH(Check, part);
+        QFETCH(Part, part);
         OrderSnapshot order = checkedOrder();
         text(order, control).clear();
         const QList<platform::Notice> found = Sfile::CheckOrderInfo(order);
         QCOMPARE(shown(found), QStringList { message + QStringLiteral(" [PLX Stemledger] -> ") + control });
         QCOMPARE(found.first().style, int(platform::vbOKOnly));
-        if (part == Wire) {
+        if (part == Part::Wire) {
             order.cmbcontacttypeListIndex = 1;
             QCOMPARE(shown(Sfile::CheckOrderInfo(order)), QStringList());
         }
@@ -108,43 +87,37 @@ private slots:
         OrderSnapshot o = checkedOrder();
         o.cmbcontacttypeListIndex = -1;
         QTest::newRow("no contact type")
-            << o << QStringList { "You Must select the contact type" + t + "cmbcontacttype" };
+            << o << QStringList { checkmessages::contactType + t + "cmbcontacttype" };
         for (int type : { 2, 3, 4 }) {
             o = checkedOrder();
             o.cmbcontacttypeListIndex = type;
             o.cmbPAYWireListIndex = -1;
             QTest::addRow("wire type %d, no wire type", type)
-                << o << QStringList { "You Must select the Wire type" + t + "cmbPAYWire" };
+                << o << QStringList { checkmessages::wireType + t + "cmbPAYWire" };
         }
         o = checkedOrder();
         o.txtPAYFloristName.clear();
         o.txtCARCard.clear();
         QTest::newRow("wire detail, then the card")
             << o
-            << QStringList { "You Must enter the FloralShop Name" + t + "txtPAYFloristName",
-                   "You Must enter the encloser card text" + t + "txtCARCard" };
+            << QStringList { checkmessages::of("txtPAYFloristName") + t + "txtPAYFloristName",
+                   checkmessages::of("txtCARCard") + t + "txtCARCard" };
         o = checkedOrder();
         o.txtSENCustomer.clear();
         o.txtPAYFloristName.clear();
         QTest::newRow("a sender field stops the chain")
-            << o << QStringList { "You Must enter the Customer's Name" + t + "txtSENCustomer" };
+            << o << QStringList { checkmessages::of("txtSENCustomer") + t + "txtSENCustomer" };
         o = checkedOrder();
         o.txtADDDiscount.clear();
         QTest::newRow("discount ticked, no amount")
-            << o
-            << QStringList { "You Must enter the amount of the discount or uncheck the discount box" + t
-                   + "txtADDDiscount (revealed)" };
+            << o << QStringList { checkmessages::discount + t + "txtADDDiscount (revealed)" };
         o.chkADDDiscountValue = 0;
         QTest::newRow("discount not ticked, no amount") << o << QStringList();
         o = checkedOrder();
         o.txtADDTotal.clear();
         QTest::newRow("discount ticked, no total: the discount's check alone") << o << QStringList();
         o.chkADDDiscountValue = 0;
-        QTest::newRow("no total")
-            << o
-            << QStringList { "The Total must be a valid number. Hit recalculate to have all mark items "
-                             "calculated again"
-                   + t + "cmdRecalculate" };
+        QTest::newRow("no total") << o << QStringList { checkmessages::total + t + "cmdRecalculate" };
     }
 
     void chain()

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -221,7 +220,6 @@ private slots:
         QFETCH(QStringList, byContactType);
         QFETCH(QStringList, notADate);
         orderindex::OrderIndex index;
-        QSignalSpy changed(&index, &orderindex::OrderIndex::changed);
         index.setFolder(platform::Folder::open(QFile::encodeName(m_dir->path())));
         QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
         QCOMPARE(index.filesFound(), 10);

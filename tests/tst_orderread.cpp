@@ -157,8 +157,12 @@ private slots:
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+            // A sanitizer reserves terabytes of address space for itself: under one the reader's
+            // result is checked, its memory not.
             const rlimit limit { 1L << 30, 1L << 30 };
             ::setrlimit(RLIMIT_AS, &limit);
+#endif
             const orderfile::Decoded d = orderfile::decode(bytes);
             ::_exit(d.order.has_value() == readable
                         && (readable || d.error.found.contains(QLatin1String("two different orders")))

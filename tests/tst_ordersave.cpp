@@ -512,27 +512,20 @@ private slots:
         constexpr int saves = 200;
         const QByteArray firstBytes = newBytes + "first\r\n";
         const QByteArray secondBytes = newBytes + "second counter\r\n";
-        const auto saver = [&](const QString& name, const QByteArray& bytes) {
-            const pid_t child = ::fork();
-            if (child != 0)
-                return child;
+        // Each exits with how many of its saves failed.
+        const QList<int> statuses = testsupport::runAtOnce([&](int saver) {
             if (!unnamedFiles)
                 platform::setSaveStepHook(withoutUnnamedFiles());
+            const QString& name = saver == 0 ? first : second;
+            const QByteArray& bytes = saver == 0 ? firstBytes : secondBytes;
             int failed = 0;
             for (int i = 0; i < saves; ++i) {
                 if (platform::saveFile(m_folder, name, bytes, ownerOnly).outcome != SaveResult::Saved)
                     ++failed;
             }
-            ::_exit(qMin(failed, 255));
-        };
-        const pid_t children[] = { saver(first, firstBytes), saver(second, secondBytes) };
-        for (const pid_t child : children) {
-            QVERIFY(child > 0);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-            QVERIFY(WIFEXITED(status));
-            QCOMPARE(WEXITSTATUS(status), 0);
-        }
+            return qMin(failed, 255);
+        });
+        QCOMPARE(statuses, (QList<int> { 0, 0 }));
         QStringList names { first, second };
         names.removeDuplicates();
         names.sort();

@@ -75,10 +75,9 @@ private slots:
     {
         constexpr int saves = 200;
         const QByteArray bytes = QByteArray("an order\r\n").repeated(500);
-        const auto counter = [&](const QByteArray& mark) {
-            const pid_t child = ::fork();
-            if (child != 0)
-                return child;
+        // Each exits with how many of its saves failed.
+        const QList<int> statuses = testsupport::runAtOnce([&](int counter) {
+            const QByteArray mark = counter == 0 ? "first counter\r\n" : "second counter\r\n";
             int failed = 0;
             for (int i = 0; i < saves; ++i) {
                 const platform::SaveResult result = platform::saveFile(m_share.mountedPath(), orderName,
@@ -88,16 +87,9 @@ private slots:
                     ++failed;
                 }
             }
-            ::_exit(qMin(failed, 255));
-        };
-        const pid_t children[] = { counter("first counter\r\n"), counter("second counter\r\n") };
-        for (const pid_t child : children) {
-            QVERIFY(child > 0);
-            int status = 0;
-            QCOMPARE(::waitpid(child, &status, 0), child);
-            QVERIFY(WIFEXITED(status));
-            QCOMPARE(WEXITSTATUS(status), 0);
-        }
+            return qMin(failed, 255);
+        });
+        QCOMPARE(statuses, (QList<int> { 0, 0 }));
         QCOMPARE(served(), QStringList { orderName });
         const QByteArray left = readFile(m_share.servedPath() + QLatin1Char('/') + orderName);
         QVERIFY(left == bytes + "first counter\r\n" || left == bytes + "second counter\r\n");

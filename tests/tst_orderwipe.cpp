@@ -15,7 +15,14 @@
 #include <cstring>
 #include <malloc.h>
 
+// A sanitizer brings an allocator of its own, in front of which no free() of the test's can
+// stand: under one the test has nothing to watch, and skips.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define WATCHES_FREE 0
+#else
+#define WATCHES_FREE 1
 extern "C" void __libc_free(void* block);
+#endif
 
 namespace {
 
@@ -28,6 +35,7 @@ size_t number8Size = 0;
 
 } // namespace
 
+#if WATCHES_FREE
 extern "C" void free(void* block)
 {
     if (block && watching.load(std::memory_order_relaxed)) {
@@ -38,12 +46,19 @@ extern "C" void free(void* block)
     }
     __libc_free(block);
 }
+#endif
 
 class TestOrderWipe final : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        if (!WATCHES_FREE)
+            QSKIP("under a sanitizer, whose allocator no free() of the test's can stand in front of");
+    }
+
     void noCardNumberInFreedMemory()
     {
         const QByteArray number("4929 3801 2345 6781");

@@ -6,6 +6,7 @@
 #include "forms/formrefs.h"
 #include "orderfixtures.h"
 #include "platform/print/picturebox.h"
+#include "platform/print/printer.h"
 #include "support/cupsserver.h"
 #include "support/orderdir.h"
 #include "support/orderentry.h"
@@ -77,6 +78,18 @@ private slots:
         m_orderDir.finish();
         QVERIFY2(leftOpen.isEmpty(),
             qPrintable(QStringLiteral("left open: ") + leftOpen.join(QStringLiteral(", "))));
+    }
+
+    // The parts of Qt's dialog that the file name's proposal and refusal reach (a box of Qt's own
+    // making, its buttons and its private check) are there; when a Qt release renames one, this
+    // fails rather than the dialog quietly going back to Qt's own proposal and checks.
+    void theDialogsFileNameIsReached()
+    {
+        QPrinter printer;
+        QPrintDialog dialog(&printer);
+        const QString proposed = m_orderDir.path() + QStringLiteral("/6.25Jane Smith.pdf");
+        QVERIFY(platform::printer::takeOverFileName(dialog, proposed, [](const platform::Notice&) {}));
+        QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("filename"))->text(), proposed);
     }
 
     void ctrlPAndReturnPrintOnTheDefaultPrinter()

@@ -1,4 +1,5 @@
 #include "forms/formrefs.h"
+#include "forms/paperrun.h"
 #include "orderfixtures.h"
 #include "platform/print/picturebox.h"
 #include "platform/print/printer.h"
@@ -49,6 +50,7 @@ private slots:
         }
 
         platform::PrinterTarget printer(platform::printer::makePrinter());
+        printer.setTell(forms::showPrintOutcome);
         auto* window = new forms::frmPicture(testsupport::session());
         window->setOutputTarget(&printer);
         window->PrintHeader();

@@ -3,6 +3,7 @@
 // one job named after the order, and a job the queue does not take is said, with the printer and
 // the reason. The print dialog is replaced; it chooses as the clerk would.
 #include "forms/formrefs.h"
+#include "forms/paperrun.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
 #include "platform/print/picturebox.h"
@@ -300,6 +301,7 @@ private slots:
         const int lastJob = lastJobId();
         {
             platform::PrinterTarget printer(platform::printer::makePrinter());
+            printer.setTell(forms::showPrintOutcome);
             QCOMPARE(printer.printer().outputFormat(), QPrinter::NativeFormat);
             printer.print({ QStringLiteral("one") });
             printer.NewPage();

@@ -1,3 +1,4 @@
+#include "forms/paperrun.h"
 #include "platform/print/picturebox.h"
 #include "platform/print/printer.h"
 #include "platform/print/printertarget.h"
@@ -151,6 +152,7 @@ private slots:
     {
         platform::PictureBox picture;
         platform::PrinterTarget printer(platform::printer::makePrinter());
+        printer.setTell(forms::showPrintOutcome);
         QVERIFY(!picture.isPrinter());
         QVERIFY(printer.isPrinter());
         QCOMPARE(printer.Height(), printer.printer().pageLayout().paintRectPixels(1440).height());
@@ -191,6 +193,7 @@ private slots:
     void printerPagesAndEndDoc()
     {
         platform::PrinterTarget printer(platform::printer::makePrinter());
+        printer.setTell(forms::showPrintOutcome);
         printer.print({ QStringLiteral("one") });
         printer.NewPage();
         QCOMPARE(printer.CurrentY(), 0.0);
@@ -224,6 +227,7 @@ private slots:
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
         platform::PrinterTarget printer(platform::printer::makePrinter());
+        printer.setTell(forms::showPrintOutcome);
         printer.print({ QStringLiteral("first") });
         printer.EndDoc();
         printer.print({ QStringLiteral("second") });
@@ -243,6 +247,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("missing/pages.pdf"));
         printsupport::usePdfPrinter(path);
         platform::PrinterTarget printer(platform::printer::makePrinter());
+        printer.setTell(forms::showPrintOutcome);
         printer.print({ QStringLiteral("one") });
         printer.print({ QStringLiteral("two") });
         printer.NewPage();
@@ -327,6 +332,7 @@ private:
     {
         if (onPrinter()) {
             m_printer = std::make_unique<platform::PrinterTarget>(platform::printer::makePrinter());
+            m_printer->setTell(forms::showPrintOutcome);
             return *m_printer;
         }
         m_picture = std::make_unique<platform::PictureBox>();

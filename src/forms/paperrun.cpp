@@ -10,12 +10,17 @@
 
 namespace forms {
 
+void showPrintOutcome(const platform::Notice& outcome)
+{
+    platform::MsgBox(outcome);
+}
+
 bool printOnPaper(const Printout& printout, const platform::Folder& folder, QWidget* parent,
     const std::function<void(platform::PrintTarget&)>& pageHeader, const QString& note)
 {
     std::unique_ptr<QPrinter> printer = platform::printer::makePrinter();
     printer->setDocName(printout.jobName);
-    if (!platform::printer::choosePrinter(*printer, parent, folder, printout.pdfName)) {
+    if (!platform::printer::choosePrinter(*printer, parent, folder, printout.pdfName, showPrintOutcome)) {
         returnTo(parent ? parent->window() : nullptr);
         return false;
     }
@@ -23,6 +28,7 @@ bool printOnPaper(const Printout& printout, const platform::Folder& folder, QWid
     platform::PrinterTarget paper(std::move(printer));
     paper.setFolder(folder);
     paper.setWording({ printout.notPrinted, printout.saved, platform::programTitle(), printout.what });
+    paper.setTell(showPrintOutcome);
     // What went well is said in the status line of the window that printed, not in a box that
     // would take the next keys typed; a window without one says it in a box.
     QWidget* window = parent ? parent->window() : nullptr;

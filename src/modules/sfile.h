@@ -9,7 +9,7 @@
 
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/folder.h"
-#include "platform/session/dialogs.h"
+#include "platform/core/notice.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -31,15 +31,18 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 grep -q listening "$work/listener" || fail "the listener did not start ($(cat "$work/listener"))"
-# The program learns of the new listener from the registry's signal.
-sleep 0.5
 id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1)
 xdotool windowactivate --sync "$id" 2>/dev/null || true
-xdotool key --window "$id" alt+o
 name="$(date +%-m.%-d).DAT"
-for _ in $(seq 100); do
-    grep -qE "^alert message	2	$name saved at " "$work/heard" && break
-    sleep 0.1
+heard() {
+    grep -qE "^alert message	2	$name saved at " "$work/heard"
+}
+# The program learns of the new listener from the registry's signal, a moment after it started:
+# until then the alert goes unheard, so the order is saved again (its own file, replaced without a
+# question) until the listener hears one.
+for _ in $(seq 10); do
+    xdotool key --window "$id" alt+o
+    within 1 heard && break
 done
 kill "$listener" 2>/dev/null || true
 grep -qE "^alert message	2	$name saved at " "$work/heard" \

@@ -26,6 +26,9 @@ find_window() {
 active_name() {
     xdotool getactivewindow getwindowname 2>/dev/null || true
 }
+active() { # NAME
+    [ "$(active_name)" = "$1" ]
+}
 
 cd "$work"
 mkdir orders
@@ -46,7 +49,7 @@ app=$!
 
 form="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 [ -n "$form" ] || fail "the order form did not open"
-sleep 1
+wait_for 10 "the order form to be drawn" drawn "$form"
 xdotool windowactivate --sync "$form"
 xdotool key ctrl+d
 deliveries="$(find_window '^Deliveries$')"
@@ -69,14 +72,14 @@ for round in 1 2 3 4 5; do
     xdotool key ctrl+p
     dialog="$(find_window '^Print$')"
     [ -n "$dialog" ] || fail "round $round: Ctrl+P opened no print dialog"
-    sleep 0.5
+    wait_for 10 "round $round: the keys in the print dialog" active Print
     xdotool key Return
     for _ in $(seq 100); do
         compgen -G 'orders/Route sheet *.pdf' >/dev/null && break
         sleep 0.1
     done
     compgen -G 'orders/Route sheet *.pdf' >/dev/null || fail "round $round: no route sheet saved: $(ls -A orders)"
-    sleep 0.5
+    wait_for 10 "round $round: the keys back in the Deliveries window after printing" active Deliveries
     xdotool search --onlyvisible --name '^PLX Stemledger$' >/dev/null && fail "round $round: a message box came up"
     [ "$(active_name)" = Deliveries ] || fail "round $round: the keys went to \"$(active_name)\" after printing"
 done

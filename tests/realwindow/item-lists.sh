@@ -21,7 +21,7 @@ cd "$work"
 app=$!
 id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
-sleep 0.5
+wait_for 10 "the order form to be drawn" drawn "$id"
 
 # In the window: the item and price boxes and "add to list" (frame frmORD at 1,218), and inside
 # the frames of the two lists (List1 at 7,236 and List2 at 313,236, 69 pixels high) a strip at
@@ -29,6 +29,13 @@ sleep 0.5
 # All in the client area, below the menu bar.
 # The menu bar and the status bar below the client area are equally high.
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
+descriptions="26x63+10+$(( bar + 239 ))"
+prices="26x63+316+$(( bar + 239 ))"
+# Side by side: the strips at the two lists' left edges show the same.
+side_by_side() {
+    [ "$(look "$id" "$descriptions")" = "$(look "$id" "$prices")" ]
+}
+empty=$(look "$id" "$prices")
 for n in $(seq 1 12); do
     price="$n.$(( n * 5 % 100 ))"
     xdotool mousemove --window "$id" 124 $(( bar + 335 )) click 1
@@ -37,7 +44,8 @@ for n in $(seq 1 12); do
     xdotool type --delay 20 "$price"
     xdotool mousemove --window "$id" 133 $(( bar + 359 )) click 1
 done
-sleep 0.3
+wait_for 10 "the items in the lists" drawn "$id" "$prices" "$empty"
+wait_for 10 "the lists' rows to stand side by side" side_by_side
 
 read -r wx wy < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
 wy=$(( wy + bar ))
@@ -53,8 +61,10 @@ strips "$outdir/itemlists-before-wheel.png"
     || fail "before scrolling, the lists' rows do not stand side by side"
 
 # One turn of the wheel, over the price list.
+unturned=$(look "$id" "$prices")
 xdotool mousemove --window "$id" 330 $(( bar + 270 )) click 5
-sleep 0.5
+wait_for 10 "the price list to scroll" drawn "$id" "$prices" "$unturned"
+wait_for 10 "the description list to scroll" drawn "$id" "$descriptions"
 import -window root "$outdir/itemlists-after-wheel.png"
 strips "$outdir/itemlists-after-wheel.png"
 

@@ -40,7 +40,7 @@ app=$!
 id=$(form) || fail "no order form ($(cat "$work/stderr"))"
 # The menu bar and the status bar below the client area are equally high.
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
-sleep 0.3
+wait_for 10 "the order form to be drawn" drawn "$id"
 click_at "$id" 171 33
 xdotool type --delay 20 Smith
 click_at "$id" 120 57
@@ -51,22 +51,25 @@ saved "$name" || fail "no order file $name"
 cp "$name" "$work/first.DAT"
 
 # Written, so "New order" asks nothing; the form is empty again.
+wait_for 10 "the saved order to be drawn" drawn "$id"
+filled=$(look "$id")
 xdotool key --window "$id" ctrl+n
-sleep 0.3
+wait_for 10 "New order to empty the form" drawn "$id" "" "$filled"
 click_at "$id" 502 432
 saved "$(date +%-m.%-d).DAT" || fail "New order did not empty the customer box"
 
 # Open order... through the real dialog; the file name box has the focus.
 xdotool key --window "$id" ctrl+o
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open order$' | head -n1) || fail "no file dialog"
-sleep 0.5
+wait_for 10 "the file dialog to be drawn" drawn "$dialog"
+empty=$(look "$id")
 xdotool type --delay 20 "$name"
 xdotool key Return
-for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^Open order$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
-sleep 0.3
+dialog_gone() {
+    ! xdotool search --onlyvisible --name '^Open order$' >/dev/null 2>&1
+}
+wait_for 10 "the file dialog to close" dialog_gone
+wait_for 10 "the opened order on the form" drawn "$id" "" "$empty"
 before="$(stamp "$name")"
 click_at "$id" 502 432
 saved "$name" "$before" || fail "the opened order was not saved again"
@@ -78,7 +81,7 @@ rm "$name"
 "$program" "$work/first.DAT" 2>"$work/stderr" &
 app=$!
 id=$(form) || fail "no order form ($(cat "$work/stderr"))"
-sleep 0.3
+wait_for 10 "the order form to be drawn" drawn "$id"
 click_at "$id" 502 432
 saved "$name" || fail "the order opened from the command line was not saved"
 cmp "$work/first.DAT" "$name" || fail "the order opened from the command line saved other bytes"

@@ -46,17 +46,44 @@ today="$(date +%-m.%-d)"
 app=$!
 id=$(form) || fail "no order form ($(cat "$work/stderr"))"
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
-# The folder is read after the first paint.
-sleep 1.5
+wait_for 10 "the order form to be drawn" drawn "$id"
+# The status bar, below the client area, says "Down: 1 earlier sender" once what is typed matches.
+status="568x${bar}+0+$(( bar + 705 ))"
+quiet=$(look "$id" "$status")
+offered() {
+    drawn "$id" "$status" "$quiet"
+}
+# The folder is read after the first paint: "Smi" is typed again until the index has John Smith.
+indexed() {
+    xdotool key --delay 10 BackSpace BackSpace BackSpace
+    xdotool type --delay 30 Smi
+    wait_for 10 "the status bar after typing" drawn "$id" "$status"
+    offered
+}
+# The list of the offers, a window of its own, opens and closes.
+windows=$(shown_windows "$app")
+list_open() {
+    [ "$(shown_windows "$app")" -gt "$windows" ]
+}
+list_closed() {
+    [ "$(shown_windows "$app")" -eq "$windows" ]
+}
+# A fresh form after "New order".
+new_order() {
+    local filled
+    wait_for 10 "the saved order to be drawn" drawn "$id"
+    filled=$(look "$id")
+    xdotool key --window "$id" ctrl+n
+    wait_for 10 "New order to empty the form" drawn "$id" "" "$filled"
+}
 
 # Down and Return choose the sender, never the card number.
 click_at "$id" 171 33
-xdotool type --delay 30 Smi
-sleep 0.3
+wait_for 20 "the order index to offer John Smith" indexed
 xdotool key Down
-sleep 0.5
+wait_for 10 "the list of earlier senders" list_open
 xdotool key Return
-sleep 0.3
+wait_for 10 "the list to close" list_closed
 click_at "$id" 502 432
 saved "${today}John Smith.DAT" || fail "Down, Return: no order file ${today}John Smith.DAT ($(ls))"
 file="${today}John Smith.DAT"
@@ -67,23 +94,21 @@ file="${today}John Smith.DAT"
 echo "Smi, Down, Return: the sender block, no card number"
 
 # Escape closes the list and keeps what was typed.
-xdotool key --window "$id" ctrl+n
-sleep 0.3
+new_order
 click_at "$id" 171 33
 xdotool type --delay 30 Smi
-sleep 0.3
+wait_for 10 "the offer of John Smith" offered
 xdotool key Down
-sleep 0.5
+wait_for 10 "the list of earlier senders" list_open
 xdotool key Escape
-sleep 0.3
+wait_for 10 "the list to close" list_closed
 click_at "$id" 502 432
 saved "${today}Smi.DAT" || fail "Escape: no order file ${today}Smi.DAT"
 [ -z "$(line "${today}Smi.DAT" 4)" ] || fail "Escape chose an entry"
 echo "Escape: what was typed stays"
 
 # Typed and clicked on: nothing chosen.
-xdotool key --window "$id" ctrl+n
-sleep 0.3
+new_order
 rm "${today}Smi.DAT"
 click_at "$id" 171 33
 xdotool type --delay 30 Smi

@@ -20,7 +20,7 @@ cd "$work"
 app=$!
 id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Version ${version//./\\.}\$" | head -n1) \
     || fail "no order form ($(cat "$work/stderr"))"
-sleep 0.5
+wait_for 10 "the order form to be drawn" drawn "$id"
 
 running() { # not ended, nor ended and not yet reaped
     local stat
@@ -29,6 +29,9 @@ running() { # not ended, nor ended and not yet reaped
 # Places are within the client area, below the menu bar.
 # The menu bar and the status bar below the client area are equally high.
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
+ended_or_drawn() {
+    ! running || drawn "$id"
+}
 # Clicks into the box at X,Y of the client area, types TEXT and pastes the three ways.
 paste_into() { # NAME X Y TEXT
     xdotool mousemove --sync --window "$id" "$2" $(( bar + $3 )) click 1
@@ -36,7 +39,8 @@ paste_into() { # NAME X Y TEXT
     xdotool key ctrl+v
     xdotool key shift+Insert
     xdotool click 2
-    sleep 0.3
+    # Until the form shows what the keys and the pastes did, or the program has ended.
+    wait_for 10 "the form to show what was typed into $1" ended_or_drawn
     if ! running; then
         status=0
         wait "$app" || status=$?

@@ -31,7 +31,7 @@ app=$!
 
 order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 [ -n "$order" ] || fail "the order form did not open"
-sleep 0.5
+wait_for 10 "the order form to be drawn" drawn "$order"
 # The customer and address boxes (frame frmSEN at 1,0; the boxes at 54,24 and 54,48), then
 # "Print form" (456,390, 92 x 25), in the client area below the menu bar.
 # The menu bar and the status bar below the client area are equally high.
@@ -45,7 +45,7 @@ xdotool mousemove --window "$order" 502 $(( bar + 402 )) click 1
 picture="$(find_window '^Picture$')"
 [ -n "$picture" ] || fail "no window titled Picture opened"
 xprop -id "$picture" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the preview has no window icon"
-sleep 0.5
+wait_for 10 "the preview to be drawn" drawn "$picture"
 read -r width height < <(xwininfo -id "$picture" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }')
 [ "$width" -eq 425 ] || fail "the preview is $width pixels wide, not 425"
 # The menu bar above the client area and the status bar below it are equally high.
@@ -56,8 +56,9 @@ import -window "$picture" "$shots/preview-opened.png"
 read -r before lowest < <(ink "$shots/preview-opened.png" "$menubar")
 
 # "Load PLX" is the first command on the menu bar.
+opened=$(look "$picture")
 xdotool mousemove --window "$picture" 25 $((menubar / 2)) click 1
-sleep 0.7
+wait_for 10 "Load PLX to print on the page" drawn "$picture" "" "$opened"
 import -window "$picture" "$shots/preview-after-loadplx.png"
 read -r after bottom < <(ink "$shots/preview-after-loadplx.png" "$menubar")
 

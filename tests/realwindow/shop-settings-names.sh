@@ -34,17 +34,24 @@ id=$(timeout 20 xdotool search --sync --onlyvisible --name "^PLX Stemledger Vers
 bar=$(( ($(xwininfo -id "$id" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 # Into the customer box, then the menu from the keyboard, until the dialog shows (a program
 # still starting may miss the first keys).
+menu_open() {
+    [ "$(shown_windows "$app")" -gt "$windows" ]
+}
+dialog_shown() {
+    xdotool search --onlyvisible --name '^Shop settings$' >/dev/null 2>&1
+}
+dialog_gone() {
+    ! dialog_shown
+}
 open_dialog() {
     for _ in $(seq 10); do
         xdotool mousemove --window "$id" 171 $(( bar + 33 )) click 1
-        sleep 0.3
+        windows=$(shown_windows "$app")
         xdotool key alt+f
-        sleep 0.5
-        xdotool key s
-        for _ in $(seq 20); do
-            xdotool search --onlyvisible --name '^Shop settings$' >/dev/null 2>&1 && return 0
-            sleep 0.1
-        done
+        if within 2 menu_open; then
+            xdotool key s
+            within 2 dialog_shown && return 0
+        fi
         xdotool key Escape Escape
     done
     return 1
@@ -58,7 +65,7 @@ for _ in 1 2; do
         break
     fi
     xdotool key Escape
-    sleep 0.5
+    wait_for 10 "Escape to close the Shop settings dialog" dialog_gone
 done
 [ -n "$read_names" ] || fail "the Shop settings dialog is not on the accessibility bus ($(cat "$work/stderr"))"
 expected=(

@@ -93,15 +93,11 @@ else
     xdotool search --name 'PLX Stemledger' >/dev/null 2>&1 && fail "an order form window exists"
     import -window root "$outdir/startup-1024x600.png"
     # No window manager: the box has the keyboard only once it is clicked; a key pressed before
-    # the click has arrived is lost, so try again while the program is still waiting.
+    # then is lost.
     read -r x y w h <<<"$(geometry "$id")"
-    for _ in 1 2 3 4 5; do
-        xdotool mousemove $(( x + 10 )) $(( y + 10 )) click 1
-        sleep 0.3
-        xdotool key Return
-        sleep 0.5
-        kill -0 "$app" 2>/dev/null || break
-    done
+    xdotool mousemove $(( x + 10 )) $(( y + 10 )) click 1
+    wait_for 10 "the refusal box to have the keyboard" focused "$id"
+    xdotool key Return
     wait_for_end
     [ "$rc" = 1 ] || fail "answering the refusal box did not end the program with 1 (exit: $rc)"
     echo "refusal box \"Stemledger\" alone; answered; program ended with 1"

@@ -32,7 +32,7 @@ app=$!
 
 order="$(find_window "^PLX Stemledger Version ${version//./\\.}\$")"
 [ -n "$order" ] || fail "the order form did not open"
-sleep 1
+wait_for 10 "the order form to be drawn" drawn "$order"
 # The customer box (frame frmSEN at 1,0; the box at 54,24) in the client area below the menu bar.
 bar=$(( $(xwininfo -id "$order" | awk '/^ *Height:/ {print $NF}') - 705 ))
 xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
@@ -40,10 +40,12 @@ xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool key ctrl+p
 dialog="$(find_window '^Print$')"
 [ -n "$dialog" ] || fail "Ctrl+P on the order form opened no print dialog"
-sleep 0.5
+wait_for 10 "the print dialog to be drawn" drawn "$dialog"
 xdotool key Escape
-sleep 1
-xdotool search --onlyvisible --name '^Print$' >/dev/null && fail "Escape left the print dialog open"
+dialog_gone() {
+    ! xdotool search --onlyvisible --name '^Print$' >/dev/null
+}
+wait_for 10 "Escape to close the print dialog" dialog_gone
 [ -z "$(ls -A)" ] || fail "Cancel wrote: $(ls -A)"
 kill -0 "$app" || fail "the program ended"
 
@@ -51,7 +53,7 @@ xdotool mousemove --window "$order" 120 $(( bar + 33 )) click 1
 xdotool key ctrl+p
 dialog="$(find_window '^Print$')"
 [ -n "$dialog" ] || fail "Ctrl+P opened no print dialog the second time"
-sleep 0.5
+wait_for 10 "the print dialog to be drawn" drawn "$dialog"
 xdotool key Return
 # Named after the order file opened, whatever the day.
 pdf="6.25Jane Smith-ticket.pdf"

@@ -51,15 +51,20 @@ bar=$(( ($(xwininfo -id "$a" | awk '/^ *Height:/ {print $NF}') - 705) / 2 ))
 # Side by side, as no window manager places them.
 xdotool windowmove --sync "$b" 0 0
 xdotool windowmove --sync "$a" 450 0
-sleep 0.3
+wait_for 10 "counter B's form to be drawn" drawn "$b"
+wait_for 10 "counter A's form to be drawn" drawn "$a"
 
 # Counter A: File (Alt+F), Shop settings... (S); the shop's name, Tab to the tax rate, Return.
 click_at "$a" 171 33
+windows=$(shown_windows "$app")
+menu_open() {
+    [ "$(shown_windows "$app")" -gt "$windows" ]
+}
 xdotool key alt+f
-sleep 0.3
+wait_for 10 "the File menu" menu_open
 xdotool key s
 dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Shop settings$' | head -n1) || fail "no Shop settings dialog"
-sleep 0.3
+wait_for 10 "the Shop settings dialog to be drawn" drawn "$dialog"
 xdotool type --delay 20 'Fleur de Lis'
 xdotool key Tab Tab Tab ctrl+a
 xdotool type --delay 20 '0.0725'
@@ -82,18 +87,17 @@ xdotool type --delay 20 'Lilies'
 xdotool key Tab
 xdotool type --delay 20 '12.50'
 xdotool key Return
-sleep 0.3
+wait_for 10 "the two items in the lists" drawn "$b"
 # The first row of the descriptions (List1 at 7,236), then Delete.
 click_at "$b" 60 244
 xdotool key Delete
-sleep 0.2
+wait_for 10 "Delete to remove the item" drawn "$b"
 click_at "$b" 502 372
-sleep 0.3
+wait_for 10 "Recalculate to write the total" drawn "$b"
 import -window root "$work/totals.png" 2>/dev/null || true
 click_at "$b" 502 432
 name="$(date +%-m.%-d)Smith.DAT"
 waitfor "$name" || fail "no order file $name"
-sleep 0.3
 
 items=$(after "$name" " ***STARTING MULTI LISTING***")
 [ "$items" = "Lilies" ] || fail "the item list holds \"$items\" first, not Lilies:

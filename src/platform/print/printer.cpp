@@ -2,7 +2,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/savefile.h"
-#include "platform/session/dialogs.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -68,31 +67,37 @@ std::optional<QString> notAPlainFile(const QString& path)
     return kindOfFile(st.st_mode);
 }
 
-// Qt's dialog, on Print, tries the PDF file's name by opening it for appending: that follows a
-// link at the name (a link to nowhere makes its target, outside the folder) and waits for ever on
-// a named pipe. Such a name is refused before Qt looks at it, and the dialog stays open for
-// another; any other name goes on to Qt's own checks (an existing file to overwrite, the
-// printer's conflicting options), which accept the dialog.
-void refuseWhatIsNotAPlainFile(QPrintDialog& dialog)
+} // namespace
+
+// Qt proposes a PDF file in the current directory only when that lies in the home folder (and
+// names it after the document only on X11), so the program proposes its own. And Qt's dialog, on
+// Print, tries the PDF file's name by opening it for appending: that follows a link at the name
+// (a link to nowhere makes its target, outside the folder) and waits for ever on a named pipe.
+// Such a name is refused before Qt looks at it, and the dialog stays open for another; any other
+// name goes on to Qt's own checks (an existing file to overwrite, the printer's conflicting
+// options), which accept the dialog.
+bool takeOverFileName(QPrintDialog& dialog, const QString& proposed, const Tell& refused)
 {
     auto* buttons = dialog.findChild<QDialogButtonBox*>();
     auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
     if (!buttons || !fileName || dialog.metaObject()->indexOfMethod("_q_checkFields()") < 0
         || !QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr))
-        return;
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName] {
+        return false;
+    fileName->setText(proposed);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, fileName, refused] {
         if (fileName->isEnabled()) {
             if (const std::optional<QString> what = notAPlainFile(fileName->text())) {
-                MsgBox(QStringLiteral("%1 is %2, not a plain file.\nPlease choose a different file name.")
-                           .arg(QDir::toNativeSeparators(fileName->text()), *what),
-                    vbExclamation, dialog.windowTitle());
+                refused(
+                    Notice(QStringLiteral("%1 is %2, not a plain file.\nPlease choose a different file name.")
+                               .arg(QDir::toNativeSeparators(fileName->text()), *what),
+                        vbExclamation, dialog.windowTitle()));
                 return;
             }
         }
         QMetaObject::invokeMethod(&dialog, "_q_checkFields");
     });
+    return true;
 }
-} // namespace
 
 std::unique_ptr<QPrinter> makePrinter()
 {
@@ -146,17 +151,14 @@ QString newPdfPath(const Folder& folder)
     return path;
 }
 
-bool choosePrinter(QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName)
+bool choosePrinter(
+    QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName, const Tell& refused)
 {
     if (dialogReplacement())
         return dialogReplacement()(printer);
     QPrintDialog dialog(&printer, parent);
-    // Qt proposes a PDF file in the current directory only when that lies in the home folder
-    // (and names it after the document only on X11), so the dialog's file name is set here. Its
-    // box has no other way in; without it, Qt's own proposal stands.
-    if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
-        fileName->setText(proposedPdfPath(folder, printer.docName(), pdfName));
-    refuseWhatIsNotAPlainFile(dialog);
+    // Without its parts, Qt's own proposal and checks stand.
+    takeOverFileName(dialog, proposedPdfPath(folder, printer.docName(), pdfName), refused);
     return dialog.exec() == QDialog::Accepted;
 }
 

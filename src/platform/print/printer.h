@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/folder.h"
+#include "platform/core/notice.h"
 
 #include <QPageSize>
 #include <QSize>
@@ -15,10 +16,15 @@
 #include <functional>
 #include <memory>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
 namespace platform::printer {
+
+// What printing tells the clerk (a file name the print dialog refuses, where a PDF file went,
+// why pages were not printed), handed to whoever prints, who shows it.
+using Tell = std::function<void(const Notice& notice)>;
 
 // The system's default printer on the shop's paper, or one whose output file is still to be
 // chosen when none is installed. Nothing of the printer is read or made before the first call.
@@ -37,10 +43,18 @@ QString newPdfPath(const Folder& folder);
 // The print dialog on the printer, which it sets up as the clerk chooses; false when the clerk
 // cancels. A PDF file is proposed in the folder (where the order files go): pdfName when given,
 // otherwise named after the printer's document: "12.28Smith.DAT" proposes "12.28Smith.pdf". A
-// file name that is a symbolic link, a folder or anything but a plain file is refused with a
-// message, before the dialog tries it, and the dialog stays open for another.
+// file name that is a symbolic link, a folder or anything but a plain file is refused, told
+// through refused, before the dialog tries it, and the dialog stays open for another.
 bool choosePrinter(
-    QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName = QString());
+    QPrinter& printer, QWidget* parent, const Folder& folder, const QString& pdfName, const Tell& refused);
+
+// Puts `proposed` into the print dialog's file box and refuses, told through refused, a file
+// name that is not a plain file when the clerk accepts. Qt's dialog has no public way to either,
+// so this reaches into the parts of Qt 6's Unix print dialog: its file box, the QLineEdit named
+// "filename"; its one QDialogButtonBox, whose accepted() runs the private slot _q_checkFields(),
+// which checks the file name and the options and accepts the dialog. False, with the dialog left
+// as Qt made it, when any of them is missing (a test holds it true).
+bool takeOverFileName(QPrintDialog& dialog, const QString& proposed, const Tell& refused);
 
 // Replaces the system printer; an empty function restores it.
 void setPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);

@@ -1,9 +1,7 @@
 #include "platform/print/printertarget.h"
 
 #include "platform/core/savefile.h"
-#include "platform/print/printer.h"
 #include "platform/print/printerqueue.h"
-#include "platform/session/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,9 +73,10 @@ QString PrinterTarget::printerFailure(
     return QStringLiteral("%1 on the printer \"%2\": %3.").arg(wording.notPrinted, printerName, reason);
 }
 
-void PrinterTarget::fail(const QString& message)
+void PrinterTarget::tell(const QString& message, int style) const
 {
-    MsgBox(message, vbCritical, m_wording.title);
+    if (m_tell)
+        m_tell(Notice(message, style, m_wording.title));
 }
 
 bool PrinterTarget::begin()
@@ -107,7 +106,7 @@ bool PrinterTarget::begin()
         m_document.close();
         m_failed = true;
         const QString reason = QStringLiteral("the PDF writer could not start");
-        fail(toFile() ? fileFailure(reason) : printerFailure(reason));
+        tell(toFile() ? fileFailure(reason) : printerFailure(reason), vbCritical);
         return false;
     }
     m_painter.translate(corner);
@@ -185,30 +184,32 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
         if (m_done)
             m_done(QStringLiteral("%1 saved as %2%3").arg(m_wording.what, shown, localNote));
         else
-            MsgBox(m_wording.saved + QLatin1Char('\n') + shown + localNote, vbInformation, m_wording.title);
+            tell(m_wording.saved + QLatin1Char('\n') + shown + localNote, vbInformation);
         return;
     case SaveResult::SavedUnconfirmed:
-        MsgBox(m_wording.saved + QLatin1Char('\n') + shown
+        tell(m_wording.saved + QLatin1Char('\n') + shown
                 + QStringLiteral("\n\nThe system could not confirm that it is safely on the disk (%1).")
                       .arg(saved.reason),
-            vbExclamation, m_wording.title);
+            vbExclamation);
         return;
     case SaveResult::Changed:
         // Only a save told what to expect at the name finds it changed; a PDF replaces what is there.
     case SaveResult::NotSaved:
-        fail(fileFailure(saved.reason));
+        tell(fileFailure(saved.reason), vbCritical);
         return;
     case SaveResult::NoFolder:
-        fail(fileFailure(qt_error_string(ENOENT)));
+        tell(fileFailure(qt_error_string(ENOENT)), vbCritical);
         return;
     case SaveResult::Busy:
-        fail(fileFailure(
-            QStringLiteral("another counter has been saving in that folder for more than five seconds")));
+        tell(fileFailure(
+                 QStringLiteral("another counter has been saving in that folder for more than five seconds")),
+            vbCritical);
         return;
     case SaveResult::NotAPlainFile:
-        fail(fileFailure(saved.reason == QLatin1String("a symbolic link")
-                ? QStringLiteral("it is a symbolic link, which is not followed")
-                : QStringLiteral("it is %1, not a plain file").arg(saved.reason)));
+        tell(fileFailure(saved.reason == QLatin1String("a symbolic link")
+                     ? QStringLiteral("it is a symbolic link, which is not followed")
+                     : QStringLiteral("it is %1, not a plain file").arg(saved.reason)),
+            vbCritical);
         return;
     }
 }
@@ -233,13 +234,15 @@ void PrinterTarget::EndDoc()
     // The printer as the print dialog lists it: its description, or its queue's name.
     const QString shownName = QPrinterInfo::printerInfo(m_printer->printerName()).description();
     printer::submitJob(*m_printer, pdf,
-        [wording = m_wording, name = m_printer->printerName(), done = m_done,
+        [wording = m_wording, name = m_printer->printerName(), done = m_done, tell = m_tell,
             shown = shownName.isEmpty() ? m_printer->printerName() : shownName](
             const std::optional<QString>& refusal) {
-            if (refusal)
-                MsgBox(printerFailure(wording, name, *refusal), vbCritical, wording.title);
-            else if (done)
+            if (refusal) {
+                if (tell)
+                    tell(Notice(printerFailure(wording, name, *refusal), vbCritical, wording.title));
+            } else if (done) {
                 done(QStringLiteral("Sent to printer %1").arg(shown));
+            }
         });
 }
 

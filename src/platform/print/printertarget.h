@@ -7,11 +7,13 @@
 // and is made in memory; EndDoc hands it to the printer's queue through CUPS, or, when it goes to
 // a PDF file (printing to a file, or no printer installed), saves it as order files are saved: a
 // new file readable by its owner only, put in place whole, never written through a link or into
-// a file that another name shares. The clerk is told where the file is or which printer took it
-// (setDone), or what went wrong, with the printer or the file and the reason.
+// a file that another name shares. What the clerk is to be told (where the file is or which
+// printer took it, or what went wrong, with the printer or the file and the reason) goes to
+// whoever prints, who shows it.
 #pragma once
 
 #include "platform/core/folder.h"
+#include "platform/print/printer.h"
 #include "platform/surface/printtarget.h"
 
 #include <QBuffer>
@@ -60,8 +62,12 @@ public:
     void setFolder(const Folder& folder) { m_folder = folder; }
     // Where the clerk is told that the printout went well ("Route sheet saved as ...pdf", "Sent to
     // printer Front desk"): the status line of the window that printed it. Without it, a PDF
-    // saved is said in a box and a job taken by the queue is not said. Failures are always boxes.
+    // saved is told through setTell and a job taken by the queue is not said.
     void setDone(std::function<void(const QString&)> done) { m_done = std::move(done); }
+    // Where the rest of what became of a document goes (failures, a PDF saved when there is no
+    // setDone), for a box. The printer's queue answers once lp has, maybe after this target and
+    // the window that printed have gone, so `tell` must need neither.
+    void setTell(printer::Tell tell) { m_tell = std::move(tell); }
 
 protected:
     const QPaintDevice* metricsDevice() const override;
@@ -76,13 +82,14 @@ private:
     void saveToFile(const QByteArray& pdf);
     // Whether the page being printed is one of those the clerk asked for.
     bool pageWanted() const;
-    void fail(const QString& message);
+    void tell(const QString& message, int style) const;
     QString fileFailure(const QString& reason) const;
     QString printerFailure(const QString& reason) const;
     static QString printerFailure(const Wording& wording, const QString& printerName, const QString& reason);
 
     std::unique_ptr<QPrinter> m_printer;
     Wording m_wording;
+    printer::Tell m_tell;
     std::function<void()> m_pageStart;
     std::function<void(const QString&)> m_done;
     // The document under way, and the PDF writer on it.
