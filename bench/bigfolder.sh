@@ -29,3 +29,6 @@ for n in "${sizes[@]}"; do
     done
     "$bin/bigfolder" save "$dir/$n" "$dir/empty" 2>/dev/null
 done
+# A key typed by real key presses, to the box's repaint on a private X server, where typing
+# is built (libxtst, libxdamage).
+[ ! -x "$bin/typing" ] || "$top/bench/typing.sh" "$dir" "${sizes[@]}"

@@ -25,7 +25,7 @@ test=(
     "${run[@]}"
     cups cups-filters libcups2-dev
     libbenchmark-dev
-    libx11-dev xvfb x11-utils xdotool openbox imagemagick
+    libx11-dev libxtst-dev libxdamage-dev xvfb x11-utils xdotool openbox imagemagick
     poppler-utils
     dbus at-spi2-core
     weston xwayland qt6-wayland

@@ -1,6 +1,8 @@
 #include "forms/frmdeliveries.h"
 
+#include "forms/cardchargeddialog.h"
 #include "forms/paperrun.h"
+#include "modules/cardcharge.h"
 #include "modules/dayprintout.h"
 #include "modules/orderindex.h"
 #include "modules/orderprintout.h"
@@ -61,6 +63,7 @@ frmDeliveries::frmDeliveries(OrdersSession& session, QWidget* parent)
     connect(cmdShowProblems, &QPushButton::clicked, this, &frmDeliveries::cmdShowProblems_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmDeliveries::cmdPrint_Click);
     connect(cmdPrintTickets, &QPushButton::clicked, this, &frmDeliveries::cmdPrintTickets_Click);
+    connect(cmdCardCharged, &QPushButton::clicked, this, &frmDeliveries::cmdCardCharged_Click);
     // Return and a double click on a row.
     connect(tblOrders, &QTableWidget::activated, this,
         [this](const QModelIndex& at) { tblOrders_Activated(at.row()); });
@@ -300,6 +303,47 @@ void frmDeliveries::tblOrders_Activated(int row)
 {
     if (row >= 0 && row < m_day.rows.size())
         emit orderChosen(m_day.rows.at(row).order.file.name);
+}
+
+} // namespace forms
+
+namespace forms {
+
+void frmDeliveries::cmdCardCharged_Click()
+{
+    QList<int> rows;
+    for (const QModelIndex& at : tblOrders->selectionModel()->selectedIndexes()) {
+        if (!rows.contains(at.row()))
+            rows.append(at.row());
+    }
+    if (rows.isEmpty() && tblOrders->currentRow() >= 0)
+        rows.append(tblOrders->currentRow());
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() || m_day.rows.isEmpty())
+        return;
+    const QString what = rows.size() == 1 ? m_day.rows.at(rows.first()).order.fileName
+                                          : QStringLiteral("%1 orders").arg(rows.size());
+    const std::optional<CardChargedDialog::Answer> answer = CardChargedDialog::ask(what, this);
+    activateWindow();
+    if (!answer)
+        return;
+    QStringList told;
+    int charged = 0;
+    for (const int row : std::as_const(rows)) {
+        const orderindex::Entry& order = m_day.rows.at(row).order;
+        const cardcharge::Result r = cardcharge::chargeCard(m_session.folder(), order.file.name, std::nullopt,
+            answer->approvalCode, answer->initials, order.contactType, order.delAddress);
+        if (r.outcome == cardcharge::Result::Masked)
+            ++charged;
+        else
+            told.append(r.notice.text);
+    }
+    index().refresh();
+    sbrDeliveries->showMessage(charged == 1 ? QStringLiteral("1 order marked charged")
+                                            : QStringLiteral("%1 orders marked charged").arg(charged));
+    if (!told.isEmpty())
+        platform::MsgBox(
+            told.join(QLatin1Char('\n')), platform::vbExclamation, QStringLiteral("Card charged"));
 }
 
 } // namespace forms

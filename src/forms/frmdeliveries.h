@@ -38,6 +38,8 @@ public:
     void cmdPreviousDay_Click();
     void cmdNextDay_Click();
     void cmdShowProblems_Click();
+    // "Card charged..." for the selected orders: each one's file keeps the last four digits.
+    void cmdCardCharged_Click();
     void cmdPrint_Click();
     void cmdPrintTickets_Click();
     void tblOrders_Activated(int row);

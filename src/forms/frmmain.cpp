@@ -77,6 +77,13 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuReminders, &QAction::triggered, this, &frmmain::mnuReminders_Click);
+    connect(mnuCardCharged, &QAction::triggered, this, &frmmain::mnuCardCharged_Click);
+    connect(mnuCardNumbers, &QAction::triggered, this, [] {
+        if (forms::frmCardNumbers* window = ::frmCardNumbers.get())
+            window->Show();
+    });
+    connect(mnuRepeatOrder, &QAction::triggered, this, &frmmain::mnuRepeatOrder_Click);
     connect(mnuQuit, &QAction::triggered, this, &frmmain::mnuQuit_Click);
     connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
@@ -224,6 +231,10 @@ void frmmain::Unload()
     ::frmPicture.clear();
     if (forms::frmDeliveries* deliveries = ::frmDeliveries.peek())
         deliveries->close();
+    if (forms::frmReminders* reminders = ::frmReminders.peek())
+        reminders->close();
+    if (forms::frmCardNumbers* cards = ::frmCardNumbers.peek())
+        cards->close();
 }
 
 void frmmain::Show()
@@ -404,7 +415,9 @@ void frmmain::cmdproccess_Click()
         return;
     }
     const Sfile::WriteResult result
-        = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, &frmmain::askReplace, asName);
+        = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, &frmmain::askReplace, asName,
+            shopSettings().cardLastFourOnly ? Sfile::CardNumbers::LastFourOnly
+                                            : Sfile::CardNumbers::WholeUntilCharged);
     // A folder that does not keep files owner-only is named once while the program runs.
     if (result.sharedFolder && m_session.firstTime(OrdersSession::Once::SharedFolder))
         tell(*result.sharedFolder);
@@ -416,8 +429,9 @@ void frmmain::cmdproccess_Click()
             m_savedAs = SavedAs { today, order.txtSENCustomer };
         else
             m_savedAs.reset();
-        // The bytes just written are the order on the form.
-        m_writtenOrder = result.written->bytes();
+        // The order on the form is written (the file may keep only the last four digits of its
+        // card number, which the form keeps whole for the card terminal).
+        m_writtenOrder = orderfile::encode(order).bytes;
         // The next order's lookup offers this one's sender and recipient, without waiting for the
         // folder's change notice (which a share never sends): the one file is read again.
         if (m_session.isIndexing())
@@ -494,6 +508,22 @@ void frmmain::mnuDeliveries_Click()
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
     deliveries->Show(this);
+}
+
+void frmmain::mnuReminders_Click()
+{
+    const bool opening = ::frmReminders.isEmpty();
+    forms::frmReminders* reminders = ::frmReminders.get();
+    if (!reminders)
+        return;
+    if (opening)
+        connect(reminders, &frmReminders::newOrderAsked, this,
+            [this](const OrderSnapshot& earlier, const QDate& date, const QString& lastTime) {
+                startOrderFromReminder(earlier, date, lastTime);
+                raise();
+                activateWindow();
+            });
+    reminders->Show();
 }
 
 // The program ends as it does when the window is closed: after the question, when the form holds

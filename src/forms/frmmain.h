@@ -121,6 +121,12 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuReminders_Click();
+    void mnuCardCharged_Click();
+    void mnuRepeatOrder_Click();
+    // A new order from an earlier one (a reminder's), to be delivered on date, after the question
+    // when the form holds changes not yet written; the status bar says what was sent last time.
+    void startOrderFromReminder(const OrderSnapshot& earlier, const QDate& date, const QString& lastTime);
     void mnuQuit_Click();
     void mnuShopSettings_Click();
 
@@ -172,6 +178,10 @@ private:
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
     bool openOrder(const Sfile::ReadResult& read);
+    // Puts a new order, with no file of its own yet, in place of the one on the form.
+    void putNewOrder(const OrderSnapshot& order);
+    // The form's values as "New order" leaves them (its dates now).
+    OrderSnapshot freshOrder();
     bool holdsAnOrder() const;
     // An order the Deliveries window lists, chosen there.
     void openChosenOrder(const QByteArray& name);

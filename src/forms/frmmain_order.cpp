@@ -3,8 +3,11 @@
 // Neither of the first two drops an order the form holds and has not written without asking.
 #include "forms/frmmain.h"
 
+#include "forms/cardchargeddialog.h"
 #include "forms/paperrun.h"
+#include "modules/cardcharge.h"
 #include "modules/orderindex.h"
+#include "modules/orderrepeat.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
@@ -145,6 +148,82 @@ void frmmain::openOrderOnShare()
         QStringLiteral("&Orders in the folder \"%1\":").arg(orderFolder().name()), names);
     if (chosen >= 0 && chosen < entries.size())
         openOrder(Sfile::ReadOrderFileAt(orderFolder(), entries.at(chosen).file.name, holdsAnOrder()));
+}
+
+OrderSnapshot frmmain::freshOrder()
+{
+    clearOrder();
+    putStartValues();
+    return takeSnapshot();
+}
+
+void frmmain::putNewOrder(const OrderSnapshot& order)
+{
+    clearOrder();
+    putOrder(order);
+    // Never written: closing, "New order" and "Open order..." ask before it goes.
+    m_writtenOrder.clear();
+    m_ownFile = Sfile::OwnFile();
+    m_lastSave.clear();
+    showStatusMessage(QString());
+}
+
+// A standing order by hand: the order on the form again, without its payment, its card text and
+// its delivery date, as a new order whose press of "Proccess order" never replaces the original.
+void frmmain::mnuRepeatOrder_Click()
+{
+    if (!mayDiscardOrder())
+        return;
+    const OrderSnapshot earlier = takeSnapshot();
+    putNewOrder(orderrepeat::repeated(earlier, freshOrder()));
+    platform::setFocusIfVisible(txtDELDDate);
+}
+
+void frmmain::startOrderFromReminder(const OrderSnapshot& earlier, const QDate& date, const QString& lastTime)
+{
+    if (!mayDiscardOrder())
+        return;
+    putNewOrder(orderrepeat::reminded(
+        earlier, freshOrder(), platform::clock::shortDateText(date, platform::clock::locale())));
+    showStatusMessage(QStringLiteral("Last time: ") + lastTime);
+    platform::setFocusIfVisible(txtPAYccnumber);
+}
+
+// The card of the order on the form was charged: its file keeps only the last four digits from
+// now on, and so does the form, whose next save writes the masked line.
+void frmmain::mnuCardCharged_Click()
+{
+    if (m_ownFile.name().isEmpty()) {
+        platform::MsgBox(QStringLiteral("The order on the form has no file yet: press \"Proccess order\" "
+                                        "first, then mark its card charged."),
+            platform::vbInformation, QStringLiteral("Card charged"));
+        return;
+    }
+    const QString name = m_ownFile.name();
+    const std::optional<CardChargedDialog::Answer> answer = CardChargedDialog::ask(name, this);
+    activateWindow();
+    if (!answer)
+        return;
+    const OrderSnapshot order = takeSnapshot();
+    const cardcharge::Result charged
+        = cardcharge::chargeCard(orderFolder(), QFile::encodeName(name), m_ownFile.bytes(),
+            answer->approvalCode, answer->initials, order.cmbcontacttypeListIndex, order.txtDELAddress);
+    if (charged.outcome != cardcharge::Result::Masked) {
+        tell(charged.notice);
+        if (charged.outcome != cardcharge::Result::MaskedNotMarked)
+            return;
+    }
+    // The form shows the line as the file now holds it; what else it holds unwritten stays so.
+    const bool unwritten = holdsUnwrittenChanges();
+    if (const std::optional<OrderSnapshot> masked = orderfile::decode(charged.bytes).order)
+        platform::setBoxText(txtPAYccnumber, masked->txtPAYccnumber);
+    m_ownFile = Sfile::OwnFile(charged.bytes, name);
+    if (unwritten)
+        m_writtenOrder = charged.bytes;
+    else
+        rememberWrittenOrder();
+    if (charged.outcome == cardcharge::Result::Masked)
+        showStatusMessage(charged.notice.text);
 }
 
 bool frmmain::openOrderFile(const QString& path)

@@ -33,6 +33,7 @@ namespace {
 
 constexpr quint8 IsOrder = 1;
 constexpr quint8 WideEnds = 2;
+constexpr quint8 WholeCardNumber = 4;
 
 } // namespace
 
@@ -89,7 +90,7 @@ Record Record::ofOrder(const Entry& e)
     h.deliveryTime = timeOf(e.deliveryTime);
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
-    h.flags = IsOrder;
+    h.flags = quint8(IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0));
     const QByteArrayList parts { e.file.name, e.senCustomer.toUtf8(), e.senAddress.toUtf8(),
         e.senCity.toUtf8(), e.senState.toUtf8(), e.senZip.toUtf8(), e.senHomePH.toUtf8(),
         e.senWorkPH.toUtf8(), e.delDeliverTo.toUtf8(), e.delAddress.toUtf8(), e.delCity.toUtf8(),
@@ -227,6 +228,11 @@ int Record::itemCount() const
     return isNull() ? 0 : header().itemCount;
 }
 
+bool Record::wholeCardNumber() const
+{
+    return !isNull() && (header().flags & WholeCardNumber) != 0;
+}
+
 quint8 Record::status() const
 {
     return isNull() ? 0 : header().status;
@@ -250,6 +256,7 @@ Entry Record::entry() const
     e.deliveryTime = deliveryTime();
     e.contactType = contactType();
     e.itemCount = itemCount();
+    e.wholeCardNumber = wholeCardNumber();
     return e;
 }
 

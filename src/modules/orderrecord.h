@@ -52,6 +52,8 @@ struct Entry
     int itemCount = 0;
     QString firstItem;
     QString total;
+    // Whether the card line still holds a whole card number (never the number itself).
+    bool wholeCardNumber = false;
 };
 
 class Record
@@ -116,6 +118,8 @@ public:
     std::optional<QTime> deliveryTime() const;
     int contactType() const;
     int itemCount() const;
+    // Whether the card line still holds a whole card number.
+    bool wholeCardNumber() const;
     // Room for what a later part keeps of the order's status file; 0 until then.
     quint8 status() const;
     Entry entry() const;

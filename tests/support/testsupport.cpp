@@ -6,6 +6,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
+#include "platform/core/usersettings.h"
 #include "platform/print/printer.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
@@ -53,9 +54,10 @@ void install(const QDateTime& now)
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
     // The user's settings stay untouched: the tests' own are in a folder of the test's own, and
-    // no orders folder is remembered there at first.
+    // every test starts with none, no orders folder remembered.
     static QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    platform::userSettings().clear();
     platform::ordersfolder::remember({});
     platform::ordersfolder::setForThisRun(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
@@ -83,6 +85,8 @@ void install(const QDateTime& now)
     ::frmmain.setMaker([] { return new forms::frmmain(*newSession()); });
     ::frmPicture.setMaker([] { return new forms::frmPicture(session()); });
     ::frmDeliveries.setMaker([] { return new forms::frmDeliveries(session()); });
+    ::frmReminders.setMaker([] { return new forms::frmReminders(session()); });
+    ::frmCardNumbers.setMaker([] { return new forms::frmCardNumbers(session()); });
 }
 
 Ui::frmmain* ui(forms::frmmain* form)

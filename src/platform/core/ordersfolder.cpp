@@ -1,6 +1,7 @@
 #include "platform/core/ordersfolder.h"
 
 #include "platform/core/share.h"
+#include "platform/core/usersettings.h"
 
 #include <QSettings>
 
@@ -18,8 +19,7 @@ std::optional<Folder>& thisRun()
 
 QSettings settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stemledger"),
-        QStringLiteral("Stemledger"));
+    return platform::userSettings();
 }
 
 const QString Key = QStringLiteral("orders/folder");
