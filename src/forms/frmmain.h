@@ -209,6 +209,10 @@ private:
     // Says in the status bar that the shop's settings are missing or cannot be read, when the
     // session's newest reading finds them so.
     void showShopSettingsState();
+    void openOrderOnShare();
+    // Whether the orders folder may take a save: its path still leads to it (told when not); one
+    // that could not be opened is tried again (and a share's login asked for).
+    bool orderFolderStands();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

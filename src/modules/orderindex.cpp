@@ -1,5 +1,6 @@
 #include "modules/orderindex.h"
 
+#include "modules/sharesource.h"
 #include "platform/core/clock.h"
 
 #include <QThreadPool>
@@ -123,7 +124,7 @@ void OrderIndex::setWatcher(Watcher w)
 
 void OrderIndex::setFolder(const platform::Folder& folder)
 {
-    setSource(folder, localSource(folder));
+    setSource(folder, folder.isShare() ? shareSource(folder) : localSource(folder));
 }
 
 void OrderIndex::setSource(const platform::Folder& folder, std::shared_ptr<FolderSource> source)
@@ -143,7 +144,9 @@ void OrderIndex::setSource(const platform::Folder& folder, std::shared_ptr<Folde
     m_settle->stop();
     delete m_notices;
     m_notices = nullptr;
-    if (folder.isOpen() && !m_source->isShare())
+    if (folder.isOpen() && folder.isShare())
+        m_notices = new ShareNotices(folder, this);
+    else if (folder.isOpen() && !m_source->isShare())
         m_notices = watcher()(folder, this);
     if (m_notices) {
         connect(m_notices, &ChangeNotices::changed, this, &OrderIndex::noticed);

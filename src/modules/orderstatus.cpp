@@ -4,6 +4,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
+#include "platform/core/share.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -545,8 +546,9 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return refused(MarkResult::Refused,
                 QStringLiteral("its status file \"%1\" would grow to 16 MiB").arg(shownName));
         const platform::ReadResult seen = now.state == Reading::None
-            ? platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing }
-            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None };
+            ? platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing,
+                  std::nullopt }
+            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None, std::nullopt };
         const platform::SaveResult saved = platform::saveFile(folder,
             QFile::decodeName(statusName(orderName)), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
             platform::SaveExpectation::seen(seen, TooLarge - 1));
@@ -569,17 +571,63 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return refused(MarkResult::NotSaved, QStringLiteral("the orders folder no longer exists"));
         case platform::SaveResult::NotSaved:
             return refused(MarkResult::NotSaved, saved.reason);
+        case platform::SaveResult::Busy:
+            return refused(MarkResult::NotSaved,
+                QStringLiteral(
+                    "another counter has been saving in the orders folder for more than five seconds"));
         }
     }
     return refused(MarkResult::Refused,
         QStringLiteral("its status file \"%1\" kept changing (other counters marking it)").arg(shownName));
 }
 
+namespace {
+
+// A status file moved aside on a share reached by its address: through Samba's client library,
+// only onto a name that is free now (the library's rename would replace one).
+MovedAside moveAsideOnShare(const platform::Folder& folder, const QByteArray& from, const QByteArray& stem)
+{
+    MovedAside moved;
+    struct stat st
+    {
+    };
+    if (platform::share::stat(folder.fileUrl(from), &st) != 0) {
+        if (errno != ENOENT) {
+            moved.ok = false;
+            moved.reason = platform::share::reason(errno);
+        }
+        return moved;
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QByteArray to = n == 1 ? stem : stem + '-' + QByteArray::number(n);
+        if (platform::share::stat(folder.fileUrl(to), &st) == 0)
+            continue;
+        if (platform::share::rename(folder.fileUrl(from), folder.fileUrl(to)) == 0) {
+            moved.name = to;
+            return moved;
+        }
+        if (errno == ENOENT)
+            return moved;
+        moved.ok = false;
+        moved.reason = platform::share::reason(errno);
+        return moved;
+    }
+    moved.ok = false;
+    moved.reason = systemReason(EEXIST);
+    return moved;
+}
+
+} // namespace
+
 MovedAside moveAside(const platform::Folder& folder, const QByteArray& orderName, const QDateTime& now)
 {
     MovedAside moved;
     if (!folder.isOpen() || orderName.size() > LongestOrderName)
         return moved;
+    if (folder.isShare())
+        return moveAsideOnShare(folder, statusName(orderName),
+            statusName(orderName) + ".replaced-"
+                + now.toString(QStringLiteral("yyyyMMddTHHmmss")).toLatin1());
     const int dir = folder.descriptor();
     const QByteArray from = statusName(orderName);
     struct stat st
@@ -628,8 +676,16 @@ void putBack(const platform::Folder& folder, const QByteArray& orderName, const 
 {
     if (!folder.isOpen() || moved.name.isEmpty())
         return;
-    const int dir = folder.descriptor();
     const QByteArray to = statusName(orderName);
+    if (folder.isShare()) {
+        struct stat there
+        {
+        };
+        if (platform::share::stat(folder.fileUrl(to), &there) != 0 && errno == ENOENT)
+            platform::share::rename(folder.fileUrl(moved.name), folder.fileUrl(to));
+        return;
+    }
+    const int dir = folder.descriptor();
     if (::renameat2(dir, moved.name.constData(), dir, to.constData(), RENAME_NOREPLACE) == 0
         || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
         return;
