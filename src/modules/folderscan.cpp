@@ -6,6 +6,7 @@
 #include "platform/core/savefile.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QThreadPool>
@@ -189,7 +190,10 @@ private:
                 }
                 if (e->len == 0)
                     continue;
-                const QByteArray name(e->name);
+                QByteArray name(e->name);
+                // A status file changed: its order is read again with it.
+                if (orderstatus::isStatusFileName(name))
+                    name.chop(orderstatus::Suffix.size());
                 if ((isOrderFileName(name) || platform::isSaveTemporaryName(e->name))
                     && !names.contains(name))
                     names.append(name);
@@ -356,6 +360,7 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
         m[Record::Total] = &OrderSnapshot::txtADDTotal;
         m[Record::PayFloristName] = &OrderSnapshot::txtPAYFloristName;
         m[Record::PayFloristCity] = &OrderSnapshot::txtPAYFloristCity;
+        m[Record::PayFloristPhone] = &OrderSnapshot::txtPAYFloristPH;
         return m;
     }();
     std::array<QByteArrayView, Record::FieldCount> lines {};
@@ -394,6 +399,36 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
 }
 
 } // namespace
+
+Record withStatusFile(FolderSource& folder, const Record& record, const FileIdentity& statusFile)
+{
+    if (!record.isOrder() || statusFile.name.isEmpty())
+        return record.withStatus({}, orderstatus::Status::Taken, 0, {}, {});
+    const auto unreadable = [&](const QString& reason) {
+        return record.withStatus(statusFile, orderstatus::Status::Taken, 0, {}, reason);
+    };
+    if (statusFile.size >= orderstatus::TooLarge)
+        return unreadable(QStringLiteral("it is 16 MiB or larger (%1 bytes)").arg(statusFile.size));
+    const platform::ReadResult read = folder.read(statusFile.name, orderstatus::TooLarge - 1);
+    if (!read.ok) {
+        if (read.failure == platform::ReadResult::Missing)
+            return record.withStatus({}, orderstatus::Status::Taken, 0, {}, {});
+        return unreadable(read.reason);
+    }
+    const orderstatus::Decoded decoded = orderstatus::decode(read.bytes);
+    if (!decoded.lines)
+        return unreadable(decoded.reason);
+    const std::optional<orderstatus::Line> last = orderstatus::lastProgress(*decoded.lines);
+    return record.withStatus(statusFile, orderstatus::statusOf(*decoded.lines),
+        last ? last->time.toMSecsSinceEpoch() : 0, read.bytes, QString());
+}
+
+Record readRecordAndStatus(FolderSource& folder, const FileIdentity& file, const QLocale& locale)
+{
+    const Record record = readRecord(folder, file, locale);
+    return withStatusFile(
+        folder, record, folder.identity(orderstatus::statusName(file.name)).value_or(FileIdentity()));
+}
 
 const Record* Store::find(const QByteArray& name) const
 {
@@ -519,9 +554,13 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
     }
     QByteArrayList names;
     names.reserve(all.size());
+    // Only an order with a status file in the listing costs a look at a second file.
+    QSet<QByteArray> statusFiles;
     for (QByteArray& name : all) {
         if (isOrderFileName(name))
             names.append(std::move(name));
+        else if (orderstatus::isStatusFileName(name))
+            statusFiles.insert(std::move(name));
         else if (platform::isSaveTemporaryName(name.constData()))
             result.temporaries.append(std::move(name));
     }
@@ -536,18 +575,24 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
     const auto work = [&] {
         for (qsizetype i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < names.size();) {
             const QByteArray& name = names.at(i);
+            const QByteArray statusName = orderstatus::statusName(name);
+            const FileIdentity statusId = statusFiles.contains(statusName)
+                ? folder.identity(statusName).value_or(FileIdentity())
+                : FileIdentity();
             // A name the index has not seen is read at once, its identity taken from the opened
             // file: one look at the name fewer (an fstatat a file, 10 % of a first listing). A
             // null record: gone since the listing.
             if (const Record* before = known.find(name); !before) {
-                places[i] = readRecord(folder, name, locale);
-                if (!places[i].isNull())
+                if (const Record record = readRecord(folder, name, locale); !record.isNull()) {
+                    places[i] = withStatusFile(folder, record, statusId);
                     ++read;
+                }
             } else if (const std::optional<FileIdentity> id = folder.identity(name)) {
                 if (before->file() == *id) {
-                    places[i] = *before;
+                    places[i] = before->statusFile() == statusId ? *before
+                                                                 : withStatusFile(folder, *before, statusId);
                 } else {
-                    places[i] = readRecord(folder, *id, locale);
+                    places[i] = withStatusFile(folder, readRecord(folder, *id, locale), statusId);
                     ++read;
                 }
             }

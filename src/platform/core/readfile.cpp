@@ -1,5 +1,7 @@
 #include "platform/core/readfile.h"
 
+#include "platform/core/sharefile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -106,7 +108,7 @@ ReadResult readOpened(int fd, qsizetype maxSize)
         got += n;
     }
     bytes.truncate(got);
-    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, statOf(st) };
+    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, std::nullopt, statOf(st) };
 }
 
 } // namespace
@@ -118,6 +120,8 @@ ReadResult readFile(const QString& path, qsizetype maxSize)
 
 ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSize)
 {
+    if (folder.isShare())
+        return sharefile::read(folder, QFile::encodeName(name), maxSize);
     if (!folder.isOpen())
         return failedWith(ENOENT);
     return readFileAt(folder.descriptor(), QFile::encodeName(name), maxSize);
