@@ -490,8 +490,12 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Escape);
             else if (how == QLatin1String("Return"))
                 QTest::keyClick(box, Qt::Key_Return);
-            else if (how == QLatin1String("Alt+S"))
+            else if (how == QLatin1String("Alt+S")) {
+                // A mnemonic reaches only the active window, which a loaded machine may make the
+                // box a moment after it shows.
+                QVERIFY(QTest::qWaitForWindowActive(box));
                 QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
+            }
             else {
                 for (QAbstractButton* button : box->buttons()) {
                     if (button->text() == how)
