@@ -377,6 +377,18 @@ QList<Record> Store::on(Day day, qint32 julianDay) const
     return out;
 }
 
+qint32 Store::firstDay(Day day) const
+{
+    // Looks at the days alone, not at their records.
+    qint32 first = Record::NoDay;
+    const QHash<qint32, QList<qint32>>& days = day == Day::Delivered ? m_delivered : m_taken;
+    for (auto at = days.keyBegin(); at != days.keyEnd(); ++at) {
+        if (*at != Record::NoDay && (first == Record::NoDay || *at < first))
+            first = *at;
+    }
+    return first;
+}
+
 QList<Record> Store::unreadable() const
 {
     QList<Record> out;
