@@ -1,5 +1,6 @@
 #include "modules/folderscan.h"
 
+#include "orderfile/cardline.h"
 #include "orderfile/cardnumbers.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
@@ -286,6 +287,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
         e.firstItem = o.List1.constFirst();
     e.total = o.txtADDTotal;
     e.wholeCardNumber = !orderfile::cardFieldNumbers(o.txtPAYccnumber).isEmpty();
+    e.maskedCardNumber = orderfile::maskedLastFour(o.txtPAYccnumber).has_value();
     const Record record = Record::ofOrder(e);
     // The entry shares the snapshot's strings: gone first, so that the snapshot's are its own.
     e = Entry();

@@ -34,6 +34,7 @@ namespace {
 constexpr quint8 IsOrder = 1;
 constexpr quint8 WideEnds = 2;
 constexpr quint8 WholeCardNumber = 4;
+constexpr quint8 MaskedCardNumber = 8;
 
 } // namespace
 
@@ -90,7 +91,8 @@ Record Record::ofOrder(const Entry& e)
     h.deliveryTime = timeOf(e.deliveryTime);
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
-    h.flags = quint8(IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0));
+    h.flags = quint8(
+        IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0) | (e.maskedCardNumber ? MaskedCardNumber : 0));
     const QByteArrayList parts { e.file.name, e.senCustomer.toUtf8(), e.senAddress.toUtf8(),
         e.senCity.toUtf8(), e.senState.toUtf8(), e.senZip.toUtf8(), e.senHomePH.toUtf8(),
         e.senWorkPH.toUtf8(), e.delDeliverTo.toUtf8(), e.delAddress.toUtf8(), e.delCity.toUtf8(),
@@ -233,6 +235,11 @@ bool Record::wholeCardNumber() const
     return !isNull() && (header().flags & WholeCardNumber) != 0;
 }
 
+bool Record::maskedCardNumber() const
+{
+    return !isNull() && (header().flags & MaskedCardNumber) != 0;
+}
+
 quint8 Record::status() const
 {
     return isNull() ? 0 : header().status;
@@ -257,6 +264,7 @@ Entry Record::entry() const
     e.contactType = contactType();
     e.itemCount = itemCount();
     e.wholeCardNumber = wholeCardNumber();
+    e.maskedCardNumber = maskedCardNumber();
     return e;
 }
 

@@ -54,6 +54,8 @@ struct Entry
     QString total;
     // Whether the card line still holds a whole card number (never the number itself).
     bool wholeCardNumber = false;
+    // Whether it holds a masked one instead (stars and the last four digits).
+    bool maskedCardNumber = false;
 };
 
 class Record
@@ -120,6 +122,8 @@ public:
     int itemCount() const;
     // Whether the card line still holds a whole card number.
     bool wholeCardNumber() const;
+    // Whether it holds a masked one.
+    bool maskedCardNumber() const;
     // Room for what a later part keeps of the order's status file; 0 until then.
     quint8 status() const;
     Entry entry() const;
