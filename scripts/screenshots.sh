@@ -3,7 +3,7 @@
 # Xvfb screen of 1024x768: the order form as it opens (orderform.png), with a wire contact type
 # picked (orderform-wire.png), the preview after "Load PLX" (preview.png), the first sheet of the
 # ticket of a sample order, printed to a PDF file with "Print ticket..." (ticket.png), and the
-# Deliveries window on a folder of the day's sample orders (deliveries.png).
+# Deliveries window on a folder of the day's sample orders, two of them marked (deliveries.png).
 #
 #   scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -91,9 +91,15 @@ sleep 0.5
 pdftoppm -f 1 -l 1 -r 60 -png -singlefile ./*-ticket.pdf "$work/ticket"
 cp "$work/ticket.png" "$docs/ticket.png"
 
-# A second run for the Deliveries window, on the form as it opens.
+# A second run for the Deliveries window, on the form as it opens, with the day's orders marked:
+# one made and out with its driver, one made, the pickup as taken.
 kill "$app"
 wait "$app" || true
+day=$(date +%Y-%m-%d)
+zone=$(date +%:z)
+printf '%s\t%s\t%s\n' "${day}T09:40:00$zone" made AB >"$work/orders/6.25Dubois.DAT.status"
+printf '%s\t%s\t%s\n%s\t%s\t%s\t%s\n' "${day}T09:52:00$zone" made AB "${day}T10:05:00$zone" out AB JD \
+    >"$work/orders/6.25Baker.DAT.status"
 XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
 app=$!
 order=$(timeout 20 xdotool search --sync --onlyvisible --name '^PLX Stemledger Version ' | head -n1)
@@ -101,5 +107,8 @@ sleep 1
 xdotool key ctrl+d
 deliveries=$(timeout 20 xdotool search --sync --onlyvisible --name '^Deliveries$' | head -n1)
 sleep 1
+# The second row current, so that its history shows under the table.
+xdotool key alt+o alt+d Tab Tab Tab Tab Tab Tab Tab Tab Down Down
+sleep 0.5
 import -window "$deliveries" "$docs/deliveries.png"
 echo "docs/orderform.png, docs/orderform-wire.png, docs/preview.png, docs/ticket.png and docs/deliveries.png taken"

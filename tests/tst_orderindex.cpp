@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 #include "modules/orderindex.h"
+#include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
@@ -479,6 +480,57 @@ private slots:
             order(QStringLiteral("Fox"), QStringLiteral("6/25/2026"), QStringLiteral("9:00 AM"),
                 QStringLiteral("6/29/2026"), QStringLiteral("8:00 AM"))));
         QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 29)).rows.size(), 1, 5000);
+    }
+
+    // Each order's status file is read with it; a status file that cannot be read (a pipe, other
+    // lines) is named on its order, and no status file is ever taken for an order file or listed
+    // as one that could not be read. A mark, saved as every mark is, shows within two seconds.
+    void readsTheStatusFiles()
+    {
+        const auto path = [&](const char* name) { return QFile::encodeName(m_dir->filePath(name)); };
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(QFile::decodeName(path(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("6.24Adams.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        QVERIFY(::mkfifo(path("6.25Clark.DAT.status").constData(), 0600) == 0);
+        QVERIFY(write("6.25Dunn.DAT.status", "made\n"));
+        QVERIFY(write("6.25Gone.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        orderindex::OrderIndex index;
+        index.setFolder(platform::Folder::open(QFile::encodeName(m_dir->path())));
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(index.filesFound(), 10);
+        const auto entry = [&](const QString& name) {
+            for (const orderindex::Entry& e : index.entries()) {
+                if (e.fileName == name)
+                    return e;
+            }
+            return orderindex::Entry();
+        };
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 1);
+        QCOMPARE(entry("6.24Adams.DAT").status, orderstatus::Status::Made);
+        QCOMPARE(orderindex::statusLines(entry("6.25Baker.DAT")).size(), 0);
+        QCOMPARE(entry("6.25Baker.DAT").statusUnreadable, QString());
+        QCOMPARE(entry("6.25Clark.DAT").statusUnreadable,
+            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)"));
+        QCOMPARE(entry("6.25Dunn.DAT").statusUnreadable,
+            QStringLiteral("line 1: it does not hold a time, an event and initials"));
+        for (const orderindex::Unreadable& u : index.unreadable())
+            QVERIFY2(!u.fileName.contains(QLatin1String(".status")), qPrintable(u.fileName));
+
+        QVERIFY(orderstatus::mark(
+                    index.folder(), "6.24Adams.DAT", {}, orderstatus::Event::Reopened, QStringLiteral("EF"))
+                    .outcome
+            == orderstatus::MarkResult::Marked);
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 2, 2000);
+        QCOMPARE(entry("6.24Adams.DAT").status, orderstatus::Status::Taken);
+        QVERIFY(QFile::remove(QFile::decodeName(path("6.24Adams.DAT.status"))));
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 0, 2000);
+        // A whole look again keeps what it read.
+        index.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(entry("6.25Dunn.DAT").statusUnreadable,
+            QStringLiteral("line 1: it does not hold a time, an event and initials"));
     }
 };
 

@@ -198,6 +198,9 @@ private:
     void showPassingStatus(const QString& text);
     static QString undatedDeliveryNote(const OrderSnapshot& order);
     static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
+    // "Opened 6.24Smith.DAT: out for delivery since 1:20 PM (JD)": the opened order's file and its
+    // last progress event, from its status file (in folder, beside the order file's name).
+    void showOpenedStatus(const platform::Folder& folder, const QByteArray& name);
     void showStatusMessage(const QString& text);
     // True when the item was added.
     bool addItem();
@@ -206,6 +209,10 @@ private:
     // Says in the status bar that the shop's settings are missing or cannot be read, when the
     // session's newest reading finds them so.
     void showShopSettingsState();
+    void openOrderOnShare();
+    // Whether the orders folder may take a save: its path still leads to it (told when not); one
+    // that could not be opened is tried again (and a share's login asked for).
+    bool orderFolderStands();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

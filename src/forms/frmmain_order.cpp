@@ -6,7 +6,9 @@
 #include "forms/cardchargeddialog.h"
 #include "forms/paperrun.h"
 #include "modules/cardcharge.h"
+#include "modules/orderindex.h"
 #include "modules/orderrepeat.h"
+#include "modules/orderstatus.h"
 #include "modules/sfile.h"
 #include "modules/ticket.h"
 #include "orderfile/orderfields.h"
@@ -15,11 +17,16 @@
 #include "platform/controls/controls.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
+#include "platform/core/share.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
+#include "platform/session/sharedialogs.h"
+#include "platform/session/sharelogin.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace forms {
@@ -109,6 +116,10 @@ void frmmain::mnuOpenOrder_Click()
 {
     if (!mayDiscardOrder())
         return;
+    if (orderFolder().isShare()) {
+        openOrderOnShare();
+        return;
+    }
     const QString path = platform::chooseFileToOpen(this, QStringLiteral("Open order"),
         orderFolder().dialogPath(), QStringLiteral("Order files (*.DAT);;All files (*)"));
     if (!path.isEmpty())
@@ -122,6 +133,23 @@ void frmmain::mnuPrintTicket_Click()
     printOnPaper(ticketPrintout(takeSnapshot(), platform::clock::now().date(), m_ownFile.name(),
                      shopsettings::heading(shopSettings())),
         orderFolder(), this);
+}
+
+// Qt's file dialog reaches local folders only: a share's orders are listed from the order index,
+// newest first by the order's date as the index read it, each by its file's name.
+void frmmain::openOrderOnShare()
+{
+    QList<orderindex::Entry> entries = m_session.index().entries();
+    std::sort(entries.begin(), entries.end(), [](const orderindex::Entry& a, const orderindex::Entry& b) {
+        return a.fileName.localeAwareCompare(b.fileName) < 0;
+    });
+    QStringList names;
+    for (const orderindex::Entry& e : std::as_const(entries))
+        names.append(e.fileName);
+    const int chosen = platform::chooseFromList(this, QStringLiteral("Open order"),
+        QStringLiteral("&Orders in the folder \"%1\":").arg(orderFolder().name()), names);
+    if (chosen >= 0 && chosen < entries.size())
+        openOrder(Sfile::ReadOrderFileAt(orderFolder(), entries.at(chosen).file.name, holdsAnOrder()));
 }
 
 OrderSnapshot frmmain::freshOrder()
@@ -202,14 +230,37 @@ void frmmain::mnuCardCharged_Click()
 
 bool frmmain::openOrderFile(const QString& path)
 {
-    return openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder()));
+    if (!openOrder(Sfile::ReadOrderFile(path, orderFolder().shownPath(path), holdsAnOrder())))
+        return false;
+    const QFileInfo file(path);
+    showOpenedStatus(
+        platform::Folder::open(QFile::encodeName(file.absolutePath())), QFile::encodeName(file.fileName()));
+    return true;
 }
 
 bool frmmain::openListedOrder(const QByteArray& name)
 {
     if (!mayDiscardOrder())
         return false;
-    return openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder()));
+    if (!openOrder(Sfile::ReadOrderFileAt(orderFolder(), name, holdsAnOrder())))
+        return false;
+    showOpenedStatus(orderFolder(), name);
+    return true;
+}
+
+void frmmain::showOpenedStatus(const platform::Folder& folder, const QByteArray& name)
+{
+    QString text = QStringLiteral("Opened ") + platform::Folder::displayName(name);
+    const orderstatus::Reading status = orderstatus::read(folder, name);
+    if (status.state == orderstatus::Reading::Unreadable) {
+        text += QStringLiteral(": its status file cannot be read (%1)").arg(status.reason);
+    } else {
+        const QString sentence = orderstatus::statusSentence(
+            status.lines, platform::clock::now().date(), platform::clock::locale());
+        if (!sentence.isEmpty())
+            text += QStringLiteral(": ") + sentence;
+    }
+    showStatusMessage(text);
 }
 
 // An order written or opened, or changed since the start or "New order".
@@ -242,20 +293,64 @@ void frmmain::openChosenOrder(const QByteArray& name)
     }
 }
 
+bool frmmain::orderFolderStands()
+{
+    const platform::Folder& folder = orderFolder();
+    // A share mounted over the folder since it was chosen, or the mount it was on gone: nothing
+    // is saved into a folder the clerk no longer sees at its path. A mount that lost its
+    // connection and answers again at the same path is opened again.
+    switch (folder.standing()) {
+    case platform::Folder::Standing::Same:
+        break;
+    case platform::Folder::Standing::Gone: {
+        const platform::Folder again = platform::Folder::open(folder.path());
+        if (again.isOpen() && again.isMounted() == folder.isMounted()) {
+            m_session.setFolder(again);
+            return true;
+        }
+        tell(Sfile::OrdersFolderNotThere(folder, false));
+        return false;
+    }
+    case platform::Folder::Standing::Covered:
+        tell(Sfile::OrdersFolderNotThere(folder, true));
+        return false;
+    }
+    // A folder that could not be opened is tried again at each save; a share that refuses the
+    // ticket and the guest account asks for the login.
+    if (m_session.reopenFolder() || !folder.isShare() || !platform::share::isLoginRefused(folder.error()))
+        return true;
+    const platform::OpenedFolder opened = platform::openFolderAsking(this, folder.path());
+    if (!opened.note.isEmpty())
+        showStatusMessage(opened.note);
+    if (opened.folder.isOpen())
+        m_session.setFolder(opened.folder);
+    return true;
+}
+
 void frmmain::mnuOrdersFolder_Click()
 {
-    const QString chosen
-        = platform::chooseFolder(this, QStringLiteral("Orders folder"), orderFolder().dialogPath());
+    const QString chosen = platform::chooseFolder(this, QStringLiteral("Orders folder"),
+        orderFolder().isShare() ? orderFolder().name() : orderFolder().dialogPath());
     if (chosen.isEmpty())
         return;
-    // The folder's own path, also when the dialog reached it through the held descriptor
-    // (/proc/self/fd/N/...), so that the next start finds it.
     QByteArray path = QFile::encodeName(chosen);
-    if (char* real = ::realpath(path.constData(), nullptr)) {
-        path = real;
-        std::free(real);
+    platform::Folder folder;
+    if (platform::share::isAddress(path)) {
+        const platform::OpenedFolder opened = platform::openFolderAsking(this, path);
+        if (!opened.note.isEmpty())
+            showStatusMessage(opened.note);
+        folder = opened.folder;
+        // The address alone is remembered: a login lives in memory, or in the keyring.
+        path = folder.shareUrl();
+    } else {
+        // The folder's own path, also when the dialog reached it through the held descriptor
+        // (/proc/self/fd/N/...), so that the next start finds it.
+        if (char* real = ::realpath(path.constData(), nullptr)) {
+            path = real;
+            std::free(real);
+        }
+        folder = platform::Folder::open(path);
     }
-    const platform::Folder folder = platform::Folder::open(path);
     if (!folder.isOpen()) {
         tell(Sfile::ChosenFolderUnavailable(folder, orderFolder()));
         return;

@@ -7,6 +7,7 @@
 #include "platform/core/savefile.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QThreadPool>
@@ -190,7 +191,10 @@ private:
                 }
                 if (e->len == 0)
                     continue;
-                const QByteArray name(e->name);
+                QByteArray name(e->name);
+                // A status file changed: its order is read again with it.
+                if (orderstatus::isStatusFileName(name))
+                    name.chop(orderstatus::Suffix.size());
                 if ((isOrderFileName(name) || platform::isSaveTemporaryName(e->name))
                     && !names.contains(name))
                     names.append(name);
@@ -281,6 +285,7 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     e.contactType = o.cmbcontacttypeListIndex;
     e.payFloristName = o.txtPAYFloristName;
     e.payFloristCity = o.txtPAYFloristCity;
+    e.payFloristPhone = o.txtPAYFloristPH;
     e.occasion = o.occasion;
     e.itemCount = int(decoded.itemCount);
     if (!o.List1.isEmpty())
@@ -293,6 +298,36 @@ Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale&
     e = Entry();
     wipe(o);
     return record;
+}
+
+Record withStatusFile(FolderSource& folder, const Record& record, const FileIdentity& statusFile)
+{
+    if (!record.isOrder() || statusFile.name.isEmpty())
+        return record.withStatus({}, orderstatus::Status::Taken, 0, {}, {});
+    const auto unreadable = [&](const QString& reason) {
+        return record.withStatus(statusFile, orderstatus::Status::Taken, 0, {}, reason);
+    };
+    if (statusFile.size >= orderstatus::TooLarge)
+        return unreadable(QStringLiteral("it is 16 MiB or larger (%1 bytes)").arg(statusFile.size));
+    const platform::ReadResult read = folder.read(statusFile.name, orderstatus::TooLarge - 1);
+    if (!read.ok) {
+        if (read.failure == platform::ReadResult::Missing)
+            return record.withStatus({}, orderstatus::Status::Taken, 0, {}, {});
+        return unreadable(read.reason);
+    }
+    const orderstatus::Decoded decoded = orderstatus::decode(read.bytes);
+    if (!decoded.lines)
+        return unreadable(decoded.reason);
+    const std::optional<orderstatus::Line> last = orderstatus::lastProgress(*decoded.lines);
+    return record.withStatus(statusFile, orderstatus::statusOf(*decoded.lines),
+        last ? last->time.toMSecsSinceEpoch() : 0, read.bytes, QString());
+}
+
+Record readRecordAndStatus(FolderSource& folder, const FileIdentity& file, const QLocale& locale)
+{
+    const Record record = readRecord(folder, file, locale);
+    return withStatusFile(
+        folder, record, folder.identity(orderstatus::statusName(file.name)).value_or(FileIdentity()));
 }
 
 const Record* Store::find(const QByteArray& name) const
@@ -431,9 +466,13 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
     }
     QByteArrayList names;
     names.reserve(all.size());
+    // Only an order with a status file in the listing costs a look at a second file.
+    QSet<QByteArray> statusFiles;
     for (QByteArray& name : all) {
         if (isOrderFileName(name))
             names.append(std::move(name));
+        else if (orderstatus::isStatusFileName(name))
+            statusFiles.insert(std::move(name));
         else if (platform::isSaveTemporaryName(name.constData()))
             result.temporaries.append(std::move(name));
     }
@@ -450,11 +489,16 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
             const std::optional<FileIdentity> id = folder.identity(names.at(i));
             // Gone since the listing.
             if (id) {
+                const QByteArray statusName = orderstatus::statusName(id->name);
+                const FileIdentity statusId = statusFiles.contains(statusName)
+                    ? folder.identity(statusName).value_or(FileIdentity())
+                    : FileIdentity();
                 const Record* before = known.find(id->name);
                 if (before && before->file() == *id) {
-                    places[i] = *before;
+                    places[i] = before->statusFile() == statusId ? *before
+                                                                 : withStatusFile(folder, *before, statusId);
                 } else {
-                    places[i] = readRecord(folder, *id, locale);
+                    places[i] = withStatusFile(folder, readRecord(folder, *id, locale), statusId);
                     ++read;
                 }
             }

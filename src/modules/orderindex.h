@@ -72,6 +72,9 @@ public:
     void lookAgain();
     // Reads again the named files of the folder alone (a file the program has just saved).
     void refreshFiles(const QByteArrayList& names);
+    // Reads the status file of one order again at once (a mark at this counter), ahead of the
+    // change notice.
+    void refreshStatus(const QByteArray& orderName);
 
     // Whether every file the last look at the folder found has been read.
     bool isComplete() const { return m_complete; }

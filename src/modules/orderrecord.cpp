@@ -29,6 +29,17 @@ struct Record::Header
     quint8 count;
 };
 
+// The status part's bytes: this header, then the status file's bytes or the reason.
+struct Record::StatusHeader
+{
+    qint64 size;
+    qint64 changedNs;
+    quint64 inode;
+    qint64 sinceMs;
+    quint8 status;
+    quint8 unreadable;
+};
+
 namespace {
 
 constexpr quint8 IsOrder = 1;
@@ -99,7 +110,7 @@ Record Record::ofOrder(const Entry& e)
         e.delState.toUtf8(), e.delZip.toUtf8(), e.delHomePH.toUtf8(), e.delWorkPH.toUtf8(),
         e.delDirections.toUtf8(), e.delSpecial.toUtf8(), e.orderDateText.toUtf8(), e.orderTimeText.toUtf8(),
         e.deliveryDateText.toUtf8(), e.deliveryTimeText.toUtf8(), e.occasion.toUtf8(), e.firstItem.toUtf8(),
-        e.total.toUtf8(), e.payFloristName.toUtf8(), e.payFloristCity.toUtf8() };
+        e.total.toUtf8(), e.payFloristName.toUtf8(), e.payFloristCity.toUtf8(), e.payFloristPhone.toUtf8() };
     Record r;
     r.m_data = pack(h, parts);
     return r;
@@ -242,7 +253,8 @@ bool Record::maskedCardNumber() const
 
 quint8 Record::status() const
 {
-    return isNull() ? 0 : header().status;
+    const StatusHeader* h = statusHeader();
+    return h ? h->status : quint8(orderstatus::Status::Taken);
 }
 
 Entry Record::entry() const
@@ -254,7 +266,7 @@ Entry Record::entry() const
         &e.senHomePH, &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState, &e.delZip,
         &e.delHomePH, &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText, &e.orderTimeText,
         &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total, &e.payFloristName,
-        &e.payFloristCity };
+        &e.payFloristCity, &e.payFloristPhone };
     for (int f = 0; f < FieldCount; ++f)
         *texts[f] = text(Field(f));
     e.orderDate = orderDate();
@@ -263,9 +275,70 @@ Entry Record::entry() const
     e.deliveryTime = deliveryTime();
     e.contactType = contactType();
     e.itemCount = itemCount();
+    e.status = orderstatus::Status(status());
+    e.statusSinceMs = statusSinceMs();
+    if (const StatusHeader* h = statusHeader()) {
+        const QByteArray rest = m_status.mid(qsizetype(sizeof(StatusHeader)));
+        if (h->unreadable)
+            e.statusUnreadable = QString::fromUtf8(rest);
+        else
+            e.statusBytes = rest;
+    }
     e.wholeCardNumber = wholeCardNumber();
     e.maskedCardNumber = maskedCardNumber();
     return e;
+}
+
+QList<orderstatus::Line> statusLines(const Entry& entry)
+{
+    return orderstatus::decode(entry.statusBytes).lines.value_or(QList<orderstatus::Line>());
+}
+
+Record Record::withStatus(const FileIdentity& statusFile, orderstatus::Status status, qint64 sinceMs,
+    const QByteArray& bytes, const QString& unreadable) const
+{
+    Record r = *this;
+    r.m_status.clear();
+    if (statusFile.name.isEmpty())
+        return r;
+    StatusHeader h {};
+    h.size = statusFile.size;
+    h.changedNs = statusFile.changedNs;
+    h.inode = statusFile.inode;
+    h.sinceMs = sinceMs;
+    h.status = quint8(status);
+    h.unreadable = unreadable.isEmpty() ? 0 : 1;
+    r.m_status.append(reinterpret_cast<const char*>(&h), sizeof h);
+    r.m_status.append(unreadable.isEmpty() ? bytes : unreadable.toUtf8());
+    r.m_status.squeeze();
+    return r;
+}
+
+const Record::StatusHeader* Record::statusHeader() const
+{
+    return m_status.size() < qsizetype(sizeof(StatusHeader))
+        ? nullptr
+        : reinterpret_cast<const StatusHeader*>(m_status.constData());
+}
+
+FileIdentity Record::statusFile() const
+{
+    const StatusHeader* h = statusHeader();
+    if (!h)
+        return {};
+    return { orderstatus::statusName(name()), h->size, h->changedNs, h->inode };
+}
+
+qint64 Record::statusSinceMs() const
+{
+    const StatusHeader* h = statusHeader();
+    return h ? h->sinceMs : 0;
+}
+
+QString Record::statusUnreadable() const
+{
+    const StatusHeader* h = statusHeader();
+    return h && h->unreadable ? QString::fromUtf8(m_status.mid(qsizetype(sizeof(StatusHeader)))) : QString();
 }
 
 } // namespace orderindex

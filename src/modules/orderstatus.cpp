@@ -1,13 +1,17 @@
 #include "modules/orderstatus.h"
 
+#include "modules/orderkinds.h"
 #include "platform/core/clock.h"
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
+#include "platform/core/share.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -39,9 +43,9 @@ constexpr EventName Names[] = {
     { Event::Reminded, "reminded", "Reminded" },
 };
 
-// How often a mark reads the file again when other counters keep adding to it meanwhile; each
-// look that loses means another counter's line went in.
-constexpr int Looks = 50;
+// How long a mark goes on reading the file again while other counters keep adding to it; each
+// look that loses means another counter's line went in, so only a busy shop waits at all.
+constexpr qint64 LookForMs = 5000;
 
 QByteArray escaped(const QString& text)
 {
@@ -206,8 +210,8 @@ OrderKind kindOf(int contactType, const QString& deliveryAddress)
 {
     OrderKind kind;
     kind.wiredIn = contactType == 2;
-    kind.wiredOut = contactType == 3 || contactType == 4;
-    kind.pickup = !kind.wiredOut && deliveryAddress.trimmed().isEmpty();
+    kind.wiredOut = orderkinds::isWiredOut(contactType);
+    kind.pickup = !kind.wiredOut && orderkinds::isPickup(deliveryAddress);
     return kind;
 }
 
@@ -509,29 +513,25 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             QStringLiteral("its order file is %1").arg(platform::kindOfFile(order.st_mode)));
 
     const QString shownName = platform::Folder::displayName(statusName(orderName));
-    // The look at the file and the save that expects what it saw are two steps: two counters that
-    // both look before either saves would both save, one line lost. The folder's lock makes the
-    // counters of this machine (and of a share that keeps such locks) take their turn; the save's
-    // expectation still finds any other writer.
-    struct FolderLock
+    // The save replaces a file by exchanging it with the new one and puts back one it did not
+    // expect; another counter reading the file in that moment would add its line to bytes that go
+    // away again, and its own line be kept twice. So the marks of this machine wait for each other
+    // on a lock of the folder (flock, which a local folder keeps between processes); the save's
+    // own checks are what remains between computers on a share.
+    struct Lock
     {
         int fd;
-        explicit FolderLock(int folder)
-            : fd(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-        {
-            if (fd >= 0)
-                ::flock(fd, LOCK_EX);
-        }
-        ~FolderLock()
+        ~Lock()
         {
             if (fd >= 0)
                 ::close(fd);
         }
-        FolderLock(const FolderLock&) = delete;
-        FolderLock& operator=(const FolderLock&) = delete;
-    };
-    const FolderLock turn(folder.descriptor());
-    for (int look = 1; look <= Looks; ++look) {
+    } lock { ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    if (lock.fd >= 0)
+        while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) { }
+    QElapsedTimer looking;
+    looking.start();
+    for (int look = 1; look == 1 || looking.elapsed() < LookForMs; ++look) {
         const Reading now = read(folder.descriptor(), orderName);
         result.lines = now.lines;
         if (now.state == Reading::Unreadable)
@@ -546,8 +546,9 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return refused(MarkResult::Refused,
                 QStringLiteral("its status file \"%1\" would grow to 16 MiB").arg(shownName));
         const platform::ReadResult seen = now.state == Reading::None
-            ? platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing }
-            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None };
+            ? platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing,
+                  std::nullopt }
+            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None, std::nullopt };
         const platform::SaveResult saved = platform::saveFile(folder,
             QFile::decodeName(statusName(orderName)), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
             platform::SaveExpectation::seen(seen, TooLarge - 1));
@@ -560,7 +561,7 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return result;
         case platform::SaveResult::Changed:
             // Another counter's line went in: read it, and let the two stop stepping on each other.
-            ::usleep(useconds_t(QRandomGenerator::global()->bounded(2000)));
+            ::usleep(useconds_t(QRandomGenerator::global()->bounded(500 * std::min(look, 10))));
             continue;
         case platform::SaveResult::NotAPlainFile:
             return refused(MarkResult::Refused,
@@ -570,17 +571,63 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             return refused(MarkResult::NotSaved, QStringLiteral("the orders folder no longer exists"));
         case platform::SaveResult::NotSaved:
             return refused(MarkResult::NotSaved, saved.reason);
+        case platform::SaveResult::Busy:
+            return refused(MarkResult::NotSaved,
+                QStringLiteral(
+                    "another counter has been saving in the orders folder for more than five seconds"));
         }
     }
     return refused(MarkResult::Refused,
         QStringLiteral("its status file \"%1\" kept changing (other counters marking it)").arg(shownName));
 }
 
+namespace {
+
+// A status file moved aside on a share reached by its address: through Samba's client library,
+// only onto a name that is free now (the library's rename would replace one).
+MovedAside moveAsideOnShare(const platform::Folder& folder, const QByteArray& from, const QByteArray& stem)
+{
+    MovedAside moved;
+    struct stat st
+    {
+    };
+    if (platform::share::stat(folder.fileUrl(from), &st) != 0) {
+        if (errno != ENOENT) {
+            moved.ok = false;
+            moved.reason = platform::share::reason(errno);
+        }
+        return moved;
+    }
+    for (int n = 1; n < 100; ++n) {
+        const QByteArray to = n == 1 ? stem : stem + '-' + QByteArray::number(n);
+        if (platform::share::stat(folder.fileUrl(to), &st) == 0)
+            continue;
+        if (platform::share::rename(folder.fileUrl(from), folder.fileUrl(to)) == 0) {
+            moved.name = to;
+            return moved;
+        }
+        if (errno == ENOENT)
+            return moved;
+        moved.ok = false;
+        moved.reason = platform::share::reason(errno);
+        return moved;
+    }
+    moved.ok = false;
+    moved.reason = systemReason(EEXIST);
+    return moved;
+}
+
+} // namespace
+
 MovedAside moveAside(const platform::Folder& folder, const QByteArray& orderName, const QDateTime& now)
 {
     MovedAside moved;
     if (!folder.isOpen() || orderName.size() > LongestOrderName)
         return moved;
+    if (folder.isShare())
+        return moveAsideOnShare(folder, statusName(orderName),
+            statusName(orderName) + ".replaced-"
+                + now.toString(QStringLiteral("yyyyMMddTHHmmss")).toLatin1());
     const int dir = folder.descriptor();
     const QByteArray from = statusName(orderName);
     struct stat st
@@ -629,8 +676,16 @@ void putBack(const platform::Folder& folder, const QByteArray& orderName, const 
 {
     if (!folder.isOpen() || moved.name.isEmpty())
         return;
-    const int dir = folder.descriptor();
     const QByteArray to = statusName(orderName);
+    if (folder.isShare()) {
+        struct stat there
+        {
+        };
+        if (platform::share::stat(folder.fileUrl(to), &there) != 0 && errno == ENOENT)
+            platform::share::rename(folder.fileUrl(moved.name), folder.fileUrl(to));
+        return;
+    }
+    const int dir = folder.descriptor();
     if (::renameat2(dir, moved.name.constData(), dir, to.constData(), RENAME_NOREPLACE) == 0
         || (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP))
         return;

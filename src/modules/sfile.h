@@ -109,6 +109,9 @@ std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder)
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// The orders folder's path no longer names the folder the program holds, at a save, which it
+// refuses: another file system was mounted over it (covered), or the mount it was on went away.
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered);
 // The user's settings could not be read at start: no orders folder is remembered this run.
 platform::Notice SettingsUnreadable(const QString& problem);
 // The folder the clerk chose is the orders folder from now on, but the next start will not know

@@ -149,6 +149,12 @@ std::optional<Notice> reportSave(
                                        "of that name kept changing while it was being saved (another counter "
                                        "saving it).\n\n%3")
                             .arg(fileName, shownFolder, stillOnForm()));
+    case platform::SaveResult::Busy:
+        return critical(
+            QStringLiteral("The order file \"%1\" was not saved: another counter has been saving in "
+                           "the folder \"%2\" for more than five seconds, and the program does not "
+                           "save there while another counter does.\n\n%3")
+                .arg(fileName, shownFolder, stillOnForm()));
     case platform::SaveResult::SavedUnconfirmed:
         return warning(
             withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
@@ -442,6 +448,21 @@ platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool at
         };
     return { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until),
         platform::vbExclamation, platform::programTitle() };
+}
+
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered)
+{
+    const QString what = covered
+        ? QStringLiteral("the path of the orders folder \"%1\" no longer leads to the folder the program "
+                         "opened (a share was mounted over it, or the share it was on went away)")
+        : QStringLiteral("the share that the orders folder \"%1\" is on is no longer mounted, and whatever "
+                         "is at that path now is not that folder");
+    return { QStringLiteral(
+                 "The order was not saved: %1.\n\nChoose the orders folder again with \"Orders "
+                 "folder...\" in the File menu (for a share, its smb:// address). The form keeps the "
+                 "order.")
+                 .arg(what.arg(folder.name())),
+        platform::vbCritical, platform::programTitle() };
 }
 
 platform::Notice SettingsUnreadable(const QString& problem)

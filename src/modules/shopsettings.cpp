@@ -261,6 +261,10 @@ SaveOutcome save(const platform::Folder& folder, const Settings& settings, const
     case platform::SaveResult::NotSaved:
         out.reason = saved.reason;
         break;
+    case platform::SaveResult::Busy:
+        out.reason = QStringLiteral(
+            "another counter has been saving in the orders folder for more than five seconds");
+        break;
     }
     return out;
 }

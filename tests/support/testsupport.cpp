@@ -11,6 +11,7 @@
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
+#include "platform/session/sharedialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +77,8 @@ void install(const QDateTime& now)
     platform::setQuestionSink([](const QString&, const QString&) { return true; });
     platform::setOpenFileSink({});
     platform::setFolderSink({});
+    platform::setListSink({});
+    platform::setLoginSink({});
     platform::printer::setPrinterFactory({});
     platform::printer::setPrintDialog({});
     platform::setSaveStepHook({});

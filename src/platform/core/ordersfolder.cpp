@@ -1,5 +1,6 @@
 #include "platform/core/ordersfolder.h"
 
+#include "platform/core/share.h"
 #include "platform/core/usersettings.h"
 
 #include <QSettings>
@@ -74,6 +75,13 @@ QString settingsProblem()
 
 QString problem(const Folder& folder)
 {
+    if (!folder.addressProblem().isEmpty())
+        return folder.addressProblem();
+    // The library cannot make an address of a server name that does not resolve.
+    if (folder.isShare() && folder.error() == EINVAL)
+        return QStringLiteral("there is no server of that name (or it cannot be found)");
+    if (folder.isShare())
+        return share::reason(folder.error());
     switch (folder.error()) {
     case ENOENT:
         return QStringLiteral("the folder does not exist");

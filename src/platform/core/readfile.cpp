@@ -1,5 +1,7 @@
 #include "platform/core/readfile.h"
 
+#include "platform/core/sharefile.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -28,7 +30,7 @@ QString reasonFor(int error)
 
 ReadResult failed(ReadResult::Failure failure, const QString& reason)
 {
-    return ReadResult { false, QByteArray(), reason, failure };
+    return ReadResult { false, QByteArray(), reason, failure, std::nullopt };
 }
 
 ReadResult failedWith(int error)
@@ -90,7 +92,7 @@ ReadResult readOpened(int fd, qsizetype maxSize)
         got += n;
     }
     bytes.truncate(got);
-    return ReadResult { true, std::move(bytes), QString(), ReadResult::None };
+    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, std::nullopt };
 }
 
 } // namespace
@@ -102,6 +104,8 @@ ReadResult readFile(const QString& path, qsizetype maxSize)
 
 ReadResult readFileAt(const Folder& folder, const QString& name, qsizetype maxSize)
 {
+    if (folder.isShare())
+        return sharefile::read(folder, QFile::encodeName(name), maxSize);
     if (!folder.isOpen())
         return failedWith(ENOENT);
     return readFileAt(folder.descriptor(), QFile::encodeName(name), maxSize);

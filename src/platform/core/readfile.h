@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 struct ReadResult
@@ -22,6 +24,20 @@ struct ReadResult
     // (or the name could not even be looked at).
     enum Failure { None, Missing, NotAPlainFile, Unreadable };
     Failure failure = None;
+    // For a file read on a share reached by its address: the file as the server knows it (its
+    // file number, size and modification time), which tells it from any file put at the name
+    // since, so that a save can check it with one look rather than reading it again.
+    struct Identity
+    {
+        quint64 number = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Identity& o) const
+        {
+            return number == o.number && size == o.size && modifiedNs == o.modifiedNs;
+        }
+    };
+    std::optional<Identity> identity;
 };
 
 ReadResult readFile(const QString& path, qsizetype maxSize);
