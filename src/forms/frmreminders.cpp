@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QShortcut>
 
+#include <algorithm>
+
 #include <limits>
 
 namespace forms {
@@ -41,22 +43,24 @@ void readStatus(const platform::Folder& folder, reminders::Source& order)
     }
 }
 
-reminders::Source sourceOf(const orderindex::Entry& e)
+// Only the texts the list shows are taken out of the record.
+reminders::Source sourceOf(const orderindex::Record& r)
 {
+    using F = orderindex::Record::Field;
     reminders::Source s;
-    s.file = e.file.name;
-    s.fileName = e.fileName;
-    s.occasion = e.occasion;
-    s.contactType = e.contactType;
-    s.sender = e.senCustomer;
-    s.senderHomePhone = e.senHomePH;
-    s.senderWorkPhone = e.senWorkPH;
-    s.recipient = e.delDeliverTo;
-    s.recipientCity = e.delCity;
-    s.deliveryDate = e.deliveryDate;
-    s.itemCount = e.itemCount;
-    s.firstItem = e.firstItem;
-    s.total = e.total;
+    s.file = r.name();
+    s.fileName = r.fileName();
+    s.occasion = r.text(F::Occasion);
+    s.contactType = r.contactType();
+    s.sender = r.text(F::SenCustomer);
+    s.senderHomePhone = r.text(F::SenHomePH);
+    s.senderWorkPhone = r.text(F::SenWorkPH);
+    s.recipient = r.text(F::DelDeliverTo);
+    s.recipientCity = r.text(F::DelCity);
+    s.deliveryDate = r.deliveryDate();
+    s.itemCount = r.itemCount();
+    s.firstItem = r.text(F::FirstItem);
+    s.total = r.text(F::Total);
     return s;
 }
 
@@ -166,31 +170,64 @@ void frmReminders::showReminders()
     const QDate until = today.addDays(days);
     const platform::Folder& folder = m_session.folder();
 
-    // Only the orders that may bring a reminder are taken out of the index's records, and of the
-    // recent ones only those of the same sender and recipient; only theirs have their status file
-    // read (which saves most of the listing's time on a large folder: bench/bench_reminders).
+    // Only the days that may bring a reminder have their orders looked at: the window's days a
+    // year back, two years back, ... to the first delivery day the index holds (a February 28 of a
+    // year without a February 29 also from a February 29), and the recent days [today - 30,
+    // today + days]. Of the recent orders only those of the same sender and recipient, and only
+    // theirs and the candidates', have their status file read. The work follows the reminders,
+    // not the size of the folder (bench/bench_reminders).
+    const orderindex::Store& store = index().store();
+    QList<qint32> earlierDays;
+    if (const qint32 first = store.firstDay(orderindex::Store::Day::Delivered);
+        first != orderindex::Record::NoDay) {
+        const int firstYear = QDate::fromJulianDay(first).year();
+        QSet<qint32> seen;
+        const auto add = [&](const QDate& day) {
+            if (day.isValid() && !seen.contains(day.toJulianDay())) {
+                seen.insert(day.toJulianDay());
+                earlierDays.append(qint32(day.toJulianDay()));
+            }
+        };
+        for (QDate day = today; day <= until; day = day.addDays(1)) {
+            const bool leapLost = day.month() == 2 && day.day() == 28 && !QDate::isLeapYear(day.year());
+            for (int year = day.year() - 1; year >= firstYear; --year) {
+                // There is no year 0.
+                if (year == 0)
+                    continue;
+                // A February 29 goes back to February 28.
+                const int daysInMonth = QDate(year, day.month(), 1).daysInMonth();
+                add(QDate(year, day.month(), std::min(day.day(), daysInMonth)));
+                if (leapLost && QDate::isLeapYear(year))
+                    add(QDate(year, 2, 29));
+            }
+        }
+    }
     QList<reminders::Source> orders, recent;
     QList<orderindex::Record> recentRecords;
-    QSet<QString> parties;
-    index().store().forEach([&](const orderindex::Record& r) {
-        if (!r.isOrder() || r.deliveryDay() == orderindex::Record::NoDay)
-            return;
-        const QDate delivered = QDate::fromJulianDay(r.deliveryDay());
-        if (delivered >= recentFrom && delivered <= until)
-            recentRecords.append(r);
-        if (!reminders::comesRound(delivered, today, days)
-            || !reminders::remindsOf(r.text(orderindex::Record::Occasion), r.contactType()))
-            return;
-        reminders::Source s = sourceOf(r.entry());
-        readStatus(folder, s);
-        parties.insert(reminders::partiesKey(s.sender, s.recipient));
-        orders.append(s);
-    });
+    for (qint32 day = qint32(recentFrom.toJulianDay()); day <= qint32(until.toJulianDay()); ++day)
+        recentRecords.append(store.on(orderindex::Store::Day::Delivered, day));
+    QSet<QString> parties, recipients;
+    for (const qint32 day : std::as_const(earlierDays)) {
+        for (const orderindex::Record& r : store.on(orderindex::Store::Day::Delivered, day)) {
+            if (!r.isOrder() || !reminders::comesRound(QDate::fromJulianDay(day), today, days)
+                || !reminders::remindsOf(r.text(orderindex::Record::Occasion), r.contactType()))
+                continue;
+            reminders::Source s = sourceOf(r);
+            readStatus(folder, s);
+            parties.insert(reminders::partiesKey(s.sender, s.recipient));
+            recipients.insert(reminders::partiesKey(QString(), s.recipient));
+            orders.append(s);
+        }
+    }
     for (const orderindex::Record& r : std::as_const(recentRecords)) {
+        // The recipient alone first: folding one name instead of two for most recent orders
+        // saves about a twentieth of the listing.
+        if (!recipients.contains(reminders::partiesKey(QString(), r.text(orderindex::Record::DelDeliverTo))))
+            continue;
         if (!parties.contains(reminders::partiesKey(
                 r.text(orderindex::Record::SenCustomer), r.text(orderindex::Record::DelDeliverTo))))
             continue;
-        reminders::Source s = sourceOf(r.entry());
+        reminders::Source s = sourceOf(r);
         readStatus(folder, s);
         recent.append(s);
     }

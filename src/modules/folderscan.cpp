@@ -1,5 +1,6 @@
 #include "modules/folderscan.h"
 
+#include "orderfile/cardline.h"
 #include "orderfile/cardnumbers.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
@@ -387,6 +388,7 @@ Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLoc
         QString card = orderfile::textOf(decoded.line(&OrderSnapshot::txtPAYccnumber));
         QStringList numbers = orderfile::cardFieldNumbers(card);
         e.wholeCardNumber = !numbers.isEmpty();
+        e.maskedCardNumber = orderfile::maskedLastFour(card).has_value();
         for (QString& n : numbers)
             wipe(n);
         wipe(card);
@@ -512,6 +514,18 @@ QList<Record> Store::on(Day day, qint32 julianDay) const
     for (const qint32 slot : *at)
         out.append(m_records.at(slot));
     return out;
+}
+
+qint32 Store::firstDay(Day day) const
+{
+    // Looks at the days alone, not at their records.
+    qint32 first = Record::NoDay;
+    const QHash<qint32, QList<qint32>>& days = day == Day::Delivered ? m_delivered : m_taken;
+    for (auto at = days.keyBegin(); at != days.keyEnd(); ++at) {
+        if (*at != Record::NoDay && (first == Record::NoDay || *at < first))
+            first = *at;
+    }
+    return first;
 }
 
 QList<Record> Store::unreadable() const

@@ -91,6 +91,8 @@ public:
 
     // The records of a day (Record::NoDay: those whose date is no date), in no particular order.
     QList<Record> on(Day day, qint32 julianDay) const;
+    // The earliest day any record's date falls on; Record::NoDay when no record has a date.
+    qint32 firstDay(Day day) const;
     QList<Record> unreadable() const;
     // Every record, in no particular order.
     template <class Visit> void forEach(Visit visit) const

@@ -46,6 +46,7 @@ namespace {
 constexpr quint8 IsOrder = 1;
 constexpr quint8 WideEnds = 2;
 constexpr quint8 WholeCardNumber = 4;
+constexpr quint8 MaskedCardNumber = 8;
 
 } // namespace
 
@@ -109,7 +110,8 @@ Record::Header orderHeader(const Entry& e)
     h.deliveryTime = timeOf(e.deliveryTime);
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
-    h.flags = quint8(IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0));
+    h.flags = quint8(
+        IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0) | (e.maskedCardNumber ? MaskedCardNumber : 0));
     return h;
 }
 
@@ -277,6 +279,11 @@ bool Record::wholeCardNumber() const
     return !isNull() && (header().flags & WholeCardNumber) != 0;
 }
 
+bool Record::maskedCardNumber() const
+{
+    return !isNull() && (header().flags & MaskedCardNumber) != 0;
+}
+
 quint8 Record::status() const
 {
     const StatusHeader* h = statusHeader();
@@ -311,6 +318,7 @@ Entry Record::entry() const
             e.statusBytes = rest;
     }
     e.wholeCardNumber = wholeCardNumber();
+    e.maskedCardNumber = maskedCardNumber();
     return e;
 }
 

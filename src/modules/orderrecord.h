@@ -67,6 +67,8 @@ struct Entry
     QString statusUnreadable;
     // Whether the card line still holds a whole card number (never the number itself).
     bool wholeCardNumber = false;
+    // Whether it holds a masked one instead (stars and the last four digits).
+    bool maskedCardNumber = false;
 };
 
 // The lines of the order's status file, as the index read it.
@@ -148,6 +150,8 @@ public:
     FileIdentity statusFile() const;
     // Whether the card line still holds a whole card number.
     bool wholeCardNumber() const;
+    // Whether it holds a masked one.
+    bool maskedCardNumber() const;
     quint8 status() const;
     qint64 statusSinceMs() const;
     QString statusUnreadable() const;

@@ -69,19 +69,27 @@ std::optional<QDate> comesRound(const QDate& deliveryDate, const QDate& from, in
 
 QList<Reminder> select(const QList<Source>& orders, const QList<Source>& recent, const QDate& today, int days)
 {
+    // A reminder with its parties' key, folded once: folding is most of the selection's time, and
+    // the sort would fold each reminder's names at every comparison.
+    struct Keyed
+    {
+        QString parties;
+        Reminder reminder;
+    };
     // The newest order of each sender, recipient and occasion that comes round.
-    QHash<QString, Reminder> newest;
+    QHash<QString, Keyed> newest;
     for (const Source& o : orders) {
         if (o.cancelled || !o.deliveryDate || !remindsOf(o.occasion, o.contactType))
             continue;
         const std::optional<QDate> again = comesRound(*o.deliveryDate, today, days);
         if (!again)
             continue;
-        const QString key = partiesKey(o) + QChar(0) + o.occasion;
+        const QString parties = partiesKey(o);
+        const QString key = parties + QChar(0) + o.occasion;
         const auto found = newest.constFind(key);
-        if (found != newest.cend() && *found->order.deliveryDate >= *o.deliveryDate)
+        if (found != newest.cend() && *found->reminder.order.deliveryDate >= *o.deliveryDate)
             continue;
-        newest.insert(key, Reminder { *again, o, std::nullopt });
+        newest.insert(key, Keyed { parties, Reminder { *again, o, std::nullopt } });
     }
 
     // The orders placed already: a delivery for the same recipient within the 30 days up to the
@@ -92,10 +100,11 @@ QList<Reminder> select(const QList<Source>& orders, const QList<Source>& recent,
             delivered[partiesKey(o)].append(*o.deliveryDate);
     }
 
-    QList<Reminder> out;
-    out.reserve(newest.size());
-    for (Reminder& r : newest) {
-        const QList<QDate> placed = delivered.value(partiesKey(r.order));
+    QList<Keyed> kept;
+    kept.reserve(newest.size());
+    for (Keyed& k : newest) {
+        Reminder& r = k.reminder;
+        const QList<QDate> placed = delivered.value(k.parties);
         const bool alreadyPlaced = std::any_of(placed.cbegin(), placed.cend(),
             [&r](const QDate& d) { return d <= r.date && d >= r.date.addDays(-PlacedWithinDays); });
         if (alreadyPlaced)
@@ -105,16 +114,19 @@ QList<Reminder> select(const QList<Source>& orders, const QList<Source>& recent,
                 && (!r.called || call.date > r.called->date))
                 r.called = call;
         }
-        out.append(std::move(r));
+        kept.append(std::move(k));
     }
-    std::sort(out.begin(), out.end(), [](const Reminder& a, const Reminder& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        const QString ka = partiesKey(a.order), kb = partiesKey(b.order);
-        if (ka != kb)
-            return ka < kb;
-        return a.order.file < b.order.file;
+    std::sort(kept.begin(), kept.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.reminder.date != b.reminder.date)
+            return a.reminder.date < b.reminder.date;
+        if (a.parties != b.parties)
+            return a.parties < b.parties;
+        return a.reminder.order.file < b.reminder.order.file;
     });
+    QList<Reminder> out;
+    out.reserve(kept.size());
+    for (Keyed& k : kept)
+        out.append(std::move(k.reminder));
     return out;
 }
 
