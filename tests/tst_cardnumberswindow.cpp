@@ -1,6 +1,5 @@
 #include "forms/cardchargeddialog.h"
 #include "forms/formrefs.h"
-#include "modules/cardcharge.h"
 #include "modules/orderssession.h"
 #include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
@@ -114,25 +113,20 @@ private slots:
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
         QCOMPARE(column(window->tblFiles, 6),
-            (QStringList { "5.2Baker.DAT", "6.20Adams.DAT", "6.21Cole.DAT", "6.23Evans.DAT", "bad.DAT" }));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 5 order files"));
-        QCOMPARE(column(window->tblFiles, 0),
-            (QStringList { "5/2/2026", "6/20/2026", "6/21/2026", "6/23/2026", "" }));
-        QCOMPARE(column(window->tblFiles, 1), (QStringList { "Baker", "Adams", "Cole", "Evans", "" }));
-        QCOMPARE(column(window->tblFiles, 2),
-            (QStringList { "Phone in", "Phone in", "Phone in", "Phone in", "" }));
-        QCOMPARE(column(window->tblFiles, 3), (QStringList { "98.15", "98.15", "98.15", "98.15", "" }));
-        QCOMPARE(column(window->tblFiles, 4), (QStringList { "No", "No", "No", "Yes", "" }));
+            (QStringList { "5.2Baker.DAT", "6.20Adams.DAT", "6.23Evans.DAT", "bad.DAT" }));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 4 order files"));
+        QCOMPARE(column(window->tblFiles, 0), (QStringList { "5/2/2026", "6/20/2026", "6/23/2026", "" }));
+        QCOMPARE(column(window->tblFiles, 1), (QStringList { "Baker", "Adams", "Evans", "" }));
+        QCOMPARE(column(window->tblFiles, 2), (QStringList { "Phone in", "Phone in", "Phone in", "" }));
+        QCOMPARE(column(window->tblFiles, 3), (QStringList { "98.15", "98.15", "98.15", "" }));
+        QCOMPARE(column(window->tblFiles, 4), (QStringList { "No", "No", "Yes", "" }));
         const QStringList notes = column(window->tblFiles, 5);
-        // Cole's line is masked, and no charge is noted in a status file.
-        QCOMPARE(notes.mid(0, 4),
-            (QStringList { "not a valid card number", "", "masked, not marked charged", "" }));
-        QVERIFY2(notes.at(4).startsWith(QLatin1String("cannot be read: may hold a card number (")),
+        QCOMPARE(notes.mid(0, 3), (QStringList { "not a valid card number", "", "" }));
+        QVERIFY2(notes.at(3).startsWith(QLatin1String("cannot be read: may hold a card number (")),
             qPrintable(notes.at(3)));
 
-        // Baker, Adams and Evans, Adams's file changed at another counter while the question is asked.
-        window->tblFiles->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 0), true);
-        window->tblFiles->setRangeSelected(QTableWidgetSelectionRange(3, 0, 3, 0), true);
+        // The first three, Adams's file changed at another counter while the question is asked.
+        window->tblFiles->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 0), true);
         OrderSnapshot changed = order(
             QStringLiteral("Adams"), QStringLiteral("6/20/2026"), QStringLiteral("4111 1111 1111 1111"));
         changed.txtDELDTime = QStringLiteral("5:00 PM");
@@ -160,11 +154,8 @@ private slots:
         QCOMPARE(bytesOf(QStringLiteral("5.2Baker.DAT")), orderfile::encode(masked).bytes);
         QCOMPARE(bytesOf(QStringLiteral("6.20Adams.DAT")), orderfile::encode(changed).bytes);
         QVERIFY(bytesOf(QStringLiteral("6.23Evans.DAT")).contains("MC ************4444"));
-        // Baker's line is masked now, but no charge is noted for it; Evans was marked charged.
-        QTRY_COMPARE(column(window->tblFiles, 6),
-            (QStringList { "5.2Baker.DAT", "6.20Adams.DAT", "6.21Cole.DAT", "bad.DAT" }));
-        QCOMPARE(column(window->tblFiles, 5).value(0), QStringLiteral("masked, not marked charged"));
-        QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 4 order files"));
+        QTRY_COMPARE(column(window->tblFiles, 6), (QStringList { "6.20Adams.DAT", "bad.DAT" }));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 2 order files"));
         // The index knows it too.
         const auto whole = [](const char* name) {
             const QList<orderindex::Entry> entries = testsupport::session().index().entries();
@@ -178,52 +169,13 @@ private slots:
         // The file that cannot be read is not touched, and said so.
         testsupport::messages().clear();
         window->tblFiles->clearSelection();
-        window->tblFiles->setCurrentCell(3, 0);
+        window->tblFiles->setCurrentCell(1, 0);
         platform::setQuestionSink([](const QString&, const QString&) { return true; });
         window->cmdKeepLastFour->click();
         QVERIFY2(testsupport::prompts().value(0).startsWith(
                      QLatin1String("bad.DAT: not masked: it cannot be read")),
             qPrintable(testsupport::prompts().value(0)));
         QCOMPARE(bytesOf(QStringLiteral("bad.DAT")), QByteArray("4111111111111111\r\nnot an order\r\n"));
-    }
-
-    // A card masked by "Card charged..." whose event could not be kept (its status file a folder):
-    // the window lists the order, and lists it no more once the charge is noted.
-    void chargeNotNotedIsListed()
-    {
-        forms::frmmain* form = testsupport::freshOrderForm();
-        QVERIFY(form);
-        QVERIFY(QDir().mkdir(QString::fromLatin1(orderstatus::statusName("6.20Adams.DAT"))));
-        const cardcharge::Result charged = cardcharge::chargeCard(form->orderFolder(), "6.20Adams.DAT",
-            std::nullopt, QStringLiteral("123456"), QStringLiteral("AB"), 1, QStringLiteral("4 Oak Ave"));
-        QCOMPARE(charged.outcome, cardcharge::Result::MaskedNotMarked);
-        testsupport::session().index().refresh();
-        QVERIFY(indexed());
-        testsupport::ui(form)->mnuCardNumbers->trigger();
-        forms::frmCardNumbers* window = frmCardNumbers.peek();
-        QVERIFY(window);
-        const QStringList files = column(window->tblFiles, 6);
-        const int row = int(files.indexOf(QStringLiteral("6.20Adams.DAT")));
-        QVERIFY2(row >= 0, qPrintable(files.join(QLatin1Char(' '))));
-        QCOMPARE(window->tblFiles->item(row, 5)->text(), QStringLiteral("masked, not marked charged"));
-        QCOMPARE(window->tblFiles->item(row, 4)->text(), QStringLiteral("No"));
-
-        // "Keep last four" has nothing to mask in it, and says so.
-        window->tblFiles->setCurrentCell(row, 0);
-        platform::setQuestionSink([](const QString&, const QString&) { return true; });
-        window->cmdKeepLastFour->click();
-        QCOMPARE(testsupport::prompts().value(0),
-            QStringLiteral("6.20Adams.DAT: masked already, not marked charged."));
-
-        // Noted at last: off the list.
-        QVERIFY(QDir().rmdir(QString::fromLatin1(orderstatus::statusName("6.20Adams.DAT"))));
-        QCOMPARE(orderstatus::mark(form->orderFolder(), "6.20Adams.DAT",
-                     orderstatus::kindOf(1, QStringLiteral("4 Oak Ave")), orderstatus::Event::Charged,
-                     QStringLiteral("AB"))
-                     .outcome,
-            orderstatus::MarkResult::Marked);
-        window->showFiles();
-        QVERIFY(!column(window->tblFiles, 6).contains(QStringLiteral("6.20Adams.DAT")));
     }
 
     // The orders chosen in the Deliveries window, marked charged at once.

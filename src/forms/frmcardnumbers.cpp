@@ -21,7 +21,6 @@ namespace forms {
 namespace {
 
 const QString Title = QStringLiteral("Card numbers");
-const QString MaskedNotCharged = QStringLiteral("masked, not marked charged");
 
 enum Column { OrderDate, Customer, ContactType, Total, Charged, Note, File, Columns };
 
@@ -109,17 +108,14 @@ void frmCardNumbers::showFiles()
 {
     const platform::Folder& folder = m_session.folder();
     const QString mayHold = QStringLiteral("cannot be read: may hold a card number");
-    // Only the files the index found holding a whole number are read again, for the Luhn check;
-    // of those holding a masked one, only the status file, for the charge that was not noted.
+    // Only the files the index found holding a whole number are read again, for the Luhn check.
     QList<Listed> orders, unreadable;
-    QList<orderindex::Entry> entries, masked;
-    index().store().forEach([&entries, &masked](const orderindex::Record& r) {
+    QList<orderindex::Entry> entries;
+    index().store().forEach([&entries](const orderindex::Record& r) {
         if (r.isOrder() && r.wholeCardNumber())
             entries.append(r.entry());
-        else if (r.isOrder() && r.maskedCardNumber())
-            masked.append(r.entry());
     });
-    const auto listedOf = [&folder](const orderindex::Entry& e) {
+    for (const orderindex::Entry& e : std::as_const(entries)) {
         Listed l;
         l.name = e.file.name;
         l.fileName = e.fileName;
@@ -129,10 +125,6 @@ void frmCardNumbers::showFiles()
         l.contactType = shopwords::contactType(e.contactType);
         l.total = e.total;
         l.charged = markedCharged(folder, e.file.name);
-        return l;
-    };
-    for (const orderindex::Entry& e : std::as_const(entries)) {
-        Listed l = listedOf(e);
         const platform::ReadResult read
             = platform::readFileAt(folder, QFile::decodeName(e.file.name), orderfile::MaxFileSize);
         const std::optional<OrderSnapshot> order
@@ -148,14 +140,6 @@ void frmCardNumbers::showFiles()
                 l.note = QStringLiteral("not a valid card number");
             l.bytes = read.bytes;
         }
-        orders.append(l);
-    }
-    // Masked by a charge whose event could not be kept: the shop has to mark it charged.
-    for (const orderindex::Entry& e : std::as_const(masked)) {
-        Listed l = listedOf(e);
-        if (l.charged)
-            continue;
-        l.note = MaskedNotCharged;
         orders.append(l);
     }
     // Oldest first; an order date that is not a date by its text, after the dates.
@@ -219,10 +203,6 @@ void frmCardNumbers::cmdKeepLastFour_Click()
     int masked = 0;
     for (const int row : std::as_const(rows)) {
         const Listed& l = m_listed.at(row);
-        if (l.note == MaskedNotCharged) {
-            report.append(QStringLiteral("%1: masked already, not marked charged.").arg(l.fileName));
-            continue;
-        }
         if (!l.bytes) {
             report.append(QStringLiteral("%1: not masked: it %2.").arg(l.fileName, l.note));
             continue;

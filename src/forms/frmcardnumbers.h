@@ -1,10 +1,8 @@
 // The Card numbers window: every order file of the orders folder whose card line still holds a
 // whole card number (by the orders session's index, which knows that of each order), those that
-// fail the Luhn check marked, the orders whose card line is masked but whose status file notes no
-// charge ("masked, not marked charged": a charge whose event could not be kept), and the order
-// files that cannot be read, which may hold one; with the order date, the customer, the contact
-// type, the total and whether the order is marked charged in its status file, oldest first, the
-// count in the title. "Keep last four" masks the
+// fail the Luhn check marked, and the order files that cannot be read, which may hold one; with
+// the order date, the customer, the contact type, the total and whether the order is marked
+// charged in its status file, oldest first, the count in the title. "Keep last four" masks the
 // selected files' card lines as a charge does (modules/cardcharge.h), after one question, and says
 // for each file what was done or why not. One window, not modal; it reads the index whenever it
 // changes.
@@ -43,8 +41,7 @@ public:
         std::optional<QDate> orderDate;
         QString orderDateText, customer, contactType, total;
         bool charged = false;
-        // "not a valid card number", "masked, not marked charged", "cannot be read: may hold a card
-        // number (...)", or empty.
+        // "not a valid card number", "cannot be read: may hold a card number (...)", or empty.
         QString note;
         // The bytes the row was listed from; none for a file that could not be read.
         std::optional<QByteArray> bytes;
