@@ -169,7 +169,9 @@ int main(int argc, char* argv[])
         if (status) {
             QFile beside(file.fileName() + QStringLiteral(".status"));
             if (!beside.open(QIODevice::WriteOnly)
-                || beside.write(QByteArray("2025-06-26 10:05\ttaken\tMS\t\r\n")) <= 0)
+                || beside.write(QByteArray("2025-06-26T10:05:00-04:00\tmade\tMS\n"
+                                           "2025-06-26T13:20:00-04:00\tout\tMS\tJD\n"))
+                    <= 0)
                 return 2;
         }
     }

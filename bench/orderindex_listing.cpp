@@ -10,8 +10,11 @@
 // are in the page cache for all three (each is read once before), as on a shop's machine where
 // the folder has been looked at before.
 //
-//   orderindex_listing [folder]      (default: a temporary folder, removed afterwards)
+//   orderindex_listing [--status] [folder]      (default: a temporary folder, removed afterwards)
+//
+// With --status every order has a status file beside it (made, out with a driver, delivered).
 #include "modules/orderindex.h"
+#include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/readfile.h"
 
@@ -104,13 +107,32 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    QStringList arguments = app.arguments().mid(1);
+    const bool withStatus = arguments.removeAll(QStringLiteral("--status")) > 0;
+    const QString path = !arguments.isEmpty() ? arguments.constFirst() : temporary.path();
     QDir().mkpath(path);
     if (QDir(path).entryList({ QStringLiteral("*.DAT") }).size() < Orders) {
         for (int n = 0; n < Orders; ++n) {
             QFile file(
                 QStringLiteral("%1/%2.%3Customer%4.DAT").arg(path).arg(n % 12 + 1).arg(n % 28 + 1).arg(n));
             if (!file.open(QIODevice::WriteOnly) || file.write(orderfile::encode(orderNumber(n)).bytes) <= 0)
+                return std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName())), 2;
+        }
+    }
+    if (withStatus && QDir(path).entryList({ QStringLiteral("*.status") }).size() < Orders) {
+        const QDateTime at(QDate(2026, 6, 25), QTime(9, 0));
+        QByteArray lines;
+        for (const auto& [event, note] : { std::pair { orderstatus::Event::Made, QString() },
+                 { orderstatus::Event::Out, QStringLiteral("JD") },
+                 { orderstatus::Event::Delivered, QStringLiteral("Left with a neighbour") } })
+            lines += orderstatus::encodeLine({ at, event, QStringLiteral("AB"), note, QString() });
+        for (int n = 0; n < Orders; ++n) {
+            QFile file(QStringLiteral("%1/%2.%3Customer%4.DAT.status")
+                           .arg(path)
+                           .arg(n % 12 + 1)
+                           .arg(n % 28 + 1)
+                           .arg(n));
+            if (!file.open(QIODevice::WriteOnly) || file.write(lines) <= 0)
                 return std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName())), 2;
         }
     }
@@ -145,8 +167,8 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double againMs = timer.nsecsElapsed() / 1e6;
 
-    std::printf("%lld order files, %.1f MiB, %d threads\n", static_cast<long long>(orders), bytes / 1048576.0,
-        QThread::idealThreadCount());
+    std::printf("%lld order files%s, %.1f MiB, %d threads\n", static_cast<long long>(orders),
+        withStatus ? " each with a status file" : "", bytes / 1048576.0, QThread::idealThreadCount());
     std::printf("bytes      %8.1f ms\n", bytesMs);
     std::printf("first      %8.1f ms  (%.2f x bytes; target <= 2)\n", firstMs, firstMs / bytesMs);
     std::printf("again      %8.1f ms  (target <= 50)\n", againMs);

@@ -147,7 +147,7 @@ lintian --fail-on error,warning --display-info "$deb" | tee "$work/lintian.log" 
 ! grep -q 'hardening-no-' "$work/lintian.log" || fail "lintian finds the program built without Debian's hardening flags"
 echo "lintian: no errors, no warnings, no hardening notes"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-[ "$recommends" = qt6-wayland ] || fail "the package recommends \"$recommends\", not qt6-wayland"
+[ "$recommends" = "qt6-wayland, libsmbclient, libsecret-1-0" ] || fail "the package recommends \"$recommends\", not qt6-wayland, libsmbclient, libsecret-1-0"
 
 # The installed tree, and what the package holds.
 tree="$work/tree"

@@ -13,10 +13,13 @@
 #     startup   the start-up comparison's measures (bench/startup-compare.sh)
 set -euo pipefail
 
+# libsmbclient-dev and libsecret-1-dev give the headers of the libraries the program loads when the
+# orders folder is a share reached by its address (libsmbclient, libsecret-1-0, which they bring).
 run=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev libgl-dev cups-client
     libxcb1-dev fonts-liberation2 fonts-dejavu-core
+    libsmbclient-dev libsecret-1-dev
 )
 test=(
     "${run[@]}"

@@ -3,6 +3,7 @@
 #include "modules/orderssession.h"
 #include "platform/controls/font.h"
 #include "platform/core/ordersfolder.h"
+#include "platform/core/share.h"
 #include "platform/core/version.h"
 #include "platform/session/earlystart.h"
 #include "platform/session/qtoptions.h"
@@ -36,7 +37,7 @@ QByteArray ordersFolderArgument(int argc, char* argv[])
         else if (argument.startsWith(option + '='))
             value = argument.mid(option.size() + 1);
     }
-    if (!value.isEmpty() && !value.startsWith('/')) {
+    if (!value.isEmpty() && !value.startsWith('/') && !platform::share::isAddress(value)) {
         if (char* cwd = ::getcwd(nullptr, 0)) {
             value = QByteArray(cwd) + '/' + value;
             std::free(cwd);
@@ -77,7 +78,7 @@ CommandLine readCommandLine(int argc, char* argv[])
     const QCommandLineOption version(
         { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Displays version information."));
     const QCommandLineOption ordersFolder(QStringLiteral("orders-folder"),
-        QStringLiteral("Saves and opens orders in DIR for this run."), QStringLiteral("DIR"));
+        QStringLiteral("Saves and opens orders in DIR or smb://... this run."), QStringLiteral("DIR"));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(ordersFolder);
@@ -113,7 +114,10 @@ CommandLine readCommandLine(int argc, char* argv[])
     }
     if (parser.isSet(ordersFolder)) {
         const platform::Folder folder = platform::Folder::open(ordersFolderArgument(argc, argv));
-        if (!folder.isOpen()) {
+        // A share that wants a login is asked for it once the order form shows.
+        const bool asksLogin = folder.isShare() && folder.addressProblem().isEmpty()
+            && platform::share::isLoginRefused(folder.error());
+        if (!folder.isOpen() && !asksLogin) {
             std::fprintf(stderr, "stemledger: cannot open the orders folder \"%s\": %s\n",
                 qPrintable(folder.name()), qPrintable(platform::ordersfolder::problem(folder)));
             return { 1, {}, {}, {} };

@@ -59,6 +59,8 @@ cases=(
     "orders folder by a relative path, given with =|--orders-folder=none||1||stemledger: cannot open the orders folder \"$work/cwd/none\": the folder does not exist"
     "orders folder that is a file|--orders-folder $work/a-file||1||stemledger: cannot open the orders folder \"$work/a-file\": it is not a folder"
     "orders folder without its value|--orders-folder||2||stemledger: Missing value after '--orders-folder'.\n$hint"
+    "share address with a password, never shown nor tried|--orders-folder smb://clerk:Petals-42@127.0.0.1:9/orders||1||stemledger: cannot open the orders folder \"smb://clerk@127.0.0.1:9/orders\": it holds a password, which an address must never hold: the program asks for the login when the server wants one"
+    "share address with no server answering|--orders-folder smb://127.0.0.1:9/orders||1||~stemledger: cannot open the orders folder \"smb://127.0.0.1:9/orders\": the server cannot be reached"
     "orders folder that opens, no display|--orders-folder $work||1||$no_display"
 )
 

@@ -341,7 +341,8 @@ private slots:
         QCOMPARE(lines.mid(1, 2), (QStringList { "Deliveries on Thursday, 6/25/2026", "2 stops" }));
         const QStringList stop1 { "1. 10:30 AM Baker Jr", "9 Elm St", "Huntington, WV 25701",
             "Phone: 304-555-0199", "Directions: Past the church", "Special instructions: Leave at back door",
-            "Dozen red roses +2 more", "Order: 6.25Baker.DAT", "Delivered at ______" };
+            "Dozen red roses +2 more", "Order: 6.25Baker.DAT",
+            "Delivered at ______ Received by ______________" };
         QCOMPARE(lines.mid(3, stop1.size()), stop1);
         QCOMPARE(lines.value(3 + stop1.size()), QStringLiteral("2. 2:15 PM Adams Jr"));
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Cole")));
@@ -361,8 +362,8 @@ private slots:
             printsupport::pdfPages(pdf).join(QLatin1Char('\n')).split(QLatin1Char('\n')));
         QCOMPARE(lines.mid(1),
             (QStringList { "Orders taken on Thursday, 6/25/2026", "3 orders",
-                "Time Customer Contact type Total", "9:15:00 AM Adams Walk in 98.15",
-                "9:15:00 AM Baker Walk in 98.15", "9:15:00 AM Cole Walk in 98.15", "Sum 294.45",
+                "Time Customer Contact type Total Status", "9:15:00 AM Adams Walk in 98.15 Taken",
+                "9:15:00 AM Baker Walk in 98.15 Taken", "9:15:00 AM Cole Walk in 98.15 Taken", "Sum 294.45",
                 "Walk in 3 294.45" }));
     }
 

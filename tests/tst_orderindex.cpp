@@ -1,5 +1,6 @@
 #include "modules/daylist.h"
 #include "modules/orderindex.h"
+#include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
 #include "platform/core/clock.h"
@@ -258,6 +259,96 @@ private slots:
             11);
     }
 
+    // What the index keeps of an order is its file's texts, character for character (those of
+    // Windows-1252 beyond ASCII included), whether read alone or in a listing of the folder; the
+    // file's identity is the same both ways.
+    void entryHoldsTheFileTexts_data()
+    {
+        QTest::addColumn<bool>("withOccasion");
+        QTest::addColumn<bool>("withItems");
+        QTest::newRow("every field, letters beyond ASCII") << true << true;
+        QTest::newRow("no card occasion, no items") << false << false;
+    }
+
+    void entryHoldsTheFileTexts()
+    {
+        QFETCH(bool, withOccasion);
+        QFETCH(bool, withItems);
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
+        QList<QString*> kept { &o.txtSENCustomer, &o.txtSENAddress, &o.txtSENCity, &o.txtSENState,
+            &o.txtSENZip, &o.txtSENHomePH, &o.txtSENWorkPH, &o.txtDELDevliverto, &o.txtDELAddress,
+            &o.txtDELCity, &o.txtDELState, &o.txtDELZip, &o.txtDELHomePH, &o.txtDELWorkPH,
+            &o.txtDELDirections, &o.txtDELSpecial, &o.txtSENTime, &o.txtDELDTime, &o.txtADDTotal,
+            &o.txtPAYFloristName, &o.txtPAYFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            *kept[i] = QStringLiteral("Jos\u00e9 \u20ac%1 \u2019\u00f1\u00bd\u0178 end").arg(i);
+        o.txtSENDate = QStringLiteral("6/24/2026");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        if (!withOccasion)
+            o.occasion.clear();
+        o.List1 = withItems ? QStringList { QStringLiteral("Cr\u00e8me ros\u00e9s \u2013 \u20ac"), "Fern" }
+                            : QStringList {};
+        o.List2 = withItems ? QStringList { "10", "2" } : QStringList {};
+        QVERIFY(put(QStringLiteral("6.24Jose.DAT"), o));
+
+        const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir->path()));
+        const orderindex::Reading alone
+            = orderindex::readEntry(folder.descriptor(), "6.24Jose.DAT", platform::clock::locale());
+        QVERIFY(alone.entry);
+        const orderindex::Entry& e = *alone.entry;
+        const QStringList got { e.senCustomer, e.senAddress, e.senCity, e.senState, e.senZip, e.senHomePH,
+            e.senWorkPH, e.delDeliverTo, e.delAddress, e.delCity, e.delState, e.delZip, e.delHomePH,
+            e.delWorkPH, e.delDirections, e.delSpecial, e.orderTimeText, e.deliveryTimeText, e.total,
+            e.payFloristName, e.payFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(got.at(i), *kept.at(i));
+        QCOMPARE(e.orderDateText, o.txtSENDate);
+        QCOMPARE(e.deliveryDateText, o.txtDELDDate);
+        QCOMPARE(e.orderDate, std::optional<QDate>(QDate(2026, 6, 24)));
+        QCOMPARE(e.deliveryDate, std::optional<QDate>(QDate(2026, 6, 25)));
+        QCOMPARE(e.occasion, o.occasion);
+        QCOMPARE(e.itemCount, int(o.List1.size()));
+        QCOMPARE(e.firstItem, withItems ? o.List1.constFirst() : QString());
+        QCOMPARE(e.contactType, o.cmbcontacttypeListIndex);
+
+        orderindex::OrderIndex index;
+        index.setFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        const QList<orderindex::Entry> listed = index.entries();
+        const auto at = std::find_if(listed.cbegin(), listed.cend(),
+            [](const orderindex::Entry& l) { return l.file.name == "6.24Jose.DAT"; });
+        QVERIFY(at != listed.cend());
+        QVERIFY(at->file == e.file);
+        QCOMPARE(at->senCustomer, e.senCustomer);
+        QCOMPARE(at->firstItem, e.firstItem);
+        QCOMPARE(at->total, e.total);
+    }
+
+    // The same file listed in another locale reads its dates by that locale (what a listing
+    // remembers of the texts it read is its locale's alone).
+    void listingInAnotherLocale()
+    {
+        QVERIFY(put(QStringLiteral("6.07Gray.DAT"),
+            order(QStringLiteral("Gray"), QStringLiteral("6/7/2026"), QStringLiteral("9:00:00 AM"),
+                QStringLiteral("6/8/2026"), QStringLiteral("noon"))));
+        const std::shared_ptr<orderindex::FolderSource> source = orderindex::localSource(folder());
+        const std::atomic<bool> go { false };
+        QList<qint32> days;
+        for (const QLocale& locale : { QLocale(QLocale::English, QLocale::UnitedStates),
+                 QLocale(QLocale::English, QLocale::UnitedKingdom) }) {
+            const orderindex::ScanResult r
+                = orderindex::scanFolder(*source, orderindex::Store(), go, {}, locale);
+            const orderindex::Record* gray = r.store.find("6.07Gray.DAT");
+            QVERIFY(gray && gray->isOrder());
+            const std::optional<QDate> expected
+                = platform::clock::readDate(QStringLiteral("6/8/2026"), QDate(2026, 6, 7), locale);
+            QVERIFY(expected);
+            QCOMPARE(gray->deliveryDate(), expected);
+            days.append(gray->deliveryDay());
+        }
+        QVERIFY(days.at(0) != days.at(1));
+    }
+
     // A file the program may not read is listed with that reason (as another user than root,
     // who reads every file).
     void fileWithoutPermission()
@@ -442,6 +533,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), 1, 2000);
     }
 
+    // Files named to be read again (a save's own, the names of a change notice) are read, whether
+    // one small file (read at once) or more or a large one (on a worker), a file gone included;
+    // what changed is told afterwards, never inside the call.
+    void namedFilesReadAgain_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("one small file") << QStringList { "6.25Baker.DAT" } << false << false;
+        QTest::newRow("two files") << QStringList { "6.25Baker.DAT", "6.25Dunn.DAT" } << false << false;
+        QTest::newRow("one large file") << QStringList { "6.25Baker.DAT" } << true << false;
+        QTest::newRow("one file gone") << QStringList { "6.25Baker.DAT" } << false << true;
+    }
+
+    void namedFilesReadAgain()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, large);
+        QFETCH(bool, removed);
+        orderindex::OrderIndex::setWatcher([](const platform::Folder&, QObject*) { return nullptr; });
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QByteArrayList named;
+        for (const QString& name : names) {
+            OrderSnapshot moved = order(name.mid(4, name.size() - 8), QStringLiteral("6/25/2026"),
+                QStringLiteral("9:00:00 AM"), QStringLiteral("6/27/2026"), QStringLiteral("10:30 AM"));
+            if (large)
+                moved.txtCARCard = QStringList(3000, QStringLiteral("Happy birthday, with love")).join('\n');
+            if (removed)
+                QVERIFY(QFile::remove(m_dir->filePath(name)));
+            else
+                QVERIFY(put(name, moved));
+            named.append(QFile::encodeName(name));
+        }
+        QSignalSpy changed(&index, &orderindex::OrderIndex::changed);
+        index.refreshFiles(named);
+        QCOMPARE(changed.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 2000);
+        QCOMPARE(
+            day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), removed ? 0 : names.size());
+        QCOMPARE(index.entries().size(), removed ? 4 : 5);
+        orderindex::OrderIndex::setWatcher({});
+    }
+
     // Changes that keep coming closer than the settling wait are still read, at least every two
     // seconds while they last.
     void churnDoesNotStarve()
@@ -479,6 +615,57 @@ private slots:
             order(QStringLiteral("Fox"), QStringLiteral("6/25/2026"), QStringLiteral("9:00 AM"),
                 QStringLiteral("6/29/2026"), QStringLiteral("8:00 AM"))));
         QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 29)).rows.size(), 1, 5000);
+    }
+
+    // Each order's status file is read with it; a status file that cannot be read (a pipe, other
+    // lines) is named on its order, and no status file is ever taken for an order file or listed
+    // as one that could not be read. A mark, saved as every mark is, shows within two seconds.
+    void readsTheStatusFiles()
+    {
+        const auto path = [&](const char* name) { return QFile::encodeName(m_dir->filePath(name)); };
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(QFile::decodeName(path(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        QVERIFY(write("6.24Adams.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        QVERIFY(::mkfifo(path("6.25Clark.DAT.status").constData(), 0600) == 0);
+        QVERIFY(write("6.25Dunn.DAT.status", "made\n"));
+        QVERIFY(write("6.25Gone.DAT.status", "2026-06-25T09:13:00-04:00\tmade\tAB\n"));
+        orderindex::OrderIndex index;
+        index.setFolder(platform::Folder::open(QFile::encodeName(m_dir->path())));
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(index.filesFound(), 10);
+        const auto entry = [&](const QString& name) {
+            for (const orderindex::Entry& e : index.entries()) {
+                if (e.fileName == name)
+                    return e;
+            }
+            return orderindex::Entry();
+        };
+        QCOMPARE(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 1);
+        QCOMPARE(entry("6.24Adams.DAT").status, orderstatus::Status::Made);
+        QCOMPARE(orderindex::statusLines(entry("6.25Baker.DAT")).size(), 0);
+        QCOMPARE(entry("6.25Baker.DAT").statusUnreadable, QString());
+        QCOMPARE(entry("6.25Clark.DAT").statusUnreadable,
+            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)"));
+        QCOMPARE(entry("6.25Dunn.DAT").statusUnreadable,
+            QStringLiteral("line 1: it does not hold a time, an event and initials"));
+        for (const orderindex::Unreadable& u : index.unreadable())
+            QVERIFY2(!u.fileName.contains(QLatin1String(".status")), qPrintable(u.fileName));
+
+        QVERIFY(orderstatus::mark(
+                    index.folder(), "6.24Adams.DAT", {}, orderstatus::Event::Reopened, QStringLiteral("EF"))
+                    .outcome
+            == orderstatus::MarkResult::Marked);
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 2, 2000);
+        QCOMPARE(entry("6.24Adams.DAT").status, orderstatus::Status::Taken);
+        QVERIFY(QFile::remove(QFile::decodeName(path("6.24Adams.DAT.status"))));
+        QTRY_COMPARE_WITH_TIMEOUT(orderindex::statusLines(entry("6.24Adams.DAT")).size(), 0, 2000);
+        // A whole look again keeps what it read.
+        index.refresh();
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QCOMPARE(entry("6.25Dunn.DAT").statusUnreadable,
+            QStringLiteral("line 1: it does not hold a time, an event and initials"));
     }
 };
 

@@ -588,12 +588,18 @@ private slots:
                 commands.append(a);
         }
         QCOMPARE(commands,
-            QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuPrintTicket,
-                ui(f)->mnuDeliveries, ui(f)->mnuOrdersFolder, ui(f)->mnuShopSettings, ui(f)->mnuQuit }));
+            QList<QAction*>({ ui(f)->mnuNewOrder, ui(f)->mnuOpenOrder, ui(f)->mnuRepeatOrder,
+                ui(f)->mnuPrintTicket, ui(f)->mnuCardCharged, ui(f)->mnuDeliveries, ui(f)->mnuReminders,
+                ui(f)->mnuCardNumbers, ui(f)->mnuOrdersFolder, ui(f)->mnuShopSettings, ui(f)->mnuQuit }));
         QCOMPARE(ui(f)->mnuNewOrder->text(), QStringLiteral("&New order"));
         QCOMPARE(ui(f)->mnuOpenOrder->text(), QStringLiteral("&Open order..."));
         QCOMPARE(ui(f)->mnuPrintTicket->text(), QStringLiteral("&Print ticket..."));
         QCOMPARE(ui(f)->mnuDeliveries->text(), QStringLiteral("&Deliveries..."));
+        QCOMPARE(ui(f)->mnuRepeatOrder->text(), QStringLiteral("&Repeat order"));
+        QCOMPARE(ui(f)->mnuReminders->text(), QStringLiteral("Re&minders..."));
+        QCOMPARE(ui(f)->mnuCardCharged->text(), QStringLiteral("Card c&harged..."));
+        QCOMPARE(ui(f)->mnuCardNumbers->text(), QStringLiteral("Card n&umbers..."));
+        QCOMPARE(ui(f)->mnuReminders->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
         QCOMPARE(ui(f)->mnuOrdersFolder->text(), QStringLiteral("Orders fo&lder..."));
         QCOMPARE(ui(f)->mnuQuit->text(), QStringLiteral("&Quit"));
         QCOMPARE(ui(f)->mnuQuit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));

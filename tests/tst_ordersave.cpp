@@ -638,9 +638,10 @@ private slots:
             return files ? files(at) : 0;
         });
         renamingAsAShare = asAShare;
-        platform::ReadResult seen { true, expected, QString(), platform::ReadResult::None };
+        platform::ReadResult seen { true, expected, QString(), platform::ReadResult::None, std::nullopt };
         if (expected == none)
-            seen = platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing };
+            seen = platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing,
+                std::nullopt };
         const SaveResult result = platform::saveFile(
             m_folder, orderName, newBytes, ownerOnly, platform::SaveExpectation::seen(seen, 1 << 20));
         QCOMPARE(overDone, overPlaceholder);
@@ -679,9 +680,11 @@ private slots:
         QFETCH(bool, asAShare);
         constexpr int trials = 100;
         const QByteArray bytes[] = { newBytes + "first\r\n", newBytes + "second counter\r\n" };
-        platform::ReadResult seen { false, QByteArray(), QString(), platform::ReadResult::Missing };
+        platform::ReadResult seen { false, QByteArray(), QString(), platform::ReadResult::Missing,
+            std::nullopt };
         if (existing)
-            seen = platform::ReadResult { true, earlierBytes, QString(), platform::ReadResult::None };
+            seen = platform::ReadResult { true, earlierBytes, QString(), platform::ReadResult::None,
+                std::nullopt };
         for (int trial = 0; trial < trials; ++trial) {
             for (const QString& entry : entries())
                 QFile::remove(inFolder(entry));

@@ -10,7 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 using testsupport::ui;
 
@@ -30,6 +34,44 @@ class TestOrdersFolder final : public QObject
     }
 
 private slots:
+    // A file system mounted over the chosen folder after it was chosen, and the mount the chosen
+    // folder is on going away: the next save says so and writes nothing, neither into the
+    // folder now at the path nor into the one hidden beneath it.
+    void mountChangesAreNoticedAtTheSave()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a folder needs root");
+        const QString shop = outer(QStringLiteral("shop orders"));
+        QVERIFY(QDir().mkdir(shop));
+        const QByteArray at = QFile::encodeName(shop);
+        // A check that fails leaves no mount behind.
+        const auto unmount = qScopeGuard([&] {
+            while (::umount2(at.constData(), MNT_DETACH) == 0) { }
+        });
+        forms::frmmain* form = orderfixtures::formWithOrder();
+        QVERIFY(form);
+        platform::setFolderSink([&](const QString&) { return shop; });
+        ui(form)->mnuOrdersFolder->trigger();
+
+        QVERIFY(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") == 0);
+        QTest::mouseClick(ui(form)->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts().size(), 1);
+        QVERIFY2(testsupport::prompts().constLast().contains(QLatin1String("no longer leads to the folder")),
+            qPrintable(testsupport::prompts().constLast()));
+        QVERIFY(QDir(shop).isEmpty());
+        QVERIFY(::umount2(at.constData(), 0) == 0);
+        QVERIFY(QDir(shop).isEmpty());
+
+        // The folder chosen on the mount, which then goes away (the folder beneath shows again).
+        QVERIFY(::mount("tmpfs", at.constData(), "tmpfs", 0, "size=1m") == 0);
+        ui(form)->mnuOrdersFolder->trigger();
+        QVERIFY(::umount2(at.constData(), MNT_DETACH) == 0);
+        QTest::mouseClick(ui(form)->cmdproccess, Qt::LeftButton);
+        QCOMPARE(testsupport::prompts().size(), 2);
+        QVERIFY(testsupport::prompts().constLast().contains(QLatin1String("no longer leads to the folder")));
+        QVERIFY(QDir(shop).isEmpty());
+    }
+
     void init()
     {
         QVERIFY(m_dir.start());

@@ -12,14 +12,19 @@
 #include "orderfixtures.h"
 #include "orderforms.h"
 #include "platform/core/savefile.h"
+#include "platform/core/share.h"
+#include "platform/core/sharefile.h"
 #include "platform/session/dialogs.h"
 #include "support/atonce.h"
 #include "support/sambashare.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using testsupport::ui;
@@ -115,10 +120,43 @@ private slots:
             QVERIFY2(statuses.at(0) >= 0 && statuses.at(0) < 2 && statuses.at(1) >= 0 && statuses.at(1) < 2,
                 "a message came, or a counter did not end");
             QCOMPARE(statuses.count(0), 1);
-            QCOMPARE(served(), QStringList { orderName });
+            QCOMPARE(served().join(QLatin1Char(' ')), orderName);
             QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName),
                 orderfile::encode(orders[statuses.indexOf(0)]).bytes);
         }
+    }
+
+    // A counter on the mount waits while one that reaches the share by its address holds the
+    // folder's lock, and saves once it is let go.
+    void mountWaitsForTheAddressCountersLock()
+    {
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const QByteArray lockUrl = m_share.url() + '/' + platform::sharefile::LockName;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const auto lock = platform::share::open(lockUrl, O_CREAT | O_EXCL | O_RDWR, 0600, true);
+            (void)!::write(ready[1], lock ? "y" : "n", 1);
+            QThread::msleep(1000);
+            if (lock)
+                platform::share::close(*lock);
+            platform::share::unlink(lockUrl);
+            ::_exit(0);
+        }
+        char got = 0;
+        QCOMPARE(::read(ready[0], &got, 1), 1);
+        QCOMPARE(got, 'y');
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(platform::saveFile(m_share.mountedPath(), orderName, "an order\r\n",
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                     .outcome,
+            platform::SaveResult::Saved);
+        QVERIFY(waited.elapsed() >= 900);
+        QCOMPARE(::waitpid(child, nullptr, 0), child);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QCOMPARE(served(), QStringList { orderName });
     }
 
     // The order form started in the shared folder saves there; the first save tells the clerk that
@@ -136,6 +174,10 @@ private slots:
                                "there, card numbers included, is the share's own setting.")
                     .arg(orderName, m_share.mountedPath()) });
         QCOMPARE(testsupport::messages().first().style, int(platform::vbInformation));
+        // The status bar says that a mount serves one counter, and the tool tip why.
+        QVERIFY2(f->folderStatus().contains(
+                     QLatin1String("one counter only; two counters choose its smb:// address")),
+            qPrintable(f->folderStatus()));
         QCOMPARE(served(), QStringList { orderName });
         const QByteArray bytes = orderfile::encode(f->takeSnapshot()).bytes;
         QCOMPARE(readFile(m_share.servedPath() + QLatin1Char('/') + orderName), bytes);

@@ -39,6 +39,7 @@ class TestShopSettings final : public QObject
         s.fees = { { QStringLiteral("257"), 1000 }, { QStringLiteral("25701"), 750 },
             { QStringLiteral("2570"), 900 } };
         s.outOfArea = 1500;
+        s.cardLastFourOnly = true;
         return s;
     }
 
@@ -80,6 +81,7 @@ private slots:
         QVERIFY(bytes.contains("Rate=0.0725\r\n"));
         QVERIFY(bytes.contains("25701=7.50\r\n"));
         QVERIFY(bytes.contains("OutOfArea=15.00\r\n"));
+        QVERIFY(bytes.contains("[Orders]\r\nCardNumbers=last four\r\n"));
         // The defaults are written as they are, and read back as the defaults.
         const shopsettings::Settings defaults;
         QCOMPARE(shopsettings::save(counter(), defaults, other).outcome, shopsettings::SaveOutcome::Saved);
@@ -120,6 +122,9 @@ private slots:
                                                  << "line 2: \"25701=$7\" is not a ZIP and its fee";
         QTest::newRow("a line without =")
             << QByteArray("[Shop]\nFleur de Lis\n") << "line 2: no \"=\" in \"Fleur de Lis\"";
+        QTest::newRow("card numbers kept neither way")
+            << QByteArray("[Orders]\nCardNumbers=some\n")
+            << "line 2: \"some\" is neither \"whole until charged\" nor \"last four\"";
         QTest::newRow("not text") << QByteArray("[Shop]\nName=\xff\xfe\n") << "line 1: the file is not text";
     }
 

@@ -120,6 +120,8 @@ private slots:
         QCOMPARE(types.size(), 5);
         for (int i = 0; i < types.size(); ++i)
             QCOMPARE(shopwords::isWireOrder(i), types.at(i).startsWith(QLatin1String("Wire")));
+        for (int i = 0; i < types.size(); ++i)
+            QCOMPARE(shopwords::isWireIn(i), types.at(i) == QLatin1String("Wire in"));
         QVERIFY(!shopwords::isWireOrder(-1));
         QVERIFY(!shopwords::isWireOrder(int(types.size())));
         QVERIFY(shopwords::contactType(-1).isEmpty());

@@ -440,7 +440,7 @@ private slots:
             if (!QTest::qWaitForWindowActive(d))
                 return;
             d->txtShopName->setFocus();
-            for (int i = 0; i < 8; ++i) {
+            for (int i = 0; i < 9; ++i) {
                 tabOrder.append(d->focusWidget()->objectName());
                 QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
             }
@@ -450,6 +450,7 @@ private slots:
             d->chkTaxDelivery->setChecked(false);
             d->txtZipFees->setPlainText(QStringLiteral("25701 7.50\n\n257\t10"));
             d->txtOutOfArea->setText(QStringLiteral("15"));
+            d->cmbCardNumbers->setCurrentIndex(1);
             QTest::keyClick(d->txtOutOfArea, Qt::Key_Return);
         });
         ui(f)->mnuShopSettings->trigger();
@@ -457,7 +458,7 @@ private slots:
         QCOMPARE(unnamed, QStringList());
         QCOMPARE(tabOrder,
             (QStringList { "txtShopName", "txtShopAddress", "txtShopPhone", "txtTaxRate", "chkTaxDelivery",
-                "chkTaxWire", "txtZipFees", "txtOutOfArea" }));
+                "chkTaxWire", "txtZipFees", "txtOutOfArea", "cmbCardNumbers" }));
         QCOMPARE(testsupport::prompts(), QStringList());
         QCOMPARE(f->statusMessage(), QStringLiteral("Shop settings saved"));
         const shopsettings::Reading r
@@ -472,6 +473,7 @@ private slots:
         QCOMPARE(r.settings.fees.at(1).zip, QStringLiteral("257"));
         QCOMPARE(r.settings.fees.at(1).cents, qint64(1000));
         QCOMPARE(r.settings.outOfArea, std::optional<qint64>(1500));
+        QVERIFY(r.settings.cardLastFourOnly);
     }
 
     // Another counter saves while the dialog is open: OK says so and shows that counter's

@@ -3,6 +3,8 @@
 platform::FormRef<forms::frmmain> frmmain;
 platform::FormRef<forms::frmPicture> frmPicture;
 platform::FormRef<forms::frmDeliveries> frmDeliveries;
+platform::FormRef<forms::frmReminders> frmReminders;
+platform::FormRef<forms::frmCardNumbers> frmCardNumbers;
 
 namespace forms {
 
@@ -11,6 +13,8 @@ void useSession(OrdersSession& session)
     ::frmmain.setMaker([&session] { return new forms::frmmain(session); });
     ::frmPicture.setMaker([&session] { return new forms::frmPicture(session); });
     ::frmDeliveries.setMaker([&session] { return new forms::frmDeliveries(session); });
+    ::frmReminders.setMaker([&session] { return new forms::frmReminders(session); });
+    ::frmCardNumbers.setMaker([&session] { return new forms::frmCardNumbers(session); });
 }
 
 } // namespace forms

@@ -38,9 +38,22 @@ public:
     void cmdPreviousDay_Click();
     void cmdNextDay_Click();
     void cmdShowProblems_Click();
+    // "Card charged..." for the selected orders: each one's file keeps the last four digits.
+    void cmdCardCharged_Click();
     void cmdPrint_Click();
     void cmdPrintTickets_Click();
     void tblOrders_Activated(int row);
+    // The status buttons: the event goes to every selected row that can take it, after one small
+    // dialog (frmmark.h); the others are listed with the reason, and nothing is written for them.
+    void markSelected(orderstatus::Event event);
+    void cmdShowUndelivered_Click();
+    void cmdShowUnconfirmed_Click();
+    // The route sheet of the current row's driver: the day's orders out with them.
+    void cmdPrintRoute_Click();
+    // The rows the status buttons and "Print..." act on: the selected ones, in the list's order.
+    QList<int> selectedRows() const;
+    // What the shop must not forget, as of today, over the whole folder.
+    const daylist::Reminders& reminders() const { return m_reminders; }
     // Lists the day again from the index.
     void showDay();
 
@@ -55,9 +68,16 @@ private:
     orderindex::OrderIndex& index() { return m_session.index(); }
     void showProgress();
     void place(const QWidget* form);
+    // The whole history of the current row under the table, and the driver's route button.
+    void showHistory();
+    void showReminders();
+    // The driver of the current row, when it is out; empty otherwise.
+    QString currentDriver() const;
+    void openOrder(const QByteArray& fileName);
 
     OrdersSession& m_session;
     daylist::Day m_day;
+    daylist::Reminders m_reminders;
     bool m_placed = false;
 };
 

@@ -16,10 +16,12 @@
 #include "platform/controls/window.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
+#include "platform/core/share.h"
 #include "platform/core/version.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
+#include "platform/session/sharelogin.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -75,6 +77,13 @@ frmmain::frmmain(OrdersSession& session, QWidget* parent)
     connect(mnuPrintTicket, &QAction::triggered, this, &frmmain::mnuPrintTicket_Click);
     connect(mnuOrdersFolder, &QAction::triggered, this, &frmmain::mnuOrdersFolder_Click);
     connect(mnuDeliveries, &QAction::triggered, this, &frmmain::mnuDeliveries_Click);
+    connect(mnuReminders, &QAction::triggered, this, &frmmain::mnuReminders_Click);
+    connect(mnuCardCharged, &QAction::triggered, this, &frmmain::mnuCardCharged_Click);
+    connect(mnuCardNumbers, &QAction::triggered, this, [] {
+        if (forms::frmCardNumbers* window = ::frmCardNumbers.get())
+            window->Show();
+    });
+    connect(mnuRepeatOrder, &QAction::triggered, this, &frmmain::mnuRepeatOrder_Click);
     connect(mnuQuit, &QAction::triggered, this, &frmmain::mnuQuit_Click);
     connect(mnuShopSettings, &QAction::triggered, this, &frmmain::mnuShopSettings_Click);
     connect(qApp, &QGuiApplication::commitDataRequest, this, &frmmain::commitData);
@@ -166,9 +175,21 @@ void frmmain::Load()
     showFolderStatus();
     connect(&m_session, &OrdersSession::folderChanged, this, &frmmain::showFolderStatus);
     connect(&m_session, &OrdersSession::shopSettingsChanged, this, &frmmain::showShopSettingsState);
-    // Named once the form shows, which the message box would otherwise hold back.
+    // Named once the form shows, which the message box would otherwise hold back; a share that
+    // wants a login asks for it then.
     if (!orderFolder().isOpen())
-        QTimer::singleShot(0, this, [this] { tell(Sfile::OrdersFolderUnavailable(orderFolder(), false)); });
+        QTimer::singleShot(0, this, [this] {
+            if (orderFolder().isShare() && platform::share::isLoginRefused(orderFolder().error())) {
+                const platform::OpenedFolder opened = platform::openFolderAsking(this, orderFolder().path());
+                if (!opened.note.isEmpty())
+                    showStatusMessage(opened.note);
+                if (opened.folder.isOpen()) {
+                    m_session.setFolder(opened.folder);
+                    return;
+                }
+            }
+            tell(Sfile::OrdersFolderUnavailable(orderFolder(), false));
+        });
     // Settings that cannot be read are said once while the program runs.
     if (const QString problem = platform::ordersfolder::settingsProblem();
         !problem.isEmpty() && m_session.firstTime(OrdersSession::Once::UnreadableSettings))
@@ -210,6 +231,10 @@ void frmmain::Unload()
     ::frmPicture.clear();
     if (forms::frmDeliveries* deliveries = ::frmDeliveries.peek())
         deliveries->close();
+    if (forms::frmReminders* reminders = ::frmReminders.peek())
+        reminders->close();
+    if (forms::frmCardNumbers* cards = ::frmCardNumbers.peek())
+        cards->close();
 }
 
 void frmmain::Show()
@@ -266,6 +291,19 @@ void frmmain::showFolderStatus()
 {
     const QString folder = QDir::toNativeSeparators(orderFolder().name());
     m_folderStatus->setToolTip(folder);
+    if (orderFolder().isMounted()) {
+        // A mount does not carry the server's create-if-free and locks through: two counters
+        // saving there at once can lose an order.
+        m_folderStatus->setToolTip(folder
+            + QStringLiteral("\n\nThis folder is a mounted share: it serves one counter. A mount does not "
+                             "pass the server's own safeguards through, so two counters saving there at "
+                             "once can lose an order; two counters should choose the share's smb:// "
+                             "address with \"Orders folder...\" instead."));
+        m_folderStatus->setText(QStringLiteral("Orders folder (mounted share: one counter only; two counters "
+                                               "choose its smb:// address): ")
+            + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() / 4));
+        return;
+    }
     // A long path gives up its middle, leaving the last save room; the tool tip holds it whole.
     m_folderStatus->setText(QStringLiteral("Orders folder: ")
         + m_folderStatus->fontMetrics().elidedText(folder, Qt::ElideMiddle, width() * 2 / 5));
@@ -370,10 +408,16 @@ void frmmain::cmdproccess_Click()
     // "Save as" wrote while the day and the customer text are still those it was saved with.
     const bool againAs = m_savedAs && m_savedAs->day == today && m_savedAs->customer == order.txtSENCustomer;
     const QString asName = againAs ? m_ownFile.name() : QString();
-    // A folder that could not be opened is tried again at each save.
-    m_session.reopenFolder();
+    // A folder that could not be opened is tried again at each save; one whose path no longer
+    // leads to it is refused.
+    if (!orderFolderStands()) {
+        showSaveStatus(Sfile::WriteResult());
+        return;
+    }
     const Sfile::WriteResult result
-        = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, &frmmain::askReplace, asName);
+        = Sfile::WriteOrderFile(order, orderFolder(), m_ownFile, &frmmain::askReplace, asName,
+            shopSettings().cardLastFourOnly ? Sfile::CardNumbers::LastFourOnly
+                                            : Sfile::CardNumbers::WholeUntilCharged);
     // A folder that does not keep files owner-only is named once while the program runs.
     if (result.sharedFolder && m_session.firstTime(OrdersSession::Once::SharedFolder))
         tell(*result.sharedFolder);
@@ -385,8 +429,9 @@ void frmmain::cmdproccess_Click()
             m_savedAs = SavedAs { today, order.txtSENCustomer };
         else
             m_savedAs.reset();
-        // The bytes just written are the order on the form.
-        m_writtenOrder = result.written->bytes();
+        // The order on the form is written (the file may keep only the last four digits of its
+        // card number, which the form keeps whole for the card terminal).
+        m_writtenOrder = orderfile::encode(order).bytes;
         // The next order's lookup offers this one's sender and recipient, without waiting for the
         // folder's change notice (which a share never sends): the one file is read again.
         if (m_session.isIndexing())
@@ -463,6 +508,22 @@ void frmmain::mnuDeliveries_Click()
     if (opening)
         connect(deliveries, &frmDeliveries::orderChosen, this, &frmmain::openChosenOrder);
     deliveries->Show(this);
+}
+
+void frmmain::mnuReminders_Click()
+{
+    const bool opening = ::frmReminders.isEmpty();
+    forms::frmReminders* reminders = ::frmReminders.get();
+    if (!reminders)
+        return;
+    if (opening)
+        connect(reminders, &frmReminders::newOrderAsked, this,
+            [this](const OrderSnapshot& earlier, const QDate& date, const QString& lastTime) {
+                startOrderFromReminder(earlier, date, lastTime);
+                raise();
+                activateWindow();
+            });
+    reminders->Show();
 }
 
 // The program ends as it does when the window is closed: after the question, when the form holds

@@ -121,6 +121,12 @@ public:
     void mnuPrintTicket_Click();
     void mnuOrdersFolder_Click();
     void mnuDeliveries_Click();
+    void mnuReminders_Click();
+    void mnuCardCharged_Click();
+    void mnuRepeatOrder_Click();
+    // A new order from an earlier one (a reminder's), to be delivered on date, after the question
+    // when the form holds changes not yet written; the status bar says what was sent last time.
+    void startOrderFromReminder(const OrderSnapshot& earlier, const QDate& date, const QString& lastTime);
     void mnuQuit_Click();
     void mnuShopSettings_Click();
 
@@ -172,6 +178,10 @@ private:
     void commitData(QSessionManager& manager);
     void rememberWrittenOrder();
     bool openOrder(const Sfile::ReadResult& read);
+    // Puts a new order, with no file of its own yet, in place of the one on the form.
+    void putNewOrder(const OrderSnapshot& order);
+    // The form's values as "New order" leaves them (its dates now).
+    OrderSnapshot freshOrder();
     bool holdsAnOrder() const;
     // An order the Deliveries window lists, chosen there.
     void openChosenOrder(const QByteArray& name);
@@ -188,6 +198,9 @@ private:
     void showPassingStatus(const QString& text);
     static QString undatedDeliveryNote(const OrderSnapshot& order);
     static Sfile::Answer askReplace(const QString& prompt, const QString& title, const QString& freeName);
+    // "Opened 6.24Smith.DAT: out for delivery since 1:20 PM (JD)": the opened order's file and its
+    // last progress event, from its status file (in folder, beside the order file's name).
+    void showOpenedStatus(const platform::Folder& folder, const QByteArray& name);
     void showStatusMessage(const QString& text);
     // True when the item was added.
     bool addItem();
@@ -196,6 +209,10 @@ private:
     // Says in the status bar that the shop's settings are missing or cannot be read, when the
     // session's newest reading finds them so.
     void showShopSettingsState();
+    void openOrderOnShare();
+    // Whether the orders folder may take a save: its path still leads to it (told when not); one
+    // that could not be opened is tried again (and a share's login asked for).
+    bool orderFolderStands();
     void refuseStart();
     // The screen guard: false when it refused the screen and ended the program.
     bool screenWillDo();

@@ -36,6 +36,7 @@ void frmShopSettings::putSettings(const shopsettings::Settings& s)
         fees.append(fee.zip + QLatin1Char(' ') + shopsettings::centsText(fee.cents));
     txtZipFees->setPlainText(fees.join(QLatin1Char('\n')));
     txtOutOfArea->setText(s.outOfArea ? shopsettings::centsText(*s.outOfArea) : QString());
+    cmbCardNumbers->setCurrentIndex(s.cardLastFourOnly ? 1 : 0);
 }
 
 void frmShopSettings::refuse(const QString& text, QWidget* field)
@@ -60,6 +61,7 @@ std::optional<shopsettings::Settings> frmShopSettings::takeSettings()
     s.rate = *rate;
     s.taxDelivery = chkTaxDelivery->isChecked();
     s.taxWire = chkTaxWire->isChecked();
+    s.cardLastFourOnly = cmbCardNumbers->currentIndex() == 1;
     static const QRegularExpression separator(QStringLiteral("[\\s=]+"));
     const QStringList lines = txtZipFees->toPlainText().split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {

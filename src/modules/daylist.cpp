@@ -2,6 +2,7 @@
 
 #include "modules/orderkinds.h"
 #include "orderfile/shopwords.h"
+#include "platform/core/clock.h"
 #include "platform/core/numbers.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ bool isNumberText(const QString& text)
 
 namespace {
 
-Row rowOf(const orderindex::Entry& e, Choice choice)
+Row rowOf(const orderindex::Entry& e, Choice choice, const QDate& today, const QLocale& locale)
 {
     Row row;
     row.order = e;
@@ -58,11 +59,34 @@ Row rowOf(const orderindex::Entry& e, Choice choice)
     row.contactType = shopwords::contactType(e.contactType);
     row.totalIsNumber = isNumberText(e.total);
     row.total = row.totalIsNumber ? platform::leadingNumber(e.total) : 0;
+    if (e.statusUnreadable.isEmpty()) {
+        row.statusLines = orderindex::statusLines(e);
+        row.status = e.status;
+        row.statusText = orderstatus::statusText(row.statusLines, today, locale);
+    } else {
+        row.statusText = QStringLiteral("Status file unreadable");
+    }
+    row.cancelled = row.status == orderstatus::Status::Cancelled;
+    const bool wiredOut = orderstatus::kindOf(e.contactType, e.delAddress).wiredOut;
+    switch (row.status) {
+    case orderstatus::Status::Taken:
+    case orderstatus::Status::Made:
+    case orderstatus::Status::Out:
+    case orderstatus::Status::NotDelivered:
+        row.stillToDo = !wiredOut;
+        break;
+    default:
+        break;
+    }
     return row;
 }
 
 void add(Totals& totals, const Row& row)
 {
+    if (row.cancelled) {
+        ++totals.cancelled;
+        return;
+    }
     ++totals.count;
     if (row.totalIsNumber)
         totals.sum += row.total;
@@ -79,15 +103,24 @@ QString notADateReason(bool deliveries, const orderindex::Entry& e)
 
 // The day from its orders alone (and the problems of the whole folder).
 Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<Problem> unreadable,
-    Choice choice, const QDate& date)
+    Choice choice, const QDate& date, bool notYetDelivered)
 {
     Day day;
     day.choice = choice;
     day.date = date;
     const bool deliveries = choice == Choice::DeliveriesOn;
+    // The times of today's events show alone, those of other days with their date.
+    const QDate today = platform::clock::now().date();
+    const QLocale locale = platform::clock::locale();
     day.rows.reserve(ofDay.size());
-    for (const orderindex::Entry& e : ofDay)
-        day.rows.append(rowOf(e, choice));
+    for (const orderindex::Entry& e : ofDay) {
+        Row row = rowOf(e, choice, today, locale);
+        if (notYetDelivered && !row.stillToDo)
+            continue;
+        if (!e.statusUnreadable.isEmpty())
+            day.statusUnreadable.append({ e.fileName, e.statusUnreadable });
+        day.rows.append(std::move(row));
+    }
     const auto timeOf
         = [deliveries](const Row& r) { return deliveries ? r.order.deliveryTime : r.order.orderTime; };
     std::sort(day.rows.begin(), day.rows.end(), [&](const Row& a, const Row& b) {
@@ -101,11 +134,13 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
     });
     for (const Row& row : day.rows) {
         add(day.totals, row);
+        if (row.cancelled)
+            continue;
         ++(row.wiredOut ? day.wiredOut : row.pickup ? day.pickups : day.deliveries);
         auto at = std::find_if(day.byContactType.begin(), day.byContactType.end(),
             [&row](const Totals& t) { return t.contactType == row.contactType; });
         if (at == day.byContactType.end()) {
-            day.byContactType.append(Totals { row.contactType, 0, 0, {} });
+            day.byContactType.append(Totals { row.contactType, 0, 0, {}, 0 });
             at = day.byContactType.end() - 1;
         }
         add(*at, row);
@@ -120,6 +155,7 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
     const auto byName = [](const Problem& a, const Problem& b) { return a.fileName < b.fileName; };
     std::sort(unreadable.begin(), unreadable.end(), byName);
     std::sort(notADate.begin(), notADate.end(), byName);
+    std::sort(day.statusUnreadable.begin(), day.statusUnreadable.end(), byName);
     day.unreadable = std::move(unreadable);
     day.notADate = std::move(notADate);
     return day;
@@ -128,7 +164,7 @@ Day dayOf(const QList<orderindex::Entry>& ofDay, QList<Problem> notADate, QList<
 } // namespace
 
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date)
+    Choice choice, const QDate& date, bool notYetDelivered)
 {
     const bool deliveries = choice == Choice::DeliveriesOn;
     QList<orderindex::Entry> ofDay;
@@ -143,10 +179,10 @@ Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unr
     QList<Problem> problems;
     for (const orderindex::Unreadable& u : unreadable)
         problems.append({ u.fileName, u.reason });
-    return dayOf(ofDay, notADate, problems, choice, date);
+    return dayOf(ofDay, notADate, problems, choice, date, notYetDelivered);
 }
 
-Day listDay(const orderindex::Store& store, Choice choice, const QDate& date)
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, bool notYetDelivered)
 {
     const bool deliveries = choice == Choice::DeliveriesOn;
     const orderindex::Store::Day which
@@ -164,7 +200,43 @@ Day listDay(const orderindex::Store& store, Choice choice, const QDate& date)
     QList<Problem> problems;
     for (const orderindex::Record& r : store.unreadable())
         problems.append({ r.fileName(), r.reason() });
-    return dayOf(ofDay, notADate, problems, choice, date);
+    return dayOf(ofDay, notADate, problems, choice, date, notYetDelivered);
+}
+
+std::optional<QDate> dueDate(const orderindex::Entry& e)
+{
+    return e.deliveryDate ? e.deliveryDate : e.orderDate;
+}
+
+Reminders remindersOf(const orderindex::Store& store, const QDate& today)
+{
+    Reminders reminders;
+    const QDate from = today.addDays(-ReminderDays);
+    const qint32 fromDay = qint32(from.toJulianDay());
+    const qint32 todayDay = qint32(today.toJulianDay());
+    // Every record's few numbers are looked at; entries are made of the orders found alone.
+    store.forEach([&](const orderindex::Record& r) {
+        if (!r.isOrder() || !r.statusUnreadable().isEmpty())
+            return;
+        const orderstatus::Status status = orderstatus::Status(r.status());
+        const bool wiredOut = orderkinds::isWiredOut(r.contactType());
+        const qint32 due = r.deliveryDay() != orderindex::Record::NoDay ? r.deliveryDay() : r.orderDay();
+        const bool final = status == orderstatus::Status::Delivered || status == orderstatus::Status::PickedUp
+            || status == orderstatus::Status::Cancelled || status == orderstatus::Status::Confirmed;
+        if (!wiredOut && !final && due != orderindex::Record::NoDay && due < todayDay && due >= fromDay)
+            reminders.undelivered.append(r.entry());
+        if (r.contactType() == 2 && status == orderstatus::Status::Delivered
+            && QDateTime::fromMSecsSinceEpoch(r.statusSinceMs()).date() >= from)
+            reminders.unconfirmed.append(r.entry());
+    });
+    const auto byDue = [](const orderindex::Entry& a, const orderindex::Entry& b) {
+        const QDate da = dueDate(a).value_or(QDate());
+        const QDate db = dueDate(b).value_or(QDate());
+        return da != db ? da < db : a.fileName < b.fileName;
+    };
+    std::sort(reminders.undelivered.begin(), reminders.undelivered.end(), byDue);
+    std::sort(reminders.unconfirmed.begin(), reminders.unconfirmed.end(), byDue);
+    return reminders;
 }
 
 } // namespace daylist

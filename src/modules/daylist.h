@@ -39,6 +39,16 @@ struct Row
     QString contactType;
     double total = 0;
     bool totalIsNumber = false;
+    // Where the order is ("Out 1:20 PM JD", "Taken"), or that its status file cannot be read. A
+    // cancelled order is listed, but left out of the counts, the sums, the route sheet and the
+    // tickets.
+    orderstatus::Status status = orderstatus::Status::Taken;
+    QList<orderstatus::Line> statusLines;
+    QString statusText;
+    bool cancelled = false;
+    // Still to make or to deliver by the shop: taken, made, out or come back, neither cancelled
+    // nor wired out.
+    bool stillToDo = false;
 };
 
 struct Totals
@@ -49,6 +59,8 @@ struct Totals
     double sum = 0;
     // The orders whose total is not a number, by their file's name.
     QStringList notNumbers;
+    // The cancelled orders, counted apart and in no sum.
+    int cancelled = 0;
 };
 
 struct Problem
@@ -72,12 +84,30 @@ struct Day
     // chosen) is not a date.
     QList<Problem> unreadable;
     QList<Problem> notADate;
+    // The listed orders whose status file cannot be read, and why.
+    QList<Problem> statusUnreadable;
 };
 
+// notYetDelivered lists only the orders still to make or to deliver (Row::stillToDo).
 Day listDay(const QList<orderindex::Entry>& entries, const QList<orderindex::Unreadable>& unreadable,
-    Choice choice, const QDate& date);
+    Choice choice, const QDate& date, bool notYetDelivered = false);
 // The same from what the index keeps: only the day's own orders are looked at.
-Day listDay(const orderindex::Store& store, Choice choice, const QDate& date);
+Day listDay(const orderindex::Store& store, Choice choice, const QDate& date, bool notYetDelivered = false);
+
+// What the shop must not forget, over every order of the folder, as of today: the orders of the
+// last 14 days before today not marked delivered, picked up or cancelled (by the delivery date, or
+// the order date where that is not a date; orders wired out left out), and the wired-in orders
+// marked delivered within the last 14 days with no confirmation to the sending florist after it.
+// Each list oldest first. Only the orders found are made entries of.
+struct Reminders
+{
+    QList<orderindex::Entry> undelivered;
+    QList<orderindex::Entry> unconfirmed;
+};
+constexpr int ReminderDays = 14;
+Reminders remindersOf(const orderindex::Store& store, const QDate& today);
+// The day an order is due: its delivery date, or its order date when that is not a date.
+std::optional<QDate> dueDate(const orderindex::Entry& e);
 
 // Whether a total reads as a number at all ("45.00", "-3", ".5"; not "", "N/A" or "$45").
 bool isNumberText(const QString& text);

@@ -35,33 +35,36 @@ QString dayHeading(const daylist::Day& day, const QLocale& locale)
         + platform::clock::shortDateText(day.date, locale);
 }
 
-Printout dayPrintout(const daylist::Day& day, const QLocale& locale, const QString& shop)
+Printout dayPrintout(
+    const daylist::Day& day, const QLocale& locale, const QString& shop, const QString& driver)
 {
     const bool route = day.choice == daylist::Choice::DeliveriesOn;
     const QString date = day.date.toString(QStringLiteral("yyyy-MM-dd"));
-    return { (route ? QStringLiteral("Route sheet ") : QStringLiteral("Orders taken ")) + date, QString(),
+    const QString of = driver.isEmpty() ? QString() : driver + QLatin1Char(' ');
+    return { (route ? QStringLiteral("Route sheet ") + of : QStringLiteral("Orders taken ")) + date,
+        QString(),
         route ? QStringLiteral("The route sheet was not printed")
               : QStringLiteral("The orders list was not printed"),
         route ? QStringLiteral("The route sheet was saved as a PDF file:")
               : QStringLiteral("The orders list was saved as a PDF file:"),
         route ? QStringLiteral("Route sheet") : QStringLiteral("Orders list"),
-        [day, locale, route, shop](platform::PrintSurface& surface) {
+        [day, locale, route, shop, driver](platform::PrintSurface& surface) {
             if (route)
-                printRouteSheet(surface, day, locale, shop);
+                printRouteSheet(surface, day, locale, shop, driver);
             else
                 printOrdersList(surface, day, locale);
         } };
 }
 
-void printRouteSheet(
-    platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale, const QString& shop)
+void printRouteSheet(platform::PrintSurface& target, const daylist::Day& day, const QLocale& locale,
+    const QString& shop, const QString& driver)
 {
     target.setFont(QStringLiteral("Verdana"));
     target.setFontSize(10);
     QList<const daylist::Row*> stops;
     // Pickups come to the shop; wired-out orders are the other florist's to deliver.
     for (const daylist::Row& row : day.rows) {
-        if (!row.pickup && !row.wiredOut)
+        if (!row.pickup && !row.wiredOut && !row.cancelled)
             stops.append(&row);
     }
     const auto text = [&target](const QString& field) { return textOn(target, field); };
@@ -69,6 +72,8 @@ void printRouteSheet(
     if (!shop.isEmpty())
         target.print({ shop });
     target.print({ dayHeading(day, locale) });
+    if (!driver.isEmpty())
+        target.print({ QStringLiteral("Out with ") + driver });
     target.print(
         { stops.size() == 1 ? QStringLiteral("1 stop") : QStringLiteral("%1 stops").arg(stops.size()) });
     int number = 0;
@@ -95,7 +100,8 @@ void printRouteSheet(
         if (!stop->items.trimmed().isEmpty())
             target.print({ column(24), text(stop->items) });
         target.print({ column(24), QStringLiteral("Order: ") + text(o.fileName) });
-        target.print({ column(24), QStringLiteral("Delivered at ______") });
+        target.print({ column(24), QStringLiteral("Delivered at ______"), column(48),
+            QStringLiteral("Received by ______________") });
     }
 }
 
@@ -105,16 +111,23 @@ void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, co
     target.setFontSize(10);
     target.print({});
     target.print({ dayHeading(day, locale) });
-    target.print({ day.rows.size() == 1 ? QStringLiteral("1 order")
-                                        : QStringLiteral("%1 orders").arg(day.rows.size()) });
+    QString count = day.totals.count == 1 ? QStringLiteral("1 order")
+                                          : QStringLiteral("%1 orders").arg(day.totals.count);
+    if (day.totals.cancelled > 0)
+        count += QStringLiteral(" (%1 cancelled)").arg(day.totals.cancelled);
+    target.print({ count });
     target.print({});
     target.print({ QStringLiteral("Time"), column(14), QStringLiteral("Customer"), column(40),
-        QStringLiteral("Contact type"), column(62), QStringLiteral("Total") });
+        QStringLiteral("Contact type"), column(62), QStringLiteral("Total"), column(74),
+        QStringLiteral("Status") });
     for (const daylist::Row& row : day.rows) {
+        // A cancelled order's total is in no sum.
+        const QString total = row.cancelled
+            ? QStringLiteral("(") + textOn(target, row.order.total.trimmed()) + QStringLiteral(")")
+            : row.totalIsNumber ? money(row.total)
+                                : textOn(target, row.order.total) + QStringLiteral(" (not a number)");
         target.print({ textOn(target, row.time), column(14), textOn(target, row.order.senCustomer),
-            column(40), row.contactType, column(62),
-            row.totalIsNumber ? money(row.total)
-                              : textOn(target, row.order.total) + QStringLiteral(" (not a number)") });
+            column(40), row.contactType, column(62), total, column(74), textOn(target, row.statusText) });
     }
     target.print({});
     target.print({ QStringLiteral("Sum"), column(62), money(day.totals.sum) });
@@ -126,4 +139,6 @@ void printOrdersList(platform::PrintSurface& target, const daylist::Day& day, co
     if (!day.totals.notNumbers.isEmpty())
         target.print({ QStringLiteral("Totals that are not numbers: ")
             + day.totals.notNumbers.join(QStringLiteral(", ")) });
+    if (day.totals.cancelled > 0)
+        target.print({ QStringLiteral("%1 cancelled, in no sum").arg(day.totals.cancelled) });
 }

@@ -1,5 +1,6 @@
 #include "modules/orderindex.h"
 
+#include "modules/sharesource.h"
 #include "platform/core/clock.h"
 
 #include <QThreadPool>
@@ -53,6 +54,9 @@ constexpr int SettleMs = 150;
 constexpr int LongestWaitMs = 2000;
 // Where a local folder gives no change notices.
 constexpr int PollMs = 3000;
+// The largest file read on the window's thread rather than on a worker (an order of a hundred
+// items is some 5 KiB).
+constexpr qint64 InlineReadBytes = 64 * 1024;
 // How long the end of the program waits for a scan to stop.
 constexpr int StopWaitMs = 100;
 
@@ -123,7 +127,7 @@ void OrderIndex::setWatcher(Watcher w)
 
 void OrderIndex::setFolder(const platform::Folder& folder)
 {
-    setSource(folder, localSource(folder));
+    setSource(folder, folder.isShare() ? shareSource(folder) : localSource(folder));
 }
 
 void OrderIndex::setSource(const platform::Folder& folder, std::shared_ptr<FolderSource> source)
@@ -143,7 +147,9 @@ void OrderIndex::setSource(const platform::Folder& folder, std::shared_ptr<Folde
     m_settle->stop();
     delete m_notices;
     m_notices = nullptr;
-    if (folder.isOpen() && !m_source->isShare())
+    if (folder.isOpen() && folder.isShare())
+        m_notices = new ShareNotices(folder, this);
+    else if (folder.isOpen() && !m_source->isShare())
         m_notices = watcher()(folder, this);
     if (m_notices) {
         connect(m_notices, &ChangeNotices::changed, this, &OrderIndex::noticed);
@@ -246,13 +252,26 @@ void OrderIndex::refreshFiles(const QByteArrayList& names)
         m_readDuringScan.unite(QSet<QByteArray>(names.cbegin(), names.cend()));
     const std::shared_ptr<FolderSource> source = m_source;
     const QLocale locale = platform::clock::locale();
+    // One small file of a local folder (a save's, after its notice) is read here: handing it to a
+    // worker and back took three times as long as the read itself (some 30 us). What it read
+    // reaches the index on the next turn of the event loop, never inside the caller.
+    if (names.size() == 1 && !source->isShare()) {
+        if (const std::optional<FileIdentity> id = source->identity(names.constFirst());
+            !id || id->size <= InlineReadBytes) {
+            const QList<std::pair<QByteArray, Record>> records { { names.constFirst(),
+                id ? readRecordAndStatus(*source, *id, locale) : Record() } };
+            QMetaObject::invokeMethod(
+                this, [this, job, records] { filesRead(job, records); }, Qt::QueuedConnection);
+            return;
+        }
+    }
     m_pool->start([this, job, source, names, locale] {
         QList<std::pair<QByteArray, Record>> records;
         for (const QByteArray& name : names) {
             if (job->stop)
                 return;
             const std::optional<FileIdentity> id = source->identity(name);
-            records.append({ name, id ? readRecord(*source, *id, locale) : Record() });
+            records.append({ name, id ? readRecordAndStatus(*source, *id, locale) : Record() });
         }
         job->post(this, [this, job, records] { filesRead(job, records); });
     });
@@ -267,8 +286,17 @@ void OrderIndex::filesRead(
     bool any = false;
     for (const auto& [name, record] : records) {
         const Record* before = m_store.find(name);
-        // The same file as before (a save's own file, then its change notice): nothing changed.
-        if (record.isNull() ? !before : before && before->file() == record.file())
+        // The same file as before (a save's own file, then its change notice), with the same status
+        // file beside it: nothing changed.
+        if (record.isNull()
+                ? !before
+                : before && before->file() == record.file() && before->statusFile() == record.statusFile())
+            continue;
+        // A status file read before a later mark (one this counter put in at once): the later one's
+        // notice follows, and the mark stays in the meantime.
+        if (record.isOrder() && m_source
+            && !(m_source->identity(orderstatus::statusName(name)).value_or(FileIdentity())
+                == record.statusFile()))
             continue;
         any = true;
         if (record.isNull())
@@ -301,6 +329,17 @@ void OrderIndex::readNoticed()
     m_noticed.clear();
     m_noticedSince.invalidate();
     refreshFiles(names);
+}
+
+void OrderIndex::refreshStatus(const QByteArray& orderName)
+{
+    const Record* before = m_store.find(orderName);
+    if (!m_source || !before)
+        return;
+    const Record record = *before;
+    m_store.put(withStatusFile(
+        *m_source, record, m_source->identity(orderstatus::statusName(orderName)).value_or(FileIdentity())));
+    emit changed();
 }
 
 QList<Entry> OrderIndex::entries() const

@@ -6,7 +6,8 @@
 // it follows the folder's change notices and reads again only the files they name; where none
 // can be had (the system's watches used up) it looks again every few seconds; on a share, where
 // none come, it looks again when asked (refresh()). It reads only: nothing is ever written,
-// renamed or removed in the folder. It keeps no card number and no expiry date. A file it cannot
+// renamed or removed in the folder. It keeps no card number and no expiry date, only whether
+// the card line still holds a whole number. A file it cannot
 // read (a pipe, a folder, a link, a file too large or not allowed to be read, a file that is not
 // an order file) is listed with the reason, and never waited on. The scan (folderscan.h) runs on
 // a worker of its own; a new folder, a refresh or the end of the program stops it at once.
@@ -71,6 +72,9 @@ public:
     void lookAgain();
     // Reads again the named files of the folder alone (a file the program has just saved).
     void refreshFiles(const QByteArrayList& names);
+    // Reads the status file of one order again at once (a mark at this counter), ahead of the
+    // change notice.
+    void refreshStatus(const QByteArray& orderName);
 
     // Whether every file the last look at the folder found has been read.
     bool isComplete() const { return m_complete; }

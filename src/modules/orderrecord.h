@@ -6,11 +6,15 @@
 // the window's thread.
 #pragma once
 
+#include "modules/orderstatus.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -46,13 +50,27 @@ struct Entry
     std::optional<QTime> orderTime, deliveryTime;
     // The contact type's position in its list (-1 none) and the occasion option's name ("OptCAR3").
     int contactType = -1;
-    // The other florist of a wire order.
-    QString payFloristName, payFloristCity;
+    // The other florist of a wire order, and the phone of the one owed a confirmation of a
+    // wired-in order.
+    QString payFloristName, payFloristCity, payFloristPhone;
     QString occasion;
     int itemCount = 0;
     QString firstItem;
     QString total;
+    // Where the order is: its status, since when (the time of the progress event in force, in
+    // milliseconds since the epoch; 0 for a taken order) and its status file's bytes, which
+    // statusLines() reads for the history of an order listed; or, when that file cannot be read,
+    // why (and a taken order).
+    orderstatus::Status status = orderstatus::Status::Taken;
+    qint64 statusSinceMs = 0;
+    QByteArray statusBytes;
+    QString statusUnreadable;
+    // Whether the card line still holds a whole card number (never the number itself).
+    bool wholeCardNumber = false;
 };
+
+// The lines of the order's status file, as the index read it.
+QList<orderstatus::Line> statusLines(const Entry& entry);
 
 class Record
 {
@@ -84,6 +102,7 @@ public:
         Total,
         PayFloristName,
         PayFloristCity,
+        PayFloristPhone,
         FieldCount
     };
     // A day that is no date.
@@ -94,6 +113,10 @@ public:
 
     Record() = default;
     static Record ofOrder(const Entry& entry);
+    // An order from its file's own lines (Windows-1252, by field), each turned into UTF-8 straight
+    // in the record's bytes: no text of its own made for each (a fifth of a listing's time); the
+    // entry's dates, times and counts, its texts unused.
+    static Record ofFileLines(const Entry& numbers, const std::array<QByteArrayView, FieldCount>& lines);
     static Record ofUnreadable(const FileIdentity& file, const QString& reason);
 
     bool isNull() const { return m_data.isEmpty(); }
@@ -116,16 +139,29 @@ public:
     std::optional<QTime> deliveryTime() const;
     int contactType() const;
     int itemCount() const;
-    // Room for what a later part keeps of the order's status file; 0 until then.
+    // What is kept of the order's status file beside it: its identity (no name: there is none),
+    // the status (an orderstatus::Status), since when (milliseconds since the epoch), the file's
+    // bytes, or why it could not be read. Apart from the order's own bytes, and only where there
+    // is a status file.
+    Record withStatus(const FileIdentity& statusFile, orderstatus::Status status, qint64 sinceMs,
+        const QByteArray& bytes, const QString& unreadable) const;
+    FileIdentity statusFile() const;
+    // Whether the card line still holds a whole card number.
+    bool wholeCardNumber() const;
     quint8 status() const;
+    qint64 statusSinceMs() const;
+    QString statusUnreadable() const;
     Entry entry() const;
     // Bytes held, for the benchmark.
-    qsizetype bytes() const { return m_data.capacity(); }
+    qsizetype bytes() const { return m_data.capacity() + m_status.capacity(); }
 
 private:
     const Header& header() const;
     QByteArrayView view(int slot) const;
+    struct StatusHeader;
+    const StatusHeader* statusHeader() const;
     QByteArray m_data;
+    QByteArray m_status;
 };
 
 } // namespace orderindex

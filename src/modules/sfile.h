@@ -82,15 +82,21 @@ struct WriteResult
 // not be opened refuses the order: OrdersFolderUnavailable). A plain file already at the name is
 // replaced without a question only when it is `own`; any other only when mayReplace, asked with
 // what can be told of that file, says so. A link or a folder at the name is refused without a
-// question.
+// question. The card line is written masked when the shop keeps the last four digits alone, and
+// over a file whose card line is masked with the same last four (a card charged already); the
+// order replaced (Replace answered) has its status file moved aside first.
+// How the shop keeps card numbers in its order files: whole until the card is charged, or only
+// their last four digits from the first save (the card line as paper shows it).
+enum class CardNumbers { WholeUntilCharged, LastFourOnly };
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const ReplaceQuestion& mayReplace);
+    const ReplaceQuestion& mayReplace, CardNumbers cardNumbers = CardNumbers::WholeUntilCharged);
 // The same, where the clerk may also answer SaveAs: the order is then saved under the free name
 // offered, without a change to its customer text (or under the next free one, when another
 // counter takes that name meanwhile). A name given as `name` is written in place of the day's
 // name (the file an earlier SaveAs wrote, saved again).
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const SaveAsQuestion& question, const QString& name = QString());
+    const SaveAsQuestion& question, const QString& name = QString(),
+    CardNumbers cardNumbers = CardNumbers::WholeUntilCharged);
 // The first name of "6.25Smith 2.DAT", "6.25Smith 3.DAT", ... that holds no file in the folder;
 // empty when none of the first hundred is free.
 QString firstFreeName(const platform::Folder& folder, const QDate& today, const QString& customer);
@@ -103,6 +109,9 @@ std::optional<platform::Notice> SweepTemporaries(const platform::Folder& folder)
 // The orders folder could not be opened (a share not mounted yet): at start-up, when it is named,
 // and at a save, which it refuses.
 platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool atSave);
+// The orders folder's path no longer names the folder the program holds, at a save, which it
+// refuses: another file system was mounted over it (covered), or the mount it was on went away.
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered);
 // The user's settings could not be read at start: no orders folder is remembered this run.
 platform::Notice SettingsUnreadable(const QString& problem);
 // The folder the clerk chose is the orders folder from now on, but the next start will not know

@@ -4,6 +4,7 @@
 #include "platform/core/readfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace Sfile {
@@ -52,8 +53,10 @@ ReadResult ReadOrderFile(const QString& path, const QString& shownAs, bool formH
 
 ReadResult ReadOrderFileAt(const platform::Folder& folder, const QByteArray& name, bool formHoldsAnOrder)
 {
-    return orderOf(platform::readFileAt(folder.descriptor(), name, orderfile::MaxFileSize),
-        folder.name() + QLatin1Char('/') + platform::Folder::displayName(name),
+    const platform::ReadResult read = folder.isShare()
+        ? platform::readFileAt(folder, QFile::decodeName(name), orderfile::MaxFileSize)
+        : platform::readFileAt(folder.descriptor(), name, orderfile::MaxFileSize);
+    return orderOf(read, folder.name() + QLatin1Char('/') + platform::Folder::displayName(name),
         platform::Folder::displayName(name), formHoldsAnOrder);
 }
 

@@ -1,5 +1,7 @@
 #include "modules/sfile.h"
 
+#include "modules/orderstatus.h"
+#include "orderfile/cardline.h"
 #include "orderfile/orderfile.h"
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
@@ -7,6 +9,7 @@
 #include "platform/core/savefile.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace Sfile {
 namespace {
@@ -146,6 +149,12 @@ std::optional<Notice> reportSave(
                                        "of that name kept changing while it was being saved (another counter "
                                        "saving it).\n\n%3")
                             .arg(fileName, shownFolder, stillOnForm()));
+    case platform::SaveResult::Busy:
+        return critical(
+            QStringLiteral("The order file \"%1\" was not saved: another counter has been saving in "
+                           "the folder \"%2\" for more than five seconds, and the program does not "
+                           "save there while another counter does.\n\n%3")
+                .arg(fileName, shownFolder, stillOnForm()));
     case platform::SaveResult::SavedUnconfirmed:
         return warning(
             withNote(QStringLiteral("The order file \"%1\" was written in the folder \"%2\", but the system "
@@ -195,6 +204,8 @@ struct Taking
     platform::SaveExpectation expected;
     // That the clerk answered Save as: the name is a free one.
     bool savingAs = false;
+    // That the clerk answered Replace for another order's file.
+    bool another = false;
 };
 
 // The free name as a reading of it finds it, so that the save takes it only while it is free.
@@ -237,10 +248,39 @@ std::optional<Taking> mayTakeName(const QString& fileName, const platform::Folde
             + saveAs,
         platform::programTitle(), free);
     if (answer == Answer::Replace)
-        return Taking { fileName, seen };
+        return Taking { fileName, seen, false, true };
     if (answer == Answer::SaveAs && !free.isEmpty())
         return Taking { free, platform::SaveExpectation::anything(), true };
     return std::nullopt;
+}
+
+Notice refuseMoveAside(const QString& fileName, const QString& shownFolder, const QString& reason)
+{
+    return critical(QStringLiteral("The order file \"%1\" was not written: the status file of the order it "
+                                   "would replace, \"%1.status\", could not be moved aside in the folder "
+                                   "\"%2\": %3.\n\n%4")
+                        .arg(fileName, shownFolder, reason, stillOnForm()));
+}
+
+// The bytes the save writes: the order's, with its card line masked when the shop keeps only the
+// last four digits, or when the file it replaces was charged already (its card line masked, with
+// the same last four): a card once masked never comes back whole.
+QByteArray cardLineKept(const OrderSnapshot& order, const QByteArray& bytes,
+    const platform::ReadResult& there, CardNumbers keeping)
+{
+    const orderfile::WholeCardNumbers numbers = orderfile::wholeCardNumbers(order.txtPAYccnumber);
+    if (numbers.isEmpty())
+        return bytes;
+    bool mask = keeping == CardNumbers::LastFourOnly;
+    if (!mask && there.ok) {
+        const orderfile::Decoded before = orderfile::decode(there.bytes);
+        mask = before.order
+            && orderfile::isMaskedWith(before.order->txtPAYccnumber, numbers.lastFours.constLast());
+    }
+    if (!mask)
+        return bytes;
+    const std::optional<orderfile::MaskedCardFile> masked = orderfile::withCardLineMasked(bytes);
+    return masked ? masked->bytes : bytes;
 }
 
 // A file that the save wrote but that the reader will not take back (a card line that reads
@@ -262,16 +302,18 @@ Notice notReopenable(const QString& fileName, const QString& shownFolder, const 
 } // namespace
 
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const ReplaceQuestion& mayReplace)
+    const ReplaceQuestion& mayReplace, CardNumbers cardNumbers)
 {
     return WriteOrderFile(
-        order, folder, own, [&mayReplace](const QString& prompt, const QString& title, const QString&) {
+        order, folder, own,
+        [&mayReplace](const QString& prompt, const QString& title, const QString&) {
             return mayReplace(prompt, title) ? Answer::Replace : Answer::Keep;
-        });
+        },
+        QString(), cardNumbers);
 }
 
 WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& folder, const OwnFile& own,
-    const SaveAsQuestion& question, const QString& name)
+    const SaveAsQuestion& question, const QString& name, CardNumbers cardNumbers)
 {
     WriteResult done;
     const QDate today = platform::clock::now().date();
@@ -299,6 +341,7 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     // save then writes nothing, and the name is looked at (and the clerk asked) again. A free
     // name the clerk chose to save as that another counter takes meanwhile gives way to the next.
     platform::SaveResult result;
+    QByteArray bytes = encoded.bytes;
     std::optional<Taking> taking;
     for (int look = 1;; ++look) {
         if (!taking || !taking->savingAs) {
@@ -318,9 +361,27 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
             taking = free;
         }
         fileName = taking->name;
+        bytes = cardLineKept(order, encoded.bytes,
+            platform::readFileAt(folder, fileName, orderfile::MaxFileSize), cardNumbers);
+        // The order replaced takes its status file along, aside, so that the new one starts as
+        // taken; the form's own order keeps its own.
+        const QByteArray encodedName = QFile::encodeName(fileName);
+        orderstatus::MovedAside aside;
+        if (taking->another) {
+            aside = orderstatus::moveAside(folder, encodedName, platform::clock::now());
+            if (!aside.ok) {
+                done.notice
+                    = refuseMoveAside(fileName, QDir::toNativeSeparators(folder.name()), aside.reason);
+                return done;
+            }
+        }
         // The file holds card numbers: only the shop's own account may read it.
-        result = platform::saveFile(folder, fileName, encoded.bytes,
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner, taking->expected);
+        result = platform::saveFile(
+            folder, fileName, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner, taking->expected);
+        const bool written = result.outcome == platform::SaveResult::Saved
+            || result.outcome == platform::SaveResult::SavedUnconfirmed;
+        if (!written)
+            orderstatus::putBack(folder, encodedName, aside);
         if (result.outcome != platform::SaveResult::Changed || look == Looks)
             break;
     }
@@ -330,13 +391,13 @@ WriteResult WriteOrderFile(const OrderSnapshot& order, const platform::Folder& f
     if (saved && !result.permissionsKept)
         done.sharedFolder = reportPermissions(fileName, folder.name());
     const QString shownFolder = QDir::toNativeSeparators(folder.name());
-    const orderfile::Decoded reread = orderfile::decode(encoded.bytes);
+    const orderfile::Decoded reread = orderfile::decode(bytes);
     if (result.outcome == platform::SaveResult::Saved && !reread.order && leftoverNote(result).isEmpty())
         done.notice = notReopenable(fileName, shownFolder, reread.error);
     else
         done.notice = reportSave(fileName, shownFolder, result);
     if (saved)
-        done.written = OwnFile(encoded.bytes, fileName);
+        done.written = OwnFile(bytes, fileName);
     return done;
 }
 
@@ -387,6 +448,21 @@ platform::Notice OrdersFolderUnavailable(const platform::Folder& folder, bool at
         };
     return { QStringLiteral("The order files cannot be saved: %1\n\n%2").arg(problem, until),
         platform::vbExclamation, platform::programTitle() };
+}
+
+platform::Notice OrdersFolderNotThere(const platform::Folder& folder, bool covered)
+{
+    const QString what = covered
+        ? QStringLiteral("the path of the orders folder \"%1\" no longer leads to the folder the program "
+                         "opened (a share was mounted over it, or the share it was on went away)")
+        : QStringLiteral("the share that the orders folder \"%1\" is on is no longer mounted, and whatever "
+                         "is at that path now is not that folder");
+    return { QStringLiteral(
+                 "The order was not saved: %1.\n\nChoose the orders folder again with \"Orders "
+                 "folder...\" in the File menu (for a share, its smb:// address). The form keeps the "
+                 "order.")
+                 .arg(what.arg(folder.name())),
+        platform::vbCritical, platform::programTitle() };
 }
 
 platform::Notice SettingsUnreadable(const QString& problem)

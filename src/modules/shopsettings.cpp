@@ -82,7 +82,8 @@ bool Settings::operator==(const Settings& o) const
             return false;
     }
     return name == o.name && address == o.address && phone == o.phone && rate == o.rate
-        && taxDelivery == o.taxDelivery && taxWire == o.taxWire && outOfArea == o.outOfArea;
+        && taxDelivery == o.taxDelivery && taxWire == o.taxWire && outOfArea == o.outOfArea
+        && cardLastFourOnly == o.cardLastFourOnly;
 }
 
 std::optional<Proposal> feeForZip(const Settings& settings, const QString& zip)
@@ -123,6 +124,10 @@ QByteArray encode(const Settings& s)
         QStringLiteral("[Delivery fees by ZIP]") };
     for (const ZipFee& fee : s.fees)
         lines.append(lineValue(fee.zip) + QLatin1Char('=') + centsText(fee.cents));
+    lines.append(QString());
+    lines.append(QStringLiteral("[Orders]"));
+    lines.append(QStringLiteral("CardNumbers=")
+        + (s.cardLastFourOnly ? QStringLiteral("last four") : QStringLiteral("whole until charged")));
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
@@ -187,6 +192,17 @@ std::optional<Settings> decode(const QByteArray& bytes, QString* why)
                 if (!s.outOfArea)
                     return refuse(number, QStringLiteral("the fee \"%1\" is not an amount").arg(value));
             }
+        } else if (section == QLatin1String("Orders")) {
+            if (key == QLatin1String("CardNumbers")) {
+                if (value.compare(QLatin1String("last four"), Qt::CaseInsensitive) == 0)
+                    s.cardLastFourOnly = true;
+                else if (value.compare(QLatin1String("whole until charged"), Qt::CaseInsensitive) == 0)
+                    s.cardLastFourOnly = false;
+                else
+                    return refuse(number,
+                        QStringLiteral("\"%1\" is neither \"whole until charged\" nor \"last four\"")
+                            .arg(value));
+            }
         } else if (section == QLatin1String("Delivery fees by ZIP")) {
             const std::optional<qint64> fee = readCents(value);
             if (key.isEmpty() || !fee)
@@ -244,6 +260,10 @@ SaveOutcome save(const platform::Folder& folder, const Settings& settings, const
         break;
     case platform::SaveResult::NotSaved:
         out.reason = saved.reason;
+        break;
+    case platform::SaveResult::Busy:
+        out.reason = QStringLiteral(
+            "another counter has been saving in the orders folder for more than five seconds");
         break;
     }
     return out;

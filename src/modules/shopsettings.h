@@ -44,6 +44,9 @@ struct Settings
     QList<ZipFee> fees;
     // The fee for a ZIP that no entry matches; none proposes no fee.
     std::optional<qint64> outOfArea;
+    // Whether "Proccess order" writes only the last four digits of a card number from the first
+    // save ("only the last four digits"), rather than the whole number until the card is charged.
+    bool cardLastFourOnly = false;
 
     bool operator==(const Settings& o) const;
 };

@@ -1,6 +1,7 @@
 #include "orderfile/cardnumbers.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -72,10 +73,19 @@ bool passesLuhn(QStringView digits)
     return !digits.isEmpty() && sum % 10 == 0;
 }
 
-QString maskedCardField(const QString& text)
+namespace {
+
+// The card field's runs of 13 digits or more, each with the length of its card number.
+struct FieldNumber
+{
+    QList<qsizetype> run;
+    qsizetype length = 0;
+};
+
+QList<FieldNumber> fieldNumbersOf(const QString& text)
 {
     const bool numberOnly = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isLetter(); });
-    QString masked = text;
+    QList<FieldNumber> out;
     for (const QList<qsizetype>& run : runsOf(text, numberOnly ? text.size() : JoiningSeparators)) {
         const qsizetype n = run.size();
         if (n < ShortestNumber)
@@ -90,13 +100,32 @@ QString maskedCardField(const QString& text)
                 }
             }
         }
+        out.append({ run, number });
+    }
+    return out;
+}
+
+} // namespace
+
+QString maskedCardField(const QString& text)
+{
+    QString masked = text;
+    for (const FieldNumber& f : fieldNumbersOf(text)) {
         // The whole run is masked (an expiry date after the number too), but for the number's last four.
-        for (qsizetype d = 0; d < n; ++d) {
-            if (d < number - ShownDigits || d >= number)
-                masked[run.at(d)] = QLatin1Char('*');
+        for (qsizetype d = 0; d < f.run.size(); ++d) {
+            if (d < f.length - ShownDigits || d >= f.length)
+                masked[f.run.at(d)] = QLatin1Char('*');
         }
     }
     return masked;
+}
+
+QStringList cardFieldNumbers(const QString& text)
+{
+    QStringList out;
+    for (const FieldNumber& f : fieldNumbersOf(text))
+        out.append(digitsOf(text, f.run, 0, f.length));
+    return out;
 }
 
 QString maskedCardNumbers(const QString& text)

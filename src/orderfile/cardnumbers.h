@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace orderfile {
 
@@ -15,6 +16,9 @@ namespace orderfile {
 // its first 16. A field of nothing but digits and separators is one run, however far apart its
 // groups. A house account or a check number (fewer digits) and words stay as typed.
 QString maskedCardField(const QString& text);
+// The card numbers that rule finds in the card field, each as its digits alone; none for a field
+// that holds no whole card number (a house account, a check number, a masked number).
+QStringList cardFieldNumbers(const QString& text);
 
 // Any other printed field but the phones: within each run, any 13 to 19 digits in a row that
 // pass the Luhn check are "*" but for their last four; digits that are in no such number (an

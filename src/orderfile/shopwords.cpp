@@ -43,6 +43,11 @@ bool isWireOrder(int position)
     return position >= 0 && position < int(std::size(ContactTypes)) && ContactTypes[position].wire;
 }
 
+bool isWireIn(int position)
+{
+    return isWireOrder(position) && contactType(position) == QLatin1String("Wire in");
+}
+
 const QStringList& wireTypes()
 {
     static const QStringList types { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),

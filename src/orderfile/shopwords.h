@@ -22,6 +22,9 @@ QString contactType(int position);
 // Whether the contact type at a position is a wire order, between florists: the other florist's
 // details are then shown, checked and printed.
 bool isWireOrder(int position);
+// Whether the contact type at a position is "Wire in": an order another florist sent us, whose
+// sender is that florist's customer.
+bool isWireIn(int position);
 
 // The wire type list's entries, as designed: "1" to "4".
 const QStringList& wireTypes();

@@ -6,10 +6,12 @@
 #include "platform/core/clock.h"
 #include "platform/core/ordersfolder.h"
 #include "platform/core/savefile.h"
+#include "platform/core/usersettings.h"
 #include "platform/print/printer.h"
 #include "platform/session/dialogs.h"
 #include "platform/session/programend.h"
 #include "platform/session/screen.h"
+#include "platform/session/sharedialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,9 +54,10 @@ void install(const QDateTime& now)
     platform::clock::setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     platform::screen::setHeightTwipsOverride(std::nullopt);
     // The user's settings stay untouched: the tests' own are in a folder of the test's own, and
-    // no orders folder is remembered there at first.
+    // every test starts with none, no orders folder remembered.
     static QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    platform::userSettings().clear();
     platform::ordersfolder::remember({});
     platform::ordersfolder::setForThisRun(std::nullopt);
     platform::setMsgBoxSink([](const QString& prompt, int style, const QString& title) {
@@ -74,12 +77,16 @@ void install(const QDateTime& now)
     platform::setQuestionSink([](const QString&, const QString&) { return true; });
     platform::setOpenFileSink({});
     platform::setFolderSink({});
+    platform::setListSink({});
+    platform::setLoginSink({});
     platform::printer::setPrinterFactory({});
     platform::printer::setPrintDialog({});
     platform::setSaveStepHook({});
     ::frmmain.setMaker([] { return new forms::frmmain(*newSession()); });
     ::frmPicture.setMaker([] { return new forms::frmPicture(session()); });
     ::frmDeliveries.setMaker([] { return new forms::frmDeliveries(session()); });
+    ::frmReminders.setMaker([] { return new forms::frmReminders(session()); });
+    ::frmCardNumbers.setMaker([] { return new forms::frmCardNumbers(session()); });
 }
 
 Ui::frmmain* ui(forms::frmmain* form)

@@ -1,10 +1,14 @@
 #include "platform/core/folder.h"
 
+#include "platform/core/share.h"
+
+#include <QUrl>
 #include <QtGlobal>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace platform {
@@ -59,6 +63,30 @@ Folder Folder::open(const QByteArray& path)
     Folder folder;
     folder.m_path = path;
     folder.m_name = displayName(path);
+    if (share::isAddress(path)) {
+        const share::Address address = share::parse(path);
+        folder.m_shareUrl = address.url.isEmpty() ? path : address.url;
+        folder.m_name = QUrl::fromEncoded(folder.m_shareUrl).toDisplayString();
+        folder.m_server = address.server;
+        folder.m_shareName = address.share;
+        if (!address.problem.isEmpty()) {
+            folder.m_addressProblem = address.problem;
+            folder.m_error = EINVAL;
+            return folder;
+        }
+        struct stat st;
+        if (share::stat(folder.m_shareUrl, &st) != 0) {
+            folder.m_error = errno ? errno : EIO;
+            return folder;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            folder.m_error = ENOTDIR;
+            return folder;
+        }
+        folder.m_shareOpen = true;
+        folder.m_error = 0;
+        return folder;
+    }
     const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         folder.m_error = errno;
@@ -66,7 +94,40 @@ Folder Folder::open(const QByteArray& path)
     }
     folder.m_handle = std::make_shared<const Handle>(fd);
     folder.m_error = 0;
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) == 0) {
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969UL: // NFS
+        case 0x517BUL: // SMB
+        case 0xFF534D42UL: // CIFS
+        case 0xFE534D42UL: // SMB2
+        case 0x65735546UL: // FUSE (smbnetfs, GNOME's gvfs)
+            folder.m_mounted = true;
+            break;
+        default:
+            break;
+        }
+    }
     return folder;
+}
+
+Folder::Standing Folder::standing() const
+{
+    if (!m_handle)
+        return Standing::Same;
+    struct stat held;
+    if (::fstat(m_handle->fd, &held) != 0)
+        return Standing::Gone;
+    struct stat named;
+    if (::stat(m_path.constData(), &named) != 0) {
+        // A mount whose connection is lost answers at its path too, with an error.
+        if (errno == ENOTCONN || errno == EIO || errno == ESTALE || errno == EHOSTDOWN)
+            return Standing::Gone;
+        return Standing::Same;
+    }
+    return named.st_dev == held.st_dev ? Standing::Same : Standing::Covered;
 }
 
 int Folder::descriptor() const
@@ -74,8 +135,15 @@ int Folder::descriptor() const
     return m_handle ? m_handle->fd : -1;
 }
 
+QByteArray Folder::fileUrl(const QByteArray& name) const
+{
+    return m_shareUrl + '/' + name.toPercentEncoding();
+}
+
 QString Folder::dialogPath() const
 {
+    if (isShare())
+        return QString();
     if (!m_handle)
         return m_name;
     const QString asText = QString::fromUtf8(m_path);

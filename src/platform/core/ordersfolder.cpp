@@ -1,5 +1,8 @@
 #include "platform/core/ordersfolder.h"
 
+#include "platform/core/share.h"
+#include "platform/core/usersettings.h"
+
 #include <QSettings>
 
 #include <cstring>
@@ -16,8 +19,7 @@ std::optional<Folder>& thisRun()
 
 QSettings settings()
 {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Stemledger"),
-        QStringLiteral("Stemledger"));
+    return platform::userSettings();
 }
 
 const QString Key = QStringLiteral("orders/folder");
@@ -73,6 +75,13 @@ QString settingsProblem()
 
 QString problem(const Folder& folder)
 {
+    if (!folder.addressProblem().isEmpty())
+        return folder.addressProblem();
+    // The library cannot make an address of a server name that does not resolve.
+    if (folder.isShare() && folder.error() == EINVAL)
+        return QStringLiteral("there is no server of that name (or it cannot be found)");
+    if (folder.isShare())
+        return share::reason(folder.error());
     switch (folder.error()) {
     case ENOENT:
         return QStringLiteral("the folder does not exist");

@@ -1,5 +1,7 @@
 #include "platform/core/savefile.h"
 
+#include "platform/core/sharefile.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -306,7 +308,7 @@ std::optional<QByteArray> takeWithPlaceholder(int folder, const QByteArray& name
 
 ReadResult placeholderReading(const QByteArray& text)
 {
-    return ReadResult { true, text, QString(), ReadResult::None };
+    return ReadResult { true, text, QString(), ReadResult::None, std::nullopt };
 }
 
 // The temporary onto the name, while the name holds the placeholder of this save: read once more
@@ -512,7 +514,59 @@ std::optional<SaveResult> saveOnce(int folder, const QByteArray& name, bool repl
     return result;
 }
 
+// The lock file that saves through a share's address take (sharefile.h), taken on a mounted
+// folder too, so that a counter on a mount waits for one that reaches the share by its address,
+// and the other way round: created only where the name is free, held open for the save, removed
+// after. One left by a counter whose connection is gone is removed (the server refuses to remove
+// one still held) and taken again. A mount that cannot create it saves without it, as one counter.
+class MountLock
+{
+public:
+    MountLock() = default;
+    ~MountLock() { release(); }
+    MountLock(const MountLock&) = delete;
+    MountLock& operator=(const MountLock&) = delete;
+
+    // 0, or EBUSY when another counter held it for five seconds.
+    int take(int folder)
+    {
+        const QByteArray name = sharefile::LockName;
+        for (int waited = 0;; waited += 20) {
+            const int fd = ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                m_folder = folder;
+                m_fd = fd;
+                return 0;
+            }
+            if (errno != EEXIST)
+                return 0;
+            if (::unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
+                continue;
+            if (waited >= 5000)
+                return EBUSY;
+            ::usleep(20 * 1000);
+        }
+    }
+    void release()
+    {
+        if (m_fd < 0)
+            return;
+        ::close(std::exchange(m_fd, -1));
+        // A FUSE mount lets the file go a moment after the close.
+        unlessBusy([&] { return ::unlinkat(m_folder, sharefile::LockName.constData(), 0); });
+    }
+
+private:
+    int m_folder = -1;
+    int m_fd = -1;
+};
+
 } // namespace
+
+int saveStepError(SaveStep step)
+{
+    return stepHook() ? stepHook()(step) : 0;
+}
 
 QString kindOfFile(mode_t mode)
 {
@@ -530,6 +584,8 @@ QString kindOfFile(mode_t mode)
 SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected)
 {
+    if (folder.isShare())
+        return sharefile::save(folder, QFile::encodeName(fileName), bytes, expected);
     if (!folder.isOpen()) {
         if (folder.error() == ENOENT || folder.error() == ENOTDIR)
             return outcome(SaveResult::NoFolder);
@@ -545,6 +601,9 @@ SaveResult saveFile(const Folder& folder, const QString& fileName, const QByteAr
     const bool replacing = ::fstatat(dir, name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return outcome(SaveResult::NotAPlainFile, kindOfFile(existing.st_mode));
+    MountLock lock;
+    if (folder.isMounted() && lock.take(dir) == EBUSY)
+        return outcome(SaveResult::Busy);
 
     for (int attempt = 1;; ++attempt) {
         if (std::optional<SaveResult> result

@@ -73,6 +73,9 @@ struct SaveResult
         // Not saved: the name no longer holds what the save was told to expect there (another save
         // took it or replaced its file meanwhile). Whatever is there is as that save left it.
         Changed,
+        // Not saved: another computer held the share's folder for its own save longer than a
+        // save waits (sharefile.h).
+        Busy,
     };
     Outcome outcome = NotSaved;
     // The system's reason in words, for NotSaved and SavedUnconfirmed; for NotAPlainFile, what the
@@ -109,6 +112,11 @@ public:
     bool matches(const ReadResult& now) const { return !m_seen || sameReading(*m_seen, now); }
     bool isAnything() const { return !m_seen.has_value(); }
     bool isFree() const { return m_seen && m_seen->failure == ReadResult::Missing; }
+    // The reading's identity of the file it found, on a share.
+    std::optional<ReadResult::Identity> identity() const
+    {
+        return m_seen && m_seen->ok ? m_seen->identity : std::nullopt;
+    }
     qsizetype maxSize() const { return m_maxSize; }
 
 private:
@@ -122,7 +130,10 @@ private:
 };
 
 // Saves bytes as the file name in folder with exactly the given permissions, where the folder's
-// file system keeps them, replacing only what is expected at the name.
+// file system keeps them, replacing only what is expected at the name. Any file of the folder
+// (an order, a status or settings file, a PDF) is saved this way; in a folder on a share reached
+// by its address the save follows the share's protocol (sharefile.h), which keeps two computers'
+// saves from ever losing a file.
 SaveResult saveFile(const Folder& folder, const QString& name, const QByteArray& bytes,
     QFileDevice::Permissions permissions, const SaveExpectation& expected = SaveExpectation::anything());
 // The same, into the folder at a path.

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <optional>
@@ -30,8 +31,14 @@ std::function<bool(QPrinter&)>& dialogReplacement()
     return d;
 }
 
+// Qt's print dialog writes local files only: for an orders folder on a share reached by its
+// address, the PDF is proposed in the user's documents folder (or home folder).
 QString inFolder(const Folder& folder, const QString& fileName)
 {
+    if (folder.isShare()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).filePath(fileName);
+    }
     return QDir(folder.dialogPath()).filePath(fileName);
 }
 

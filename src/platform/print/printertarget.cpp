@@ -171,15 +171,20 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
     // The pages carry the customer's details: readable by their owner only. A file in the orders
     // folder goes there through the folder held open, whatever bytes name it.
     const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const SaveResult saved = file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
+    const SaveResult saved
+        = !m_folder.isShare() && file.absolutePath() == QDir(m_folder.dialogPath()).absolutePath()
         ? saveFile(m_folder, file.fileName(), pdf, ownerOnly)
         : saveFile(file.absolutePath(), file.fileName(), pdf, ownerOnly);
+    // Qt's print dialog writes local files only (printer::newPdfPath).
+    const QString localNote = m_folder.isShare()
+        ? QStringLiteral(" (on this computer: the print dialog cannot reach the share of the orders folder)")
+        : QString();
     switch (saved.outcome) {
     case SaveResult::Saved:
         if (m_done)
-            m_done(QStringLiteral("%1 saved as %2").arg(m_wording.what, shown));
+            m_done(QStringLiteral("%1 saved as %2%3").arg(m_wording.what, shown, localNote));
         else
-            tell(m_wording.saved + QLatin1Char('\n') + shown, vbInformation);
+            tell(m_wording.saved + QLatin1Char('\n') + shown + localNote, vbInformation);
         return;
     case SaveResult::SavedUnconfirmed:
         tell(m_wording.saved + QLatin1Char('\n') + shown
@@ -194,6 +199,11 @@ void PrinterTarget::saveToFile(const QByteArray& pdf)
         return;
     case SaveResult::NoFolder:
         tell(fileFailure(qt_error_string(ENOENT)), vbCritical);
+        return;
+    case SaveResult::Busy:
+        tell(fileFailure(
+                 QStringLiteral("another counter has been saving in that folder for more than five seconds")),
+            vbCritical);
         return;
     case SaveResult::NotAPlainFile:
         tell(fileFailure(saved.reason == QLatin1String("a symbolic link")

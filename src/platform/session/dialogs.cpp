@@ -3,11 +3,16 @@
 #include <utility>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <QMessageBox>
 #include <QPointer>
@@ -180,10 +185,42 @@ QString chooseFolder(QWidget* parent, const QString& title, const QString& folde
 {
     if (folderSink())
         return folderSink()(folder);
-    const QString path = QFileDialog::getExistingDirectory(parent, title, folder);
+    // A field for a share's address (Qt's folder dialog reaches local folders only) beside the
+    // desktop's folder dialog, which fills the field with the folder chosen there.
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label
+        = new QLabel(QStringLiteral("&Folder, or a share's address (smb://server/share/folder):"), &dialog);
+    auto* row = new QHBoxLayout;
+    auto* field = new QLineEdit(folder, &dialog);
+    field->setObjectName(QStringLiteral("txtOrdersFolder"));
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 48);
+    label->setBuddy(field);
+    auto* browse = new QPushButton(QStringLiteral("&Browse..."), &dialog);
+    browse->setObjectName(QStringLiteral("cmdOrdersFolderBrowse"));
+    row->addWidget(field, 1);
+    row->addWidget(browse);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(label);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(browse, &QPushButton::clicked, &dialog, [&] {
+        const QString start = field->text().startsWith(QLatin1String("smb://"), Qt::CaseInsensitive)
+            ? QString()
+            : field->text();
+        const QString path = QFileDialog::getExistingDirectory(&dialog, title, start);
+        if (!path.isEmpty())
+            field->setText(path);
+    });
+    QString chosen;
+    if (dialog.exec() == QDialog::Accepted)
+        chosen = field->text().trimmed();
     if (parent)
         parent->activateWindow();
-    return path;
+    return chosen;
 }
 
 void setFolderSink(FolderSink s)

@@ -56,8 +56,9 @@ using OpenFileSink = std::function<QString(const QString& folder, const QString&
 // Chooses the file in place of the clerk; an empty sink restores the real dialog.
 void setOpenFileSink(OpenFileSink sink);
 
-// The desktop's folder dialog, starting in folder; the chosen folder's path, empty when the
-// clerk cancels.
+// The orders folder's dialog: a field holding folder (a path, or a share's address), and beside it
+// the desktop's folder dialog, which puts the folder chosen there into the field. The field's text
+// (a path or an address), empty when the clerk cancels.
 QString chooseFolder(QWidget* parent, const QString& title, const QString& folder);
 using FolderSink = std::function<QString(const QString& folder)>;
 // Chooses the folder in place of the clerk; an empty sink restores the real dialog.
