@@ -167,6 +167,74 @@ private slots:
         QCOMPARE(offers.last().party.name, QStringLiteral("Smith 16"));
     }
 
+    // Many matches, their names' order unlike their orders' (and two words of each matching):
+    // the ten newest, newest first, each once.
+    void newestTenOfMany_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("senderName");
+        QTest::addColumn<QString>("senderPhone");
+        QTest::addColumn<QStringList>("offered");
+        // Order k was taken at minute (k * 17) % 60: the newest are k = 7, 14, 39, 3, 46 ...
+        QStringList newest;
+        for (int minute = 59; newest.size() < 10; --minute) {
+            for (int k = 0; k < 60; ++k) {
+                if ((k * 17) % 60 == minute)
+                    newest.append(QStringLiteral("Smith Smithson %1").arg(k));
+            }
+        }
+        QTest::newRow("senders") << "smith"
+                                 << ""
+                                 << "" << newest;
+        QStringList own;
+        QStringList anyOwn;
+        for (int minute = 59; minute >= 0; --minute) {
+            for (int k = 0; k < 60; ++k) {
+                if ((k * 17) % 60 == minute) {
+                    anyOwn.append(QStringLiteral("Mary Marigold %1").arg(k));
+                    if (k % 3 == 0)
+                        own.append(QStringLiteral("Mary Marigold %1").arg(k));
+                }
+            }
+        }
+        QTest::newRow("recipients of the sender by name and phone") << "mar"
+                                                                    << "John Doe"
+                                                                    << "304-555-0000" << own.mid(0, 10);
+        QTest::newRow("recipients of all senders of that name") << "mar"
+                                                                << "John Doe"
+                                                                << "" << anyOwn.mid(0, 10);
+    }
+    void newestTenOfMany()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, senderName);
+        QFETCH(QString, senderPhone);
+        QFETCH(QStringList, offered);
+        QList<EarlierOrder> orders;
+        for (int k = 0; k < 60; ++k) {
+            // Every third is John Doe of 304-555-0000, the others John Does of other phones.
+            const Party sender = person(QStringLiteral("Smith Smithson %1").arg(k),
+                QStringLiteral("%1 Oak").arg(k), QStringLiteral("Elkins"), QString());
+            Party recipient = person(QStringLiteral("Mary Marigold %1").arg(k),
+                QStringLiteral("%1 Elm").arg(k), QStringLiteral("Elkins"), QString());
+            EarlierOrder o = order(1, sender, recipient);
+            o.taken = QDateTime(QDate(2026, 6, 1), QTime(10, (k * 17) % 60));
+            orders.append(o);
+            o.sender = person(QStringLiteral("John Doe"), QStringLiteral("1 Main"), QStringLiteral("Elkins"),
+                QStringLiteral("304-555-%1").arg(k % 3 == 0 ? 0 : k, 4, 10, QLatin1Char('0')));
+            o.taken = o.taken.addDays(1);
+            orders.append(o);
+        }
+        const Lookup lookup(orders);
+        const QList<Offer> offers = senderName.isEmpty()
+            ? lookup.sendersByName(typed)
+            : lookup.recipientsByName(typed, senderName, senderPhone, QString());
+        QStringList names;
+        for (const Offer& o : offers)
+            names.append(o.party.name);
+        QCOMPARE(names, offered);
+    }
+
     // The recipients of the sender on the form come first, then everyone else's, each once; a
     // recipient keeps its directions.
     void recipients_data()

@@ -118,6 +118,13 @@ private slots:
         QCOMPARE(popup->currentIndex().row(), 0);
         QCOMPARE(popup->currentIndex().data().toString(),
             QStringLiteral("Ann Smithers, 3 Pine Rd, Charleston, 304-555-0177 (6/24/2026)"));
+        // A key that leaves the same offers keeps the list open, back at its first entry.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClicks(popup, QStringLiteral("t"));
+        QCOMPARE(ui(f)->txtSENCustomer->text(), QStringLiteral("Smit"));
+        QCOMPARE(QApplication::activePopupWidget(), popup);
+        QCOMPARE(popup->model()->rowCount(), 2);
+        QCOMPARE(popup->currentIndex().row(), 0);
         QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
         QTRY_VERIFY(!QApplication::activePopupWidget());

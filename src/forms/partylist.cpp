@@ -34,7 +34,10 @@ void PartyList::setOffers(const QList<EarlierParties::Offer>& offers)
     QStringList lines;
     for (const EarlierParties::Offer& o : offers)
         lines.append(o.shown);
-    m_model->setStringList(lines);
+    // A key typed often leaves the ten offers as they were: resetting the model then would only
+    // lay the open list out again.
+    if (lines != m_model->stringList())
+        m_model->setStringList(lines);
     if (isOpen()) {
         if (offers.isEmpty())
             m_completer->popup()->hide();

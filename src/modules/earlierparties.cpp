@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -211,30 +212,125 @@ void Lookup::build(const QList<orderindex::Record>& records)
     }
     for (quint32 i = 0; i < quint32(m_senders.size()); ++i) {
         const Entry& e = m_senders.at(i);
-        addKeys(m_senderWords, i, e.words);
+        addKeys(m_senderWords.keys, i, e.words);
         for (const Span phone : { e.homeDigits, e.workDigits }) {
             if (phone.size > 0)
-                m_senderPhones.append(Key { i, phone });
+                m_senderPhones.keys.append(Key { i, phone });
         }
     }
     for (quint32 i = 0; i < quint32(m_recipients.size()); ++i)
-        addKeys(m_recipientWords, i, m_recipients.at(i).words);
-    for (QList<Key>* keys : { &m_senderWords, &m_senderPhones, &m_recipientWords })
-        sortKeys(*keys);
+        addKeys(m_recipientWords.keys, i, m_recipients.at(i).words);
+    for (Table* table : { &m_senderWords, &m_senderPhones, &m_recipientWords })
+        sortKeys(table->keys);
+    m_recipientsOfSender.keys = m_recipientWords.keys;
+    std::stable_sort(m_recipientsOfSender.keys.begin(), m_recipientsOfSender.keys.end(),
+        [this](const Key& a, const Key& b) {
+            return textOf(m_recipients.at(a.entry).senderWords)
+                < textOf(m_recipients.at(b.entry).senderWords);
+        });
+    for (Table* table : { &m_senderWords, &m_senderPhones, &m_recipientWords, &m_recipientsOfSender })
+        index(*table);
     m_senders.squeeze();
     m_recipients.squeeze();
     m_texts.squeeze();
 }
 
-QList<quint32> Lookup::matching(const QList<Key>& keys, QStringView prefix) const
+void Lookup::index(Table& table) const
 {
-    auto at = std::lower_bound(keys.cbegin(), keys.cend(), prefix,
-        [this](const Key& k, QStringView p) { return textOf(k.text).compare(p) < 0; });
+    // An iterative segment tree: node i (1 <= i < n) covers nodes 2i and 2i + 1; node n + k is
+    // key k itself and is not kept.
+    const quint32 n = quint32(table.keys.size());
+    table.newest.resize(n);
+    const auto at = [&](quint32 node) { return node >= n ? node - n : table.newest.at(node); };
+    for (quint32 node = n; node-- > 1;) {
+        const quint32 a = at(2 * node), b = at(2 * node + 1);
+        table.newest[node] = table.keys.at(b).entry < table.keys.at(a).entry ? b : a;
+    }
+    table.newest.squeeze();
+}
+
+quint32 Lookup::newestIn(const Table& table, quint32 from, quint32 to) const
+{
+    const quint32 n = quint32(table.keys.size());
+    quint32 best = from;
+    const auto consider = [&](quint32 node) {
+        const quint32 k = node >= n ? node - n : table.newest.at(node);
+        if (table.keys.at(k).entry < table.keys.at(best).entry)
+            best = k;
+    };
+    for (quint32 l = from + n, r = to + n; l < r; l >>= 1, r >>= 1) {
+        if (l & 1)
+            consider(l++);
+        if (r & 1)
+            consider(--r);
+    }
+    return best;
+}
+
+// The newest key of a run is taken out and the run split around it; the parts wait in a heap by
+// their newest entry. Ten offers from a prefix matched by 20,000 keys look at some thirty runs
+// instead of sorting all 20,000 entries.
+template <typename Take>
+void Lookup::newestFirst(const Table& table, quint32 from, quint32 to, Take take) const
+{
+    struct Run
+    {
+        quint32 entry, key, from, to;
+        bool operator<(const Run& o) const { return entry > o.entry; }
+    };
+    QVarLengthArray<Run, 64> heap;
+    const auto push = [&](quint32 a, quint32 b) {
+        if (a >= b)
+            return;
+        const quint32 k = newestIn(table, a, b);
+        heap.append(Run { table.keys.at(k).entry, k, a, b });
+        std::push_heap(heap.begin(), heap.end());
+    };
+    push(from, to);
+    bool any = false;
+    quint32 last = 0;
+    while (!heap.isEmpty()) {
+        std::pop_heap(heap.begin(), heap.end());
+        const Run run = heap.back();
+        heap.removeLast();
+        push(run.from, run.key);
+        push(run.key + 1, run.to);
+        // An entry with two words matching comes out twice, one after the other.
+        if (any && run.entry == last)
+            continue;
+        any = true;
+        last = run.entry;
+        if (!take(run.entry))
+            return;
+    }
+}
+
+std::pair<quint32, quint32> Lookup::startingWith(
+    const Table& table, QStringView prefix, const QStringView* senderWords) const
+{
+    const auto senderOf = [this](const Key& k) { return textOf(m_recipients.at(k.entry).senderWords); };
+    const auto before = [&](const Key& k) {
+        if (senderWords) {
+            if (const int c = senderOf(k).compare(*senderWords))
+                return c < 0;
+        }
+        return textOf(k.text).compare(prefix) < 0;
+    };
+    const auto from = std::partition_point(table.keys.cbegin(), table.keys.cend(), before);
+    const auto to = std::partition_point(from, table.keys.cend(), [&](const Key& k) {
+        return (!senderWords || senderOf(k) == *senderWords) && textOf(k.text).startsWith(prefix);
+    });
+    return { quint32(from - table.keys.cbegin()), quint32(to - table.keys.cbegin()) };
+}
+
+QList<quint32> Lookup::matching(const Table& table, QStringView prefix) const
+{
     QList<quint32> out;
-    for (; at != keys.cend() && textOf(at->text).startsWith(prefix); ++at)
-        out.append(at->entry);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    const auto [from, to] = startingWith(table, prefix);
+    newestFirst(table, from, to, [&](quint32 entry) {
+        out.append(entry);
+        return out.size() < MostOffers;
+    });
     return out;
 }
 
@@ -262,11 +358,8 @@ QList<Offer> Lookup::sendersByName(const QString& typed) const
     const QString words = wordsOf(typed);
     if (typed.trimmed().size() < NameLetters || words.isEmpty())
         return out;
-    for (const quint32 i : matching(m_senderWords, words)) {
-        if (out.size() == MostOffers)
-            break;
+    for (const quint32 i : matching(m_senderWords, words))
         out.append(offerOf(m_senders.at(i), false));
-    }
     return out;
 }
 
@@ -276,11 +369,8 @@ QList<Offer> Lookup::sendersByPhone(const QString& typed) const
     const QString digits = digitsOf(typed);
     if (digits.size() < PhoneDigits)
         return out;
-    for (const quint32 i : matching(m_senderPhones, digits)) {
-        if (out.size() == MostOffers)
-            break;
+    for (const quint32 i : matching(m_senderPhones, digits))
         out.append(offerOf(m_senders.at(i), false));
-    }
     return out;
 }
 
@@ -294,10 +384,9 @@ QList<Offer> Lookup::recipientsByName(const QString& typed, const QString& sende
     const QString senderWords = wordsOf(senderName);
     const QString home = digitsOf(senderHomePhone);
     const QString work = digitsOf(senderWorkPhone);
-    // The sender on the form: the same name, and one of the same phones where a phone is typed.
+    // The sender on the form: the same name (the keys of m_recipientsOfSender looked at), and
+    // one of the same phones where a phone is typed.
     const auto ofThisSender = [&](const Entry& e) {
-        if (senderWords.isEmpty() || textOf(e.senderWords) != senderWords)
-            return false;
         if (home.isEmpty() && work.isEmpty())
             return true;
         for (const QString& typedPhone : { home, work }) {
@@ -307,18 +396,23 @@ QList<Offer> Lookup::recipientsByName(const QString& typed, const QString& sende
         }
         return false;
     };
-    const QList<quint32> matches = matching(m_recipientWords, words);
     QList<quint32> seen;
-    for (const bool own : { true, false }) {
-        for (const quint32 i : matches) {
-            if (out.size() == MostOffers)
-                return out;
-            const Entry& e = m_recipients.at(i);
-            if ((own && !ofThisSender(e)) || seen.contains(e.party))
-                continue;
+    const auto offer = [&](quint32 i, bool own) {
+        const Entry& e = m_recipients.at(i);
+        if ((!own || ofThisSender(e)) && !seen.contains(e.party)) {
             seen.append(e.party);
             out.append(offerOf(e, true));
         }
+        return out.size() < MostOffers;
+    };
+    if (!senderWords.isEmpty()) {
+        const QStringView sender(senderWords);
+        const auto [from, to] = startingWith(m_recipientsOfSender, words, &sender);
+        newestFirst(m_recipientsOfSender, from, to, [&](quint32 i) { return offer(i, true); });
+    }
+    if (out.size() < MostOffers) {
+        const auto [from, to] = startingWith(m_recipientWords, words);
+        newestFirst(m_recipientWords, from, to, [&](quint32 i) { return offer(i, false); });
     }
     return out;
 }

@@ -19,6 +19,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace EarlierParties {
 
 // A sender or a recipient as an order file holds it. Directions belong to a recipient only.
@@ -108,15 +110,36 @@ private:
     QStringView textOf(Span span) const;
     void addKeys(QList<Key>& keys, quint32 entry, Span words) const;
     void sortKeys(QList<Key>& keys) const;
-    // The entries whose key starts with prefix, newest first, each once.
-    QList<quint32> matching(const QList<Key>& keys, QStringView prefix) const;
+    // Keys sorted by their text, and for each stretch of them that a segment tree halves down
+    // to, the place of the key with the newest entry (the smallest number): the newest entries
+    // of any run of keys are then found one at a time, without looking at the others.
+    struct Table
+    {
+        QList<Key> keys;
+        QList<quint32> newest;
+    };
+    void index(Table& table) const;
+    // The place of the key with the newest entry among keys [from, to) of the table.
+    quint32 newestIn(const Table& table, quint32 from, quint32 to) const;
+    // Calls take(entry) for the entries of keys [from, to), newest first, each once, while it
+    // returns true.
+    template <typename Take> void newestFirst(const Table& table, quint32 from, quint32 to, Take take) const;
+    // The keys whose text starts with prefix, the ones of senderWords alone when it is given
+    // (m_recipientsOfSender).
+    std::pair<quint32, quint32> startingWith(
+        const Table& table, QStringView prefix, const QStringView* senderWords = nullptr) const;
+    // The entries whose key starts with prefix, newest first, each once, at most MostOffers.
+    QList<quint32> matching(const Table& table, QStringView prefix) const;
     Offer offerOf(const Entry& e, bool recipient) const;
 
     // Newest order first.
     QList<Entry> m_senders;
     QList<Entry> m_recipients;
     QString m_texts;
-    QList<Key> m_senderWords, m_senderPhones, m_recipientWords;
+    Table m_senderWords, m_senderPhones, m_recipientWords;
+    // The recipients' word keys sorted by their sender's words first, so that the recipients of
+    // the sender on the form are found without walking all the others of the same name.
+    Table m_recipientsOfSender;
 };
 
 // A text as the lookup compares it: lower case, without accents.
