@@ -99,8 +99,10 @@ private:
     QByteArray atName() const { return readFile(m_share.servedPath() + QLatin1Char('/') + m_name); }
     void clear()
     {
-        for (const QString& entry : served())
-            QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + entry));
+        for (const QString& entry : served()) {
+            const QString path = m_share.servedPath() + QLatin1Char('/') + entry;
+            QVERIFY(QFile::remove(path) || QDir().rmdir(path));
+        }
     }
     platform::Folder folder() const { return platform::Folder::open(m_share.url()); }
     platform::SaveResult save(const QByteArray& bytes,
