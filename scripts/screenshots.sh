@@ -3,7 +3,8 @@
 # Xvfb screen of 1024x768: the order form as it opens (orderform.png), with a wire contact type
 # picked (orderform-wire.png), the preview after "Load PLX" (preview.png), the first sheet of the
 # ticket of a sample order, printed to a PDF file with "Print ticket..." (ticket.png), and the
-# Deliveries window on a folder of the day's sample orders, two of them marked (deliveries.png).
+# Deliveries window on a folder of the day's sample orders, two of them marked (deliveries.png),
+# and the Reminders window on last year's birthdays of the coming fortnight (reminders.png).
 #
 #   scripts/screenshots.sh [BUILD_DIR]
 set -euo pipefail
@@ -30,6 +31,16 @@ mkdir "$work/orders" "$work/config"
 order "Renee Dubois" "Mary Smith" "4 Oak Ave" "2:15 PM" 0 "Dozen red roses" "62.65" >"$work/orders/6.25Dubois.DAT"
 order "Tom Baker" "Ann Baker" "9 Elm St" "10:30 AM" 1 "Spring basket" "48.10" >"$work/orders/6.25Baker.DAT"
 order "Lee Cole" "Lee Cole" "" "noon" 0 "Corsage" "20.00" >"$work/orders/6.25Cole.DAT"
+# Last year's birthdays, taken and delivered a year and some days before today: the reminders.
+lastyear() {
+    local on
+    on=$(date -d "$1 days 1 year ago" +%-m/%-d/%Y)
+    awk -v on="$on" 'NR == 1 || NR == 28 { $0 = on "\r" } 1'
+}
+order "Ann Hill" "Joe Hill" "3 Ash Ct" "11:00 AM" 1 "Spring basket" "48.10" | lastyear 3 \
+    >"$work/orders/$(date -d "3 days 1 year ago" +%-m.%-d)Hill.DAT"
+order "Sam Ortiz" "Rosa Ortiz" "8 Vine St" "4:00 PM" 1 "Dozen red roses" "62.65" | lastyear 9 \
+    >"$work/orders/$(date -d "9 days 1 year ago" +%-m.%-d)Ortiz.DAT"
 cd "$work"
 XDG_CONFIG_HOME="$work/config" "$program" --orders-folder "$work/orders" &
 app=$!
@@ -111,4 +122,9 @@ sleep 1
 xdotool key alt+o alt+d Tab Tab Tab Tab Tab Tab Tab Tab Down Down
 sleep 0.5
 import -window "$deliveries" "$docs/deliveries.png"
-echo "docs/orderform.png, docs/orderform-wire.png, docs/preview.png, docs/ticket.png and docs/deliveries.png taken"
+xdotool windowfocus --sync "$order" key ctrl+r
+reminders=$(timeout 20 xdotool search --sync --onlyvisible --name '^Reminders$' | head -n1)
+sleep 1
+import -window "$reminders" "$docs/reminders.png"
+echo "docs/orderform.png, docs/orderform-wire.png, docs/preview.png, docs/ticket.png, docs/deliveries.png and"
+echo "docs/reminders.png taken"
