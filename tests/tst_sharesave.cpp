@@ -424,6 +424,23 @@ private slots:
         QTest::qWait(1500);
         QVERIFY(otherSaves(QStringLiteral("6.27Brown.DAT")));
         QTRY_COMPARE_WITH_TIMEOUT(index.entries().size(), 3, 2000);
+
+        // Another counter's mark shows here within two seconds.
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(orderstatus::mark(platform::Folder::open(m_shareUrl), "6.27Brown.DAT",
+                orderstatus::OrderKind(), orderstatus::Event::Made, QStringLiteral("AB"))
+                        .outcome);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), int(orderstatus::MarkResult::Marked));
+        const auto brownStatus = [&] {
+            for (const orderindex::Entry& e : index.entries())
+                if (e.fileName == QLatin1String("6.27Brown.DAT"))
+                    return e.status;
+            return orderstatus::Status::Taken;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(brownStatus(), orderstatus::Status::Made, 2000);
     }
 
     // Another counter's lock is waited for: a save goes on once it is let go, and is refused
