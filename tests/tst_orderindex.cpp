@@ -259,6 +259,96 @@ private slots:
             11);
     }
 
+    // What the index keeps of an order is its file's texts, character for character (those of
+    // Windows-1252 beyond ASCII included), whether read alone or in a listing of the folder; the
+    // file's identity is the same both ways.
+    void entryHoldsTheFileTexts_data()
+    {
+        QTest::addColumn<bool>("withOccasion");
+        QTest::addColumn<bool>("withItems");
+        QTest::newRow("every field, letters beyond ASCII") << true << true;
+        QTest::newRow("no card occasion, no items") << false << false;
+    }
+
+    void entryHoldsTheFileTexts()
+    {
+        QFETCH(bool, withOccasion);
+        QFETCH(bool, withItems);
+        OrderSnapshot o = orderfixtures::order(orderfixtures::Sample::Complete);
+        QList<QString*> kept { &o.txtSENCustomer, &o.txtSENAddress, &o.txtSENCity, &o.txtSENState,
+            &o.txtSENZip, &o.txtSENHomePH, &o.txtSENWorkPH, &o.txtDELDevliverto, &o.txtDELAddress,
+            &o.txtDELCity, &o.txtDELState, &o.txtDELZip, &o.txtDELHomePH, &o.txtDELWorkPH,
+            &o.txtDELDirections, &o.txtDELSpecial, &o.txtSENTime, &o.txtDELDTime, &o.txtADDTotal,
+            &o.txtPAYFloristName, &o.txtPAYFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            *kept[i] = QStringLiteral("Jos\u00e9 \u20ac%1 \u2019\u00f1\u00bd\u0178 end").arg(i);
+        o.txtSENDate = QStringLiteral("6/24/2026");
+        o.txtDELDDate = QStringLiteral("6/25/2026");
+        if (!withOccasion)
+            o.occasion.clear();
+        o.List1 = withItems ? QStringList { QStringLiteral("Cr\u00e8me ros\u00e9s \u2013 \u20ac"), "Fern" }
+                            : QStringList {};
+        o.List2 = withItems ? QStringList { "10", "2" } : QStringList {};
+        QVERIFY(put(QStringLiteral("6.24Jose.DAT"), o));
+
+        const platform::Folder folder = platform::Folder::open(QFile::encodeName(m_dir->path()));
+        const orderindex::Reading alone
+            = orderindex::readEntry(folder.descriptor(), "6.24Jose.DAT", platform::clock::locale());
+        QVERIFY(alone.entry);
+        const orderindex::Entry& e = *alone.entry;
+        const QStringList got { e.senCustomer, e.senAddress, e.senCity, e.senState, e.senZip, e.senHomePH,
+            e.senWorkPH, e.delDeliverTo, e.delAddress, e.delCity, e.delState, e.delZip, e.delHomePH,
+            e.delWorkPH, e.delDirections, e.delSpecial, e.orderTimeText, e.deliveryTimeText, e.total,
+            e.payFloristName, e.payFloristCity };
+        for (qsizetype i = 0; i < kept.size(); ++i)
+            QCOMPARE(got.at(i), *kept.at(i));
+        QCOMPARE(e.orderDateText, o.txtSENDate);
+        QCOMPARE(e.deliveryDateText, o.txtDELDDate);
+        QCOMPARE(e.orderDate, std::optional<QDate>(QDate(2026, 6, 24)));
+        QCOMPARE(e.deliveryDate, std::optional<QDate>(QDate(2026, 6, 25)));
+        QCOMPARE(e.occasion, o.occasion);
+        QCOMPARE(e.itemCount, int(o.List1.size()));
+        QCOMPARE(e.firstItem, withItems ? o.List1.constFirst() : QString());
+        QCOMPARE(e.contactType, o.cmbcontacttypeListIndex);
+
+        orderindex::OrderIndex index;
+        index.setFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        const QList<orderindex::Entry> listed = index.entries();
+        const auto at = std::find_if(listed.cbegin(), listed.cend(),
+            [](const orderindex::Entry& l) { return l.file.name == "6.24Jose.DAT"; });
+        QVERIFY(at != listed.cend());
+        QVERIFY(at->file == e.file);
+        QCOMPARE(at->senCustomer, e.senCustomer);
+        QCOMPARE(at->firstItem, e.firstItem);
+        QCOMPARE(at->total, e.total);
+    }
+
+    // The same file listed in another locale reads its dates by that locale (what a listing
+    // remembers of the texts it read is its locale's alone).
+    void listingInAnotherLocale()
+    {
+        QVERIFY(put(QStringLiteral("6.07Gray.DAT"),
+            order(QStringLiteral("Gray"), QStringLiteral("6/7/2026"), QStringLiteral("9:00:00 AM"),
+                QStringLiteral("6/8/2026"), QStringLiteral("noon"))));
+        const std::shared_ptr<orderindex::FolderSource> source = orderindex::localSource(folder());
+        const std::atomic<bool> go { false };
+        QList<qint32> days;
+        for (const QLocale& locale : { QLocale(QLocale::English, QLocale::UnitedStates),
+                 QLocale(QLocale::English, QLocale::UnitedKingdom) }) {
+            const orderindex::ScanResult r
+                = orderindex::scanFolder(*source, orderindex::Store(), go, {}, locale);
+            const orderindex::Record* gray = r.store.find("6.07Gray.DAT");
+            QVERIFY(gray && gray->isOrder());
+            const std::optional<QDate> expected
+                = platform::clock::readDate(QStringLiteral("6/8/2026"), QDate(2026, 6, 7), locale);
+            QVERIFY(expected);
+            QCOMPARE(gray->deliveryDate(), expected);
+            days.append(gray->deliveryDay());
+        }
+        QVERIFY(days.at(0) != days.at(1));
+    }
+
     // A file the program may not read is listed with that reason (as another user than root,
     // who reads every file).
     void fileWithoutPermission()
@@ -441,6 +531,51 @@ private slots:
         QVERIFY(file.write(orderfile::encode(moved).bytes) > 0);
         file.close();
         QTRY_COMPARE_WITH_TIMEOUT(day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), 1, 2000);
+    }
+
+    // Files named to be read again (a save's own, the names of a change notice) are read, whether
+    // one small file (read at once) or more or a large one (on a worker), a file gone included;
+    // what changed is told afterwards, never inside the call.
+    void namedFilesReadAgain_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("large");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("one small file") << QStringList { "6.25Baker.DAT" } << false << false;
+        QTest::newRow("two files") << QStringList { "6.25Baker.DAT", "6.25Dunn.DAT" } << false << false;
+        QTest::newRow("one large file") << QStringList { "6.25Baker.DAT" } << true << false;
+        QTest::newRow("one file gone") << QStringList { "6.25Baker.DAT" } << false << true;
+    }
+
+    void namedFilesReadAgain()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(bool, large);
+        QFETCH(bool, removed);
+        orderindex::OrderIndex::setWatcher([](const platform::Folder&, QObject*) { return nullptr; });
+        orderindex::OrderIndex index;
+        index.setFolder(folder());
+        QTRY_VERIFY_WITH_TIMEOUT(index.isComplete(), 5000);
+        QByteArrayList named;
+        for (const QString& name : names) {
+            OrderSnapshot moved = order(name.mid(4, name.size() - 8), QStringLiteral("6/25/2026"),
+                QStringLiteral("9:00:00 AM"), QStringLiteral("6/27/2026"), QStringLiteral("10:30 AM"));
+            if (large)
+                moved.txtCARCard = QStringList(3000, QStringLiteral("Happy birthday, with love")).join('\n');
+            if (removed)
+                QVERIFY(QFile::remove(m_dir->filePath(name)));
+            else
+                QVERIFY(put(name, moved));
+            named.append(QFile::encodeName(name));
+        }
+        QSignalSpy changed(&index, &orderindex::OrderIndex::changed);
+        index.refreshFiles(named);
+        QCOMPARE(changed.size(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 2000);
+        QCOMPARE(
+            day(index, Choice::DeliveriesOn, QDate(2026, 6, 27)).rows.size(), removed ? 0 : names.size());
+        QCOMPARE(index.entries().size(), removed ? 4 : 5);
+        orderindex::OrderIndex::setWatcher({});
     }
 
     // Changes that keep coming closer than the settling wait are still read, at least every two

@@ -239,64 +239,166 @@ bool isOrderFileName(const QByteArray& name)
     return name.size() > 4 && name.endsWith(".DAT") && !name.startsWith('.');
 }
 
+namespace {
+
+// The local day of a file's time of the last change. localtime_r looks at the system's time zone
+// once; QDateTime's local time looks at /etc/localtime again for every call (a stat each, 8 % of
+// a listing).
+QDate localDayOf(qint64 changedNs)
+{
+    const time_t seconds = time_t(changedNs / 1000000000);
+    struct tm local
+    {
+    };
+    if (!::localtime_r(&seconds, &local))
+        return QDateTime::fromMSecsSinceEpoch(changedNs / 1000000).date();
+    return QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLocale& locale);
+
+// What the texts of dates and times read as, remembered on each worker for the texts it saw last
+// (at most a few thousand, in one locale): a folder's orders share a few hundred dates and
+// delivery times, and reading one with the locale's formats costs more than reading its file
+// (half the instructions of a listing).
+template <class Key, class Value> class Remembered
+{
+public:
+    template <class Read> Value get(const QLocale& locale, const Key& key, Read read)
+    {
+        if (locale != m_locale || m_seen.size() >= 4096) {
+            m_seen.clear();
+            m_locale = locale;
+        }
+        if (const auto at = m_seen.constFind(key); at != m_seen.cend())
+            return *at;
+        return *m_seen.insert(key, read());
+    }
+
+private:
+    QLocale m_locale;
+    QHash<Key, Value> m_seen;
+};
+
+std::optional<QDate> readDate(const QString& text, const QDate& reference, const QLocale& locale)
+{
+    thread_local Remembered<std::pair<QString, qint64>, std::optional<QDate>> dates;
+    return dates.get(locale, { text, reference.toJulianDay() },
+        [&] { return platform::clock::readDate(text, reference, locale); });
+}
+
+std::optional<QTime> readTime(const QString& text, const QLocale& locale)
+{
+    thread_local Remembered<QString, std::optional<QTime>> times;
+    return times.get(locale, text, [&] { return platform::clock::readTime(text, locale); });
+}
+
+} // namespace
+
 Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale& locale)
 {
     platform::ReadResult read = folder.read(file.name, orderfile::MaxFileSize);
+    return recordOf(file, read, locale);
+}
+
+Record readRecord(FolderSource& folder, const QByteArray& name, const QLocale& locale)
+{
+    platform::ReadResult read = folder.read(name, orderfile::MaxFileSize);
+    if (read.failure == platform::ReadResult::Missing)
+        return Record();
+    std::optional<FileIdentity> file;
+    if (read.stat)
+        file = FileIdentity { name, read.stat->size, read.stat->changedNs, read.stat->inode };
+    else
+        file = folder.identity(name);
+    if (!file) {
+        wipe(read.bytes);
+        return Record();
+    }
+    return recordOf(*file, read, locale);
+}
+
+namespace {
+
+Record recordOf(const FileIdentity& file, platform::ReadResult& read, const QLocale& locale)
+{
     if (!read.ok)
         return Record::ofUnreadable(file, read.reason);
     orderfile::Decoded decoded = orderfile::decode(read.bytes, orderfile::Keep::Summary);
-    wipe(read.bytes);
     if (!decoded.order) {
+        wipe(read.bytes);
         const orderfile::DecodeError& e = decoded.error;
         return Record::ofUnreadable(file,
             (e.line > 0 ? QStringLiteral("it is not a whole order file: line %1: expected ").arg(e.line)
                         : QStringLiteral("it is not a whole order file: expected "))
                 + e.expected + QStringLiteral("; found ") + e.found);
     }
-    OrderSnapshot& o = *decoded.order;
+    // The fields kept, by the record's order: straight from the file's lines into the record.
+    static const std::array<QString OrderSnapshot::*, Record::FieldCount> members = [] {
+        std::array<QString OrderSnapshot::*, Record::FieldCount> m {};
+        m[Record::SenCustomer] = &OrderSnapshot::txtSENCustomer;
+        m[Record::SenAddress] = &OrderSnapshot::txtSENAddress;
+        m[Record::SenCity] = &OrderSnapshot::txtSENCity;
+        m[Record::SenState] = &OrderSnapshot::txtSENState;
+        m[Record::SenZip] = &OrderSnapshot::txtSENZip;
+        m[Record::SenHomePH] = &OrderSnapshot::txtSENHomePH;
+        m[Record::SenWorkPH] = &OrderSnapshot::txtSENWorkPH;
+        m[Record::DelDeliverTo] = &OrderSnapshot::txtDELDevliverto;
+        m[Record::DelAddress] = &OrderSnapshot::txtDELAddress;
+        m[Record::DelCity] = &OrderSnapshot::txtDELCity;
+        m[Record::DelState] = &OrderSnapshot::txtDELState;
+        m[Record::DelZip] = &OrderSnapshot::txtDELZip;
+        m[Record::DelHomePH] = &OrderSnapshot::txtDELHomePH;
+        m[Record::DelWorkPH] = &OrderSnapshot::txtDELWorkPH;
+        m[Record::DelDirections] = &OrderSnapshot::txtDELDirections;
+        m[Record::DelSpecial] = &OrderSnapshot::txtDELSpecial;
+        m[Record::OrderDateText] = &OrderSnapshot::txtSENDate;
+        m[Record::OrderTimeText] = &OrderSnapshot::txtSENTime;
+        m[Record::DeliveryDateText] = &OrderSnapshot::txtDELDDate;
+        m[Record::DeliveryTimeText] = &OrderSnapshot::txtDELDTime;
+        m[Record::Occasion] = &OrderSnapshot::occasion;
+        m[Record::Total] = &OrderSnapshot::txtADDTotal;
+        m[Record::PayFloristName] = &OrderSnapshot::txtPAYFloristName;
+        m[Record::PayFloristCity] = &OrderSnapshot::txtPAYFloristCity;
+        m[Record::PayFloristPhone] = &OrderSnapshot::txtPAYFloristPH;
+        return m;
+    }();
+    std::array<QByteArrayView, Record::FieldCount> lines {};
+    for (int f = 0; f < Record::FieldCount; ++f) {
+        if (f == Record::FirstItem)
+            lines[size_t(f)] = decoded.firstItem;
+        else
+            lines[size_t(f)] = decoded.line(members[size_t(f)]);
+    }
     Entry e;
     e.file = file;
-    e.senCustomer = o.txtSENCustomer;
-    e.senAddress = o.txtSENAddress;
-    e.senCity = o.txtSENCity;
-    e.senState = o.txtSENState;
-    e.senZip = o.txtSENZip;
-    e.senHomePH = o.txtSENHomePH;
-    e.senWorkPH = o.txtSENWorkPH;
-    e.delDeliverTo = o.txtDELDevliverto;
-    e.delAddress = o.txtDELAddress;
-    e.delCity = o.txtDELCity;
-    e.delState = o.txtDELState;
-    e.delZip = o.txtDELZip;
-    e.delHomePH = o.txtDELHomePH;
-    e.delWorkPH = o.txtDELWorkPH;
-    e.delDirections = o.txtDELDirections;
-    e.delSpecial = o.txtDELSpecial;
-    e.orderDateText = o.txtSENDate;
-    e.orderTimeText = o.txtSENTime;
-    e.deliveryDateText = o.txtDELDDate;
-    e.deliveryTimeText = o.txtDELDTime;
-    const QDate fileDate = QDateTime::fromMSecsSinceEpoch(file.changedNs / 1000000).date();
-    e.orderDate = platform::clock::readDate(o.txtSENDate, fileDate, locale);
-    e.deliveryDate = platform::clock::readDate(o.txtDELDDate, e.orderDate.value_or(fileDate), locale);
-    e.orderTime = platform::clock::readTime(o.txtSENTime, locale);
-    e.deliveryTime = platform::clock::readTime(o.txtDELDTime, locale);
-    e.contactType = o.cmbcontacttypeListIndex;
-    e.payFloristName = o.txtPAYFloristName;
-    e.payFloristCity = o.txtPAYFloristCity;
-    e.payFloristPhone = o.txtPAYFloristPH;
-    e.occasion = o.occasion;
+    const QString orderDate = orderfile::textOf(lines[Record::OrderDateText]);
+    const QString deliveryDate = orderfile::textOf(lines[Record::DeliveryDateText]);
+    const QDate fileDate = localDayOf(file.changedNs);
+    e.orderDate = readDate(orderDate, fileDate, locale);
+    e.deliveryDate = readDate(deliveryDate, e.orderDate.value_or(fileDate), locale);
+    e.orderTime = readTime(orderfile::textOf(lines[Record::OrderTimeText]), locale);
+    e.deliveryTime = readTime(orderfile::textOf(lines[Record::DeliveryTimeText]), locale);
+    e.contactType = decoded.order->cmbcontacttypeListIndex;
     e.itemCount = int(decoded.itemCount);
-    if (!o.List1.isEmpty())
-        e.firstItem = o.List1.constFirst();
-    e.total = o.txtADDTotal;
-    e.wholeCardNumber = !orderfile::cardFieldNumbers(o.txtPAYccnumber).isEmpty();
-    const Record record = Record::ofOrder(e);
-    // The entry shares the snapshot's strings: gone first, so that the snapshot's are its own.
-    e = Entry();
-    wipe(o);
+    // Whether the card field holds a whole card number; its text and the numbers found are
+    // wiped at once.
+    {
+        QString card = orderfile::textOf(decoded.line(&OrderSnapshot::txtPAYccnumber));
+        QStringList numbers = orderfile::cardFieldNumbers(card);
+        e.wholeCardNumber = !numbers.isEmpty();
+        for (QString& n : numbers)
+            wipe(n);
+        wipe(card);
+    }
+    const Record record = Record::ofFileLines(e, lines);
+    // The lines are views into the bytes read: wiped only now.
+    wipe(read.bytes);
+    wipe(*decoded.order);
     return record;
 }
+
+} // namespace
 
 Record withStatusFile(FolderSource& folder, const Record& record, const FileIdentity& statusFile)
 {
@@ -472,15 +574,21 @@ ScanResult scanFolder(FolderSource& folder, const Store& known, const std::atomi
     std::atomic<int> read { 0 };
     const auto work = [&] {
         for (qsizetype i; !stop.load(std::memory_order_relaxed) && (i = next.fetch_add(1)) < names.size();) {
-            const std::optional<FileIdentity> id = folder.identity(names.at(i));
-            // Gone since the listing.
-            if (id) {
-                const QByteArray statusName = orderstatus::statusName(id->name);
-                const FileIdentity statusId = statusFiles.contains(statusName)
-                    ? folder.identity(statusName).value_or(FileIdentity())
-                    : FileIdentity();
-                const Record* before = known.find(id->name);
-                if (before && before->file() == *id) {
+            const QByteArray& name = names.at(i);
+            const QByteArray statusName = orderstatus::statusName(name);
+            const FileIdentity statusId = statusFiles.contains(statusName)
+                ? folder.identity(statusName).value_or(FileIdentity())
+                : FileIdentity();
+            // A name the index has not seen is read at once, its identity taken from the opened
+            // file: one look at the name fewer (an fstatat a file, 10 % of a first listing). A
+            // null record: gone since the listing.
+            if (const Record* before = known.find(name); !before) {
+                if (const Record record = readRecord(folder, name, locale); !record.isNull()) {
+                    places[i] = withStatusFile(folder, record, statusId);
+                    ++read;
+                }
+            } else if (const std::optional<FileIdentity> id = folder.identity(name)) {
+                if (before->file() == *id) {
                     places[i] = before->statusFile() == statusId ? *before
                                                                  : withStatusFile(folder, *before, statusId);
                 } else {

@@ -68,6 +68,9 @@ bool isOrderFileName(const QByteArray& name);
 // year, the delivery date with the order date's. The buffers that held the file's bytes are
 // wiped before they are freed.
 Record readRecord(FolderSource& folder, const FileIdentity& file, const QLocale& locale);
+// The same for a name, with the identity of the file as it was opened (or the source's, where the
+// reading does not say); a null record where nothing is at the name.
+Record readRecord(FolderSource& folder, const QByteArray& name, const QLocale& locale);
 // The record with its order's status file read into it (the file the folder shows at that name
 // now: statusFile; no name: none). A status file of 16 MiB or more, a link, a pipe or a folder is
 // kept as unreadable, with why, and never read.

@@ -54,6 +54,9 @@ constexpr int SettleMs = 150;
 constexpr int LongestWaitMs = 2000;
 // Where a local folder gives no change notices.
 constexpr int PollMs = 3000;
+// The largest file read on the window's thread rather than on a worker (an order of a hundred
+// items is some 5 KiB).
+constexpr qint64 InlineReadBytes = 64 * 1024;
 // How long the end of the program waits for a scan to stop.
 constexpr int StopWaitMs = 100;
 
@@ -249,6 +252,19 @@ void OrderIndex::refreshFiles(const QByteArrayList& names)
         m_readDuringScan.unite(QSet<QByteArray>(names.cbegin(), names.cend()));
     const std::shared_ptr<FolderSource> source = m_source;
     const QLocale locale = platform::clock::locale();
+    // One small file of a local folder (a save's, after its notice) is read here: handing it to a
+    // worker and back took three times as long as the read itself (some 30 us). What it read
+    // reaches the index on the next turn of the event loop, never inside the caller.
+    if (names.size() == 1 && !source->isShare()) {
+        if (const std::optional<FileIdentity> id = source->identity(names.constFirst());
+            !id || id->size <= InlineReadBytes) {
+            const QList<std::pair<QByteArray, Record>> records { { names.constFirst(),
+                id ? readRecordAndStatus(*source, *id, locale) : Record() } };
+            QMetaObject::invokeMethod(
+                this, [this, job, records] { filesRead(job, records); }, Qt::QueuedConnection);
+            return;
+        }
+    }
     m_pool->start([this, job, source, names, locale] {
         QList<std::pair<QByteArray, Record>> records;
         for (const QByteArray& name : names) {

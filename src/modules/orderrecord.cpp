@@ -1,5 +1,6 @@
 #include "modules/orderrecord.h"
 
+#include "orderfile/orderfile.h"
 #include "platform/core/folder.h"
 
 #include <QDateTime>
@@ -60,38 +61,45 @@ qint32 timeOf(const std::optional<QTime>& time)
     return time ? time->msecsSinceStartOfDay() : -1;
 }
 
-QByteArray pack(Record::Header& h, const QByteArrayList& parts)
+// The record's bytes from the header and its parts, each appended to a text by appendPart(i,
+// text). The parts are put together in a buffer each thread keeps (it never holds a card number:
+// only what the record keeps), and the record made in one allocation of its size.
+template <class AppendPart> QByteArray pack(Record::Header& h, int count, AppendPart appendPart)
 {
-    qsizetype text = 0;
-    for (const QByteArray& s : parts)
-        text += s.size();
-    const bool wide = text > 0xFFFF;
-    h.count = quint8(parts.size());
+    thread_local QByteArray texts;
+    thread_local QList<quint32> ends;
+    texts.clear();
+    ends.clear();
+    for (int i = 0; i < count; ++i) {
+        appendPart(i, texts);
+        ends.append(quint32(texts.size()));
+    }
+    const bool wide = texts.size() > 0xFFFF;
+    h.count = quint8(count);
     if (wide)
         h.flags |= WideEnds;
-    QByteArray data;
-    data.reserve(qsizetype(sizeof h) + parts.size() * (wide ? 4 : 2) + text);
-    data.append(reinterpret_cast<const char*>(&h), sizeof h);
-    quint32 end = 0;
-    for (const QByteArray& s : parts) {
-        end += quint32(s.size());
+    QByteArray data(qsizetype(sizeof h) + count * (wide ? 4 : 2) + texts.size(), Qt::Uninitialized);
+    char* at = data.data();
+    std::memcpy(at, &h, sizeof h);
+    at += sizeof h;
+    for (const quint32 end : std::as_const(ends)) {
         if (wide) {
-            data.append(reinterpret_cast<const char*>(&end), sizeof end);
+            std::memcpy(at, &end, sizeof end);
+            at += sizeof end;
         } else {
             const quint16 narrow = quint16(end);
-            data.append(reinterpret_cast<const char*>(&narrow), sizeof narrow);
+            std::memcpy(at, &narrow, sizeof narrow);
+            at += sizeof narrow;
         }
     }
-    for (const QByteArray& s : parts)
-        data.append(s);
+    if (!texts.isEmpty())
+        std::memcpy(at, texts.constData(), size_t(texts.size()));
     return data;
 }
 
-} // namespace
-
-Record Record::ofOrder(const Entry& e)
+Record::Header orderHeader(const Entry& e)
 {
-    Header h {};
+    Record::Header h {};
     h.size = e.file.size;
     h.changedNs = e.file.changedNs;
     h.inode = e.file.inode;
@@ -102,15 +110,39 @@ Record Record::ofOrder(const Entry& e)
     h.itemCount = e.itemCount;
     h.contactType = qint8(std::clamp(e.contactType, -1, 127));
     h.flags = quint8(IsOrder | (e.wholeCardNumber ? WholeCardNumber : 0));
-    const QByteArrayList parts { e.file.name, e.senCustomer.toUtf8(), e.senAddress.toUtf8(),
-        e.senCity.toUtf8(), e.senState.toUtf8(), e.senZip.toUtf8(), e.senHomePH.toUtf8(),
-        e.senWorkPH.toUtf8(), e.delDeliverTo.toUtf8(), e.delAddress.toUtf8(), e.delCity.toUtf8(),
-        e.delState.toUtf8(), e.delZip.toUtf8(), e.delHomePH.toUtf8(), e.delWorkPH.toUtf8(),
-        e.delDirections.toUtf8(), e.delSpecial.toUtf8(), e.orderDateText.toUtf8(), e.orderTimeText.toUtf8(),
-        e.deliveryDateText.toUtf8(), e.deliveryTimeText.toUtf8(), e.occasion.toUtf8(), e.firstItem.toUtf8(),
-        e.total.toUtf8(), e.payFloristName.toUtf8(), e.payFloristCity.toUtf8(), e.payFloristPhone.toUtf8() };
+    return h;
+}
+
+} // namespace
+
+Record Record::ofOrder(const Entry& e)
+{
+    Header h = orderHeader(e);
+    const QString* const texts[FieldCount] = { &e.senCustomer, &e.senAddress, &e.senCity, &e.senState,
+        &e.senZip, &e.senHomePH, &e.senWorkPH, &e.delDeliverTo, &e.delAddress, &e.delCity, &e.delState,
+        &e.delZip, &e.delHomePH, &e.delWorkPH, &e.delDirections, &e.delSpecial, &e.orderDateText,
+        &e.orderTimeText, &e.deliveryDateText, &e.deliveryTimeText, &e.occasion, &e.firstItem, &e.total,
+        &e.payFloristName, &e.payFloristCity, &e.payFloristPhone };
     Record r;
-    r.m_data = pack(h, parts);
+    r.m_data = pack(h, 1 + FieldCount, [&](int i, QByteArray& out) {
+        if (i == 0)
+            out.append(e.file.name);
+        else
+            out.append(texts[i - 1]->toUtf8());
+    });
+    return r;
+}
+
+Record Record::ofFileLines(const Entry& numbers, const std::array<QByteArrayView, FieldCount>& lines)
+{
+    Header h = orderHeader(numbers);
+    Record r;
+    r.m_data = pack(h, 1 + FieldCount, [&](int i, QByteArray& out) {
+        if (i == 0)
+            out.append(numbers.file.name);
+        else
+            orderfile::appendUtf8(out, lines[size_t(i - 1)]);
+    });
     return r;
 }
 
@@ -123,8 +155,9 @@ Record Record::ofUnreadable(const FileIdentity& file, const QString& reason)
     h.orderDay = h.deliveryDay = NoDay;
     h.orderTime = h.deliveryTime = -1;
     h.contactType = -1;
+    const QByteArray text = reason.toUtf8();
     Record r;
-    r.m_data = pack(h, { file.name, reason.toUtf8() });
+    r.m_data = pack(h, 2, [&](int i, QByteArray& out) { out.append(i == 0 ? file.name : text); });
     return r;
 }
 

@@ -9,10 +9,12 @@
 #include "modules/orderstatus.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QTime>
 
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -111,6 +113,10 @@ public:
 
     Record() = default;
     static Record ofOrder(const Entry& entry);
+    // An order from its file's own lines (Windows-1252, by field), each turned into UTF-8 straight
+    // in the record's bytes: no text of its own made for each (a fifth of a listing's time); the
+    // entry's dates, times and counts, its texts unused.
+    static Record ofFileLines(const Entry& numbers, const std::array<QByteArrayView, FieldCount>& lines);
     static Record ofUnreadable(const FileIdentity& file, const QString& reason);
 
     bool isNull() const { return m_data.isEmpty(); }

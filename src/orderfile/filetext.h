@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <array>
+#include <charconv>
 
 namespace orderfile {
 
@@ -37,6 +38,20 @@ constexpr bool isTextByte(unsigned char byte)
 inline QByteArray numberLine(int value)
 {
     return value >= 0 ? ' ' + QByteArray::number(value) + ' ' : QByteArray::number(value) + ' ';
+}
+
+// Whether a line is numberLine(value), without making that line: the reader tries every value of
+// a field's range, and a line made for each was 9 % of a listing's own instructions (4 % of
+// its time).
+inline bool isNumberLine(QByteArrayView line, int value)
+{
+    char text[16];
+    char* at = text;
+    if (value >= 0)
+        *at++ = ' ';
+    at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+    *at++ = ' ';
+    return line == QByteArrayView(text, at - text);
 }
 
 } // namespace orderfile

@@ -8,8 +8,10 @@
 #include "orderfile/ordersnapshot.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -53,6 +55,14 @@ struct DecodeError
     QString found;
 };
 
+// A text field's line as the file holds it (Windows-1252 bytes, without CR LF), by the snapshot's
+// member; a view into the bytes read, valid while they live.
+struct FieldLine
+{
+    QString OrderSnapshot::*member = nullptr;
+    QByteArrayView line;
+};
+
 struct Decoded
 {
     // The order the file holds; none when the file is not one the writer can have made.
@@ -60,12 +70,23 @@ struct Decoded
     DecodeError error;
     // How many items the order holds (List1's size, also where a summary keeps only the first).
     qsizetype itemCount = 0;
+    // A summary's texts: the lines of the single-line text fields (the card occasion's where there
+    // is one) and the first item's, in place of the snapshot's texts.
+    QVarLengthArray<FieldLine, 48> lines;
+    QByteArrayView firstItem;
+    // The member's line in a summary; empty where the file has none.
+    QByteArrayView line(QString OrderSnapshot::*member) const;
 };
 
-// How much of an order a reading keeps: all of it, or what a list of orders shows (the items'
-// count and the first item, no prices, no card text or other description). Both refuse exactly
-// the same files with the same words.
+// How much of an order a reading keeps: all of it, or what a list of orders shows: no text made
+// at all, the single-line fields' lines and the first item's as the file holds them (Decoded::
+// lines), the numbers and the items' count; so that a reader keeping a few fields converts those
+// alone. Both refuse exactly the same files with the same words.
 enum class Keep { Whole, Summary };
+
+// The characters of a line of the file, as text or appended to UTF-8 bytes.
+QString textOf(QByteArrayView line);
+void appendUtf8(QByteArray& out, QByteArrayView line);
 
 // Reads the bytes back into the order the writer made them from, and only where that order is
 // certain: both layouts, the number lines exactly in the writer's form and in the range of their

@@ -16,13 +16,6 @@
 #include <QList>
 
 namespace orderfile {
-namespace {
-
-using orderfields::Kind;
-
-// A single-line text box holds no more characters than this (QLineEdit's limit); a longer line
-// would be cut without a word.
-constexpr qsizetype MaxBoxText = 32767;
 
 QString textOf(QByteArrayView line)
 {
@@ -32,6 +25,45 @@ QString textOf(QByteArrayView line)
         out[i] = QChar(characterOf(uchar(line[i])));
     return text;
 }
+
+void appendUtf8(QByteArray& out, QByteArrayView line)
+{
+    const qsizetype start = out.size();
+    // At most three bytes a character (the euro sign and the other characters from 0x80 to 0x9F).
+    out.resize(start + 3 * line.size());
+    char* at = out.data() + start;
+    for (const char byte : line) {
+        const char16_t c = characterOf(uchar(byte));
+        if (c < 0x80) {
+            *at++ = char(c);
+        } else if (c < 0x800) {
+            *at++ = char(0xC0 | (c >> 6));
+            *at++ = char(0x80 | (c & 0x3F));
+        } else {
+            *at++ = char(0xE0 | (c >> 12));
+            *at++ = char(0x80 | ((c >> 6) & 0x3F));
+            *at++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    out.truncate(at - out.constData());
+}
+
+QByteArrayView Decoded::line(QString OrderSnapshot::*member) const
+{
+    for (const FieldLine& l : lines) {
+        if (l.member == member)
+            return l.line;
+    }
+    return {};
+}
+
+namespace {
+
+using orderfields::Kind;
+
+// A single-line text box holds no more characters than this (QLineEdit's limit); a longer line
+// would be cut without a word.
+constexpr qsizetype MaxBoxText = 32767;
 
 QString quoted(const char* text)
 {
@@ -109,7 +141,7 @@ public:
             return fail(0, QStringLiteral("an order file of at most 16 MiB"),
                 QStringLiteral("a file of %1 bytes").arg(m_bytes.size()));
         if (!splitLines())
-            return Decoded { std::nullopt, m_error };
+            return failed(m_error);
         if (m_lines.isEmpty())
             return fail(0, QStringLiteral("the lines of an order"), QStringLiteral("an empty file"));
 
@@ -117,16 +149,20 @@ public:
         QList<OrderSnapshot> orders;
         QList<DecodeError> errors;
         QList<qsizetype> itemCounts;
+        Decoded read;
         for (const bool withOccasion : { true, false }) {
             if (!layoutPossible(withOccasion))
                 continue;
             OrderSnapshot order;
+            m_fieldLines.clear();
             if (!readHeader(withOccasion, order) || !readSections(headerLines(withOccasion) + 1, order)) {
                 errors.append(m_error);
                 continue;
             }
             orders.append(order);
             itemCounts.append(m_items);
+            read.lines = m_fieldLines;
+            read.firstItem = m_firstItem;
         }
         if (orders.size() == 2) {
             const HeaderLayout& h = headerLayout();
@@ -140,18 +176,28 @@ public:
                     .arg(lineNumber(h.lines), lineNumber(h.lines + 1), shown(m_lines.at(h.occasion)),
                         lineNumber(h.occasion)));
         }
-        if (orders.size() == 1)
-            return Decoded { orders.constFirst(), {}, itemCounts.constFirst() };
+        if (orders.size() == 1) {
+            read.order = orders.constFirst();
+            read.itemCount = itemCounts.constFirst();
+            return read;
+        }
         if (!errors.isEmpty())
-            return Decoded { std::nullopt, errors.constFirst() };
+            return failed(errors.constFirst());
         return layoutError();
     }
 
 private:
+    static Decoded failed(const DecodeError& error)
+    {
+        Decoded d;
+        d.error = error;
+        return d;
+    }
+
     Decoded fail(qsizetype line, const QString& expected, const QString& found)
     {
         setError(line, expected, found);
-        return Decoded { std::nullopt, m_error };
+        return failed(m_error);
     }
 
     bool setError(qsizetype line, const QString& expected, const QString& found)
@@ -251,7 +297,16 @@ private:
             shown(m_lines.at(h.lines)));
     }
 
-    bool boxText(qsizetype index, const orderfields::Field& f, QString& into)
+    // A text field's line: its text, or in a summary the line itself.
+    void setText(const orderfields::Field& f, OrderSnapshot& o, QByteArrayView line)
+    {
+        if (m_keep == Keep::Summary)
+            m_fieldLines.append(FieldLine { f.member.text, line });
+        else
+            o.*f.member.text = textOf(line);
+    }
+
+    bool boxText(qsizetype index, const orderfields::Field& f, OrderSnapshot& o)
     {
         const QByteArrayView line = m_lines.at(index);
         if (line.size() > MaxBoxText) {
@@ -261,7 +316,7 @@ private:
                     .arg(MaxBoxText),
                 QStringLiteral("%1 characters").arg(line.size()));
         }
-        into = textOf(line);
+        setText(f, o, line);
         return true;
     }
 
@@ -269,7 +324,7 @@ private:
     {
         const QByteArrayView line = m_lines.at(index);
         for (int value = low; value <= high; ++value) {
-            if (line == numberLine(value)) {
+            if (isNumberLine(line, value)) {
                 into = value;
                 return true;
             }
@@ -296,11 +351,11 @@ private:
             case Kind::Text:
             case Kind::ComboText:
             case Kind::Section:
-                if (!boxText(index, f, o.*f.member.text))
+                if (!boxText(index, f, o))
                     return false;
                 break;
             case Kind::Caption:
-                o.*f.member.text = textOf(m_lines.at(index));
+                setText(f, o, m_lines.at(index));
                 break;
             case Kind::ListIndex:
                 if (!number(index, f, -1, int(shopwords::contactTypes().size()) - 1, o.*f.member.number))
@@ -313,7 +368,7 @@ private:
             case Kind::Occasion:
                 if (!withOccasion)
                     continue;
-                o.*f.member.text = textOf(m_lines.at(index));
+                setText(f, o, m_lines.at(index));
                 break;
             case Kind::List:
             case Kind::MultiLine:
@@ -415,15 +470,14 @@ private:
         m_items = items;
         // A summary makes no text of what it does not keep; the lines were checked all the same.
         if (m_keep == Keep::Summary) {
-            o.*s[0]->member.list = entries(first, first + std::min<qsizetype>(items, 1));
+            m_firstItem = items > 0 ? m_lines.at(first) : QByteArrayView();
         } else {
             o.*s[0]->member.list = entries(first, first + items);
             o.*s[1]->member.list = entries(first + items + 1, pricesEnd);
             o.*s[2]->member.text = section(pricesEnd + 1, cardEnds[0]);
             o.*s[3]->member.text = section(cardEnds[0] + 1, otherEnd);
         }
-        return boxText(last - 3, *s[4], o.*s[4]->member.text)
-            && boxText(last - 1, *s[5], o.*s[5]->member.text);
+        return boxText(last - 3, *s[4], o) && boxText(last - 1, *s[5], o);
     }
 
     // More than one way: where the markers stand that could each close the same section.
@@ -530,6 +584,9 @@ private:
     const Keep m_keep;
     qsizetype m_items = 0;
     Lines m_lines;
+    // A summary's lines, of the layout being read.
+    QVarLengthArray<FieldLine, 48> m_fieldLines;
+    QByteArrayView m_firstItem;
     DecodeError m_error;
 };
 

@@ -33,6 +33,18 @@ ReadResult failed(ReadResult::Failure failure, const QString& reason)
     return ReadResult { false, QByteArray(), reason, failure, std::nullopt };
 }
 
+ReadResult::Stat statOf(const struct stat& st)
+{
+    return { qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        quint64(st.st_ino) };
+}
+
+ReadResult withStat(ReadResult result, const struct stat& st)
+{
+    result.stat = statOf(st);
+    return result;
+}
+
 ReadResult failedWith(int error)
 {
     ReadResult::Failure failure = ReadResult::Unreadable;
@@ -63,13 +75,16 @@ ReadResult readOpened(int fd, qsizetype maxSize)
     if (::fstat(fd, &st) != 0)
         return failedWith(errno);
     if (S_ISDIR(st.st_mode))
-        return failedWith(EISDIR);
+        return withStat(failedWith(EISDIR), st);
     if (!S_ISREG(st.st_mode))
-        return failed(ReadResult::NotAPlainFile,
-            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)"));
+        return withStat(failed(ReadResult::NotAPlainFile,
+                            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)")),
+            st);
     if (st.st_size > maxSize)
-        return failed(ReadResult::Unreadable,
-            QStringLiteral("it is larger (%1 bytes) than any order file could be").arg(st.st_size));
+        return withStat(
+            failed(ReadResult::Unreadable,
+                QStringLiteral("it is larger (%1 bytes) than any order file could be").arg(st.st_size)),
+            st);
 
     // One byte more than allowed, so that a file that grew since fstat is still caught.
     QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
@@ -77,22 +92,23 @@ ReadResult readOpened(int fd, qsizetype maxSize)
     for (;;) {
         if (got == bytes.size()) {
             if (bytes.size() > maxSize)
-                return failed(
-                    ReadResult::Unreadable, QStringLiteral("it is larger than any order file could be"));
+                return withStat(failed(ReadResult::Unreadable,
+                                    QStringLiteral("it is larger than any order file could be")),
+                    st);
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, maxSize + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failedWith(errno);
+            return withStat(failedWith(errno), st);
         }
         if (n == 0)
             break;
         got += n;
     }
     bytes.truncate(got);
-    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, std::nullopt };
+    return ReadResult { true, std::move(bytes), QString(), ReadResult::None, std::nullopt, statOf(st) };
 }
 
 } // namespace
@@ -119,19 +135,24 @@ ReadResult readFileAt(int folder, const QByteArray& at, qsizetype maxSize)
     };
     if (::fstatat(folder, at.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return failedWith(errno);
-    const auto link
-        = [] { return failed(ReadResult::NotAPlainFile, QStringLiteral("it is a symbolic link")); };
+    const auto link = [&st] {
+        return withStat(failed(ReadResult::NotAPlainFile, QStringLiteral("it is a symbolic link")), st);
+    };
     if (S_ISLNK(st.st_mode))
         return link();
     if (S_ISDIR(st.st_mode))
-        return failedWith(EISDIR);
+        return withStat(failedWith(EISDIR), st);
     if (!S_ISREG(st.st_mode))
-        return failed(ReadResult::NotAPlainFile,
-            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)"));
+        return withStat(failed(ReadResult::NotAPlainFile,
+                            QStringLiteral("it is not a plain file (it is a pipe, a device or a socket)")),
+            st);
     const int fd = ::openat(folder, at.constData(), OpenFlags | O_NOFOLLOW);
     // A link put at the name since it was looked at.
     if (fd < 0 && errno == ELOOP)
         return link();
+    // Not allowed to be opened: the name as it was looked at.
+    if (fd < 0 && errno != ENOENT)
+        return withStat(failedWith(errno), st);
     return readOpened(fd, maxSize);
 }
 

@@ -13,17 +13,18 @@
 
 namespace platform {
 
+// What the file system shows of a file: its size, the time of its last change and its inode.
+struct FileStat
+{
+    qint64 size = -1;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
+};
+
 struct ReadResult
 {
-    bool ok = false;
-    QByteArray bytes;
-    // Why the file could not be read, in words for the clerk ("the file no longer exists").
-    QString reason;
-    // What kept it from being read: nothing at the name, something there that is not a plain
-    // file (a symbolic link, for a file read in a folder), or a plain file that could not be read
-    // (or the name could not even be looked at).
     enum Failure { None, Missing, NotAPlainFile, Unreadable };
-    Failure failure = None;
+    using Stat = FileStat;
     // For a file read on a share reached by its address: the file as the server knows it (its
     // file number, size and modification time), which tells it from any file put at the name
     // since, so that a save can check it with one look rather than reading it again.
@@ -37,8 +38,35 @@ struct ReadResult
             return number == o.number && size == o.size && modifiedNs == o.modifiedNs;
         }
     };
+    ReadResult() = default;
+    ReadResult(bool ok, QByteArray bytes, QString reason, Failure failure,
+        std::optional<Identity> identity = {}, std::optional<Stat> stat = {});
+
+    bool ok = false;
+    QByteArray bytes;
+    // Why the file could not be read, in words for the clerk ("the file no longer exists").
+    QString reason;
+    // What kept it from being read: nothing at the name, something there that is not a plain
+    // file (a symbolic link, for a file read in a folder), or a plain file that could not be read
+    // (or the name could not even be looked at).
+    Failure failure = None;
+    // For a file read on a share reached by its address: the file as the server knows it.
     std::optional<Identity> identity;
+    // What the file system showed at the name, where it could be looked at: the opened file's
+    // size, time of the last change and inode (or the name's own, for one refused unopened), so
+    // that a caller keeping files by identity needs no look of its own.
+    std::optional<Stat> stat;
 };
+
+inline ReadResult::ReadResult(bool ok, QByteArray bytes, QString reason, Failure failure,
+    std::optional<Identity> identity, std::optional<Stat> stat)
+    : ok(ok)
+    , bytes(std::move(bytes))
+    , reason(std::move(reason))
+    , failure(failure)
+    , identity(identity)
+    , stat(stat)
+{ }
 
 ReadResult readFile(const QString& path, qsizetype maxSize);
 // The file name in folder. A folder that is not open has nothing in it: Missing.
