@@ -9,6 +9,7 @@
 // runs more). Each trial checks every order, file and message, so a passing run had none lost,
 // none damaged, and no untrue message.
 #include "modules/orderindex.h"
+#include "modules/orderstatus.h"
 #include "modules/sfile.h"
 #include "orderfile/orderfile.h"
 #include "orderfixtures.h"
@@ -61,6 +62,12 @@ QByteArray bytesOf(int counter)
     return orderfile::encode(counterOrder(counter)).bytes;
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 int trials()
 {
     const int n = qEnvironmentVariableIntValue("STEMLEDGER_SHARE_TRIALS");
@@ -92,8 +99,10 @@ private:
     QByteArray atName() const { return readFile(m_share.servedPath() + QLatin1Char('/') + m_name); }
     void clear()
     {
-        for (const QString& entry : served())
-            QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + entry));
+        for (const QString& entry : served()) {
+            const QString path = m_share.servedPath() + QLatin1Char('/') + entry;
+            QVERIFY(QFile::remove(path) || QDir().rmdir(path));
+        }
     }
     platform::Folder folder() const { return platform::Folder::open(m_share.url()); }
     platform::SaveResult save(const QByteArray& bytes,
@@ -415,6 +424,23 @@ private slots:
         QTest::qWait(1500);
         QVERIFY(otherSaves(QStringLiteral("6.27Brown.DAT")));
         QTRY_COMPARE_WITH_TIMEOUT(index.entries().size(), 3, 2000);
+
+        // Another counter's mark shows here within two seconds.
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(orderstatus::mark(platform::Folder::open(m_shareUrl), "6.27Brown.DAT",
+                orderstatus::OrderKind(), orderstatus::Event::Made, QStringLiteral("AB"))
+                        .outcome);
+        int status = -1;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QCOMPARE(WEXITSTATUS(status), int(orderstatus::MarkResult::Marked));
+        const auto brownStatus = [&] {
+            for (const orderindex::Entry& e : index.entries())
+                if (e.fileName == QLatin1String("6.27Brown.DAT"))
+                    return e.status;
+            return orderstatus::Status::Taken;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(brownStatus(), orderstatus::Status::Made, 2000);
     }
 
     // Another counter's lock is waited for: a save goes on once it is let go, and is refused
@@ -478,6 +504,110 @@ private slots:
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
         QCOMPARE(WEXITSTATUS(status), 0);
+    }
+
+    // An order's status marked on the share: written, read back, and the next mark added to it.
+    void marksAnOrdersStatus()
+    {
+        QVERIFY(writeFile(m_share.servedPath() + QLatin1Char('/') + m_name, bytesOf(0)));
+        const platform::Folder f = folder();
+        const QByteArray order = QFile::encodeName(m_name);
+        const orderstatus::MarkResult made = orderstatus::mark(
+            f, order, orderstatus::OrderKind(), orderstatus::Event::Made, QStringLiteral("AB"));
+        QVERIFY2(made.outcome == orderstatus::MarkResult::Marked, qPrintable(made.reason));
+        const orderstatus::MarkResult out = orderstatus::mark(f, order, orderstatus::OrderKind(),
+            orderstatus::Event::Out, QStringLiteral("AB"), QStringLiteral("JD"));
+        QVERIFY2(out.outcome == orderstatus::MarkResult::Marked, qPrintable(out.reason));
+        const orderstatus::Reading read = orderstatus::read(f, order);
+        QCOMPARE(read.state, orderstatus::Reading::Read);
+        // The file holds the two lines as the marks wrote them (to the second).
+        QCOMPARE(
+            read.bytes, orderstatus::encodeLine(out.lines.at(0)) + orderstatus::encodeLine(out.lines.at(1)));
+        QCOMPARE(read.lines.size(), 2);
+        QCOMPARE(read.lines.at(0).event, orderstatus::Event::Made);
+        QCOMPARE(read.lines.at(1).note, QStringLiteral("JD"));
+        const QByteArray served = readFile(m_share.servedPath() + QLatin1Char('/') + m_name + ".status");
+        QCOMPARE(orderstatus::decode(served).lines, std::optional(read.lines));
+        // A counter whose order file is gone is told so.
+        QVERIFY(QFile::remove(m_share.servedPath() + QLatin1Char('/') + m_name));
+        const orderstatus::MarkResult gone = orderstatus::mark(
+            f, order, orderstatus::OrderKind(), orderstatus::Event::Made, QStringLiteral("AB"));
+        QCOMPARE(gone.outcome, orderstatus::MarkResult::Refused);
+        QVERIFY2(gone.reason.contains(QLatin1String("no longer exists")), qPrintable(gone.reason));
+    }
+
+    // Two counters marking one order at the same moment on two connections: both lines are kept.
+    void twoCountersMarkAnOrder()
+    {
+        const QByteArray order = QFile::encodeName(m_name);
+        const int n = std::min(trials(), 20);
+        for (int trial = 0; trial < n; ++trial) {
+            clear();
+            QVERIFY(writeFile(m_share.servedPath() + QLatin1Char('/') + m_name, bytesOf(0)));
+            const QList<int> o = testsupport::runAtOnce(
+                [&](int counter) {
+                    const orderstatus::MarkResult r = orderstatus::mark(platform::Folder::open(m_shareUrl),
+                        order, orderstatus::OrderKind(), orderstatus::Event::Reminded,
+                        counter == 0 ? QStringLiteral("AA") : QStringLiteral("BB"));
+                    if (r.outcome != orderstatus::MarkResult::Marked)
+                        qWarning("counter %d: %s", counter, qPrintable(r.reason));
+                    return r.outcome == orderstatus::MarkResult::Marked ? 0 : 1;
+                },
+                connect);
+            QCOMPARE(o, (QList<int> { 0, 0 }));
+            const orderstatus::Reading read = orderstatus::read(folder(), order);
+            QCOMPARE(read.state, orderstatus::Reading::Read);
+            QStringList who;
+            for (const orderstatus::Line& line : read.lines)
+                who.append(line.initials);
+            who.sort();
+            QCOMPARE(who, (QStringList { QStringLiteral("AA"), QStringLiteral("BB") }));
+            QCOMPARE(served(), (QStringList { m_name, m_name + QStringLiteral(".status") }));
+        }
+    }
+
+    // A status file that is not one is named unreadable and never written over.
+    void unreadableStatusKept_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("other lines") << 0 << QStringLiteral("line 1");
+        QTest::newRow("folder") << 1 << QStringLiteral("a folder");
+        QTest::newRow("16 MiB") << 2 << QStringLiteral("16 MiB or larger");
+    }
+    void unreadableStatusKept()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, reason);
+        const QString served = m_share.servedPath() + QLatin1Char('/');
+        const QString status = served + m_name + QStringLiteral(".status");
+        QVERIFY(writeFile(served + m_name, bytesOf(0)));
+        QByteArray before;
+        if (kind == 0) {
+            before = "not a status line\n";
+            QVERIFY(writeFile(status, before));
+        } else if (kind == 1) {
+            QVERIFY(QDir().mkdir(status));
+        } else {
+            QFile big(status);
+            QVERIFY(big.open(QIODevice::WriteOnly));
+            QVERIFY(big.resize(orderstatus::TooLarge));
+        }
+        const platform::Folder f = folder();
+        const QByteArray order = QFile::encodeName(m_name);
+        const orderstatus::Reading read = orderstatus::read(f, order);
+        QCOMPARE(read.state, orderstatus::Reading::Unreadable);
+        QVERIFY2(read.reason.contains(reason), qPrintable(read.reason));
+        const orderstatus::MarkResult r = orderstatus::mark(
+            f, order, orderstatus::OrderKind(), orderstatus::Event::Made, QStringLiteral("AB"));
+        QCOMPARE(r.outcome, orderstatus::MarkResult::Refused);
+        QVERIFY2(r.reason.contains(reason), qPrintable(r.reason));
+        if (kind == 0)
+            QCOMPARE(readFile(status), before);
+        else if (kind == 1)
+            QVERIFY(QFileInfo(status).isDir() && QDir().rmdir(status));
+        else
+            QCOMPARE(QFileInfo(status).size(), orderstatus::TooLarge);
     }
 };
 

@@ -479,10 +479,57 @@ Reading read(int folder, const QByteArray& orderName)
     return reading;
 }
 
+namespace {
+
+// The status file on a share reached by its address, through Samba's client library, with the
+// same refusals: what the server says is at the name is looked at before it is opened.
+Reading readOnShare(const platform::Folder& folder, const QByteArray& orderName)
+{
+    Reading reading;
+    if (orderName.size() > LongestOrderName)
+        return reading;
+    const QByteArray name = statusName(orderName);
+    const auto unreadable = [&](const QString& reason) {
+        reading.state = Reading::Unreadable;
+        reading.reason = reason;
+        return reading;
+    };
+    struct stat st
+    {
+    };
+    if (platform::share::stat(folder.fileUrl(name), &st) != 0) {
+        if (errno == ENOENT)
+            return reading;
+        return unreadable(platform::share::reason(errno));
+    }
+    if (!S_ISREG(st.st_mode))
+        return unreadable(QStringLiteral("it is %1, not a plain file").arg(platform::kindOfFile(st.st_mode)));
+    if (st.st_size >= TooLarge)
+        return unreadable(QStringLiteral("it is 16 MiB or larger (%1 bytes)").arg(qint64(st.st_size)));
+    const platform::ReadResult file = platform::readFileAt(folder, QFile::decodeName(name), TooLarge - 1);
+    if (!file.ok) {
+        if (file.failure == platform::ReadResult::Missing)
+            return reading;
+        return unreadable(file.reason);
+    }
+    const Decoded decoded = decode(file.bytes);
+    if (!decoded.lines)
+        return unreadable(decoded.reason);
+    reading.state = Reading::Read;
+    reading.lines = *decoded.lines;
+    reading.bytes = file.bytes;
+    reading.identity = file.identity;
+    return reading;
+}
+
+} // namespace
+
 Reading read(const platform::Folder& folder, const QByteArray& orderName)
 {
     if (!folder.isOpen())
         return Reading();
+    if (folder.isShare())
+        return readOnShare(folder, orderName);
     return read(folder.descriptor(), orderName);
 }
 
@@ -505,9 +552,14 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
     struct stat order
     {
     };
-    if (::fstatat(folder.descriptor(), orderName.constData(), &order, AT_SYMLINK_NOFOLLOW) != 0)
+    const int looked = folder.isShare()
+        ? platform::share::stat(folder.fileUrl(orderName), &order)
+        : ::fstatat(folder.descriptor(), orderName.constData(), &order, AT_SYMLINK_NOFOLLOW);
+    if (looked != 0)
         return refused(MarkResult::Refused,
-            errno == ENOENT ? QStringLiteral("its order file no longer exists") : systemReason(errno));
+            errno == ENOENT        ? QStringLiteral("its order file no longer exists")
+                : folder.isShare() ? platform::share::reason(errno)
+                                   : systemReason(errno));
     if (!S_ISREG(order.st_mode))
         return refused(MarkResult::Refused,
             QStringLiteral("its order file is %1").arg(platform::kindOfFile(order.st_mode)));
@@ -516,8 +568,9 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
     // The save replaces a file by exchanging it with the new one and puts back one it did not
     // expect; another counter reading the file in that moment would add its line to bytes that go
     // away again, and its own line be kept twice. So the marks of this machine wait for each other
-    // on a lock of the folder (flock, which a local folder keeps between processes); the save's
-    // own checks are what remains between computers on a share.
+    // on a lock of the folder (flock, which a local folder keeps between processes). On a share
+    // reached by its address the save holds the folder's own lock for its check and its renames,
+    // so no file goes away again there, and a mark that finds another's line read it anew.
     struct Lock
     {
         int fd;
@@ -526,13 +579,13 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
             if (fd >= 0)
                 ::close(fd);
         }
-    } lock { ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
+    } lock { folder.isShare() ? -1 : ::openat(folder.descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
     if (lock.fd >= 0)
         while (::flock(lock.fd, LOCK_EX) != 0 && errno == EINTR) { }
     QElapsedTimer looking;
     looking.start();
     for (int look = 1; look == 1 || looking.elapsed() < LookForMs; ++look) {
-        const Reading now = read(folder.descriptor(), orderName);
+        const Reading now = read(folder, orderName);
         result.lines = now.lines;
         if (now.state == Reading::Unreadable)
             return refused(MarkResult::Refused,
@@ -548,7 +601,7 @@ MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, con
         const platform::ReadResult seen = now.state == Reading::None
             ? platform::ReadResult { false, QByteArray(), QString(), platform::ReadResult::Missing,
                   std::nullopt }
-            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None, std::nullopt };
+            : platform::ReadResult { true, now.bytes, QString(), platform::ReadResult::None, now.identity };
         const platform::SaveResult saved = platform::saveFile(folder,
             QFile::decodeName(statusName(orderName)), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
             platform::SaveExpectation::seen(seen, TooLarge - 1));

@@ -25,6 +25,7 @@
 #pragma once
 
 #include "platform/core/folder.h"
+#include "platform/core/readfile.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -140,9 +141,12 @@ struct Reading
     QString reason;
     // The bytes read, which a new event is added to.
     QByteArray bytes;
+    // On a share reached by its address, the file as the server knows it (its save checks it).
+    std::optional<platform::ReadResult::Identity> identity;
 };
 
-// The status file of the order file of that name in the folder (the descriptor).
+// The status file of the order file of that name in the folder (the descriptor), or in a folder
+// of either kind.
 Reading read(int folder, const QByteArray& orderName);
 Reading read(const platform::Folder& folder, const QByteArray& orderName);
 

@@ -1,5 +1,6 @@
 #include "modules/sharesource.h"
 
+#include "modules/orderstatus.h"
 #include "platform/core/share.h"
 
 #include <QFile>
@@ -84,7 +85,15 @@ ShareNotices::ShareNotices(const platform::Folder& folder, QObject* parent)
                     if (std::exchange(missed, false))
                         post([](ShareNotices* n) { emit n->lost(); });
                 },
-                [&](const QList<QByteArray>& names) {
+                [&](const QList<QByteArray>& changed) {
+                    // A status file changed: its order is read again with it.
+                    QByteArrayList names;
+                    for (QByteArray name : changed) {
+                        if (orderstatus::isStatusFileName(name))
+                            name.chop(orderstatus::Suffix.size());
+                        if (!names.contains(name))
+                            names.append(name);
+                    }
                     post([names](ShareNotices* n) { emit n->changed(names); });
                 },
                 [&] { return !stop->load(); }, StopCheckMs);
