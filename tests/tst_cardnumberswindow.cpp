@@ -37,30 +37,10 @@ class TestCardNumbersWindow final : public QObject
         return o;
     }
 
-    static bool put(const QString& name, const QByteArray& bytes)
-    {
-        QFile file(name + QStringLiteral(".part"));
-        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData())
-            == 0;
-    }
-    static bool put(const QString& name, const OrderSnapshot& o)
-    {
-        return put(name, orderfile::encode(o).bytes);
-    }
-
     static QByteArray bytesOf(const QString& name)
     {
         QFile f(name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    static QStringList column(const QTableWidget* table, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out.append(table->item(r, c)->text());
-        return out;
     }
 
     static bool indexed()
@@ -73,21 +53,22 @@ private slots:
     {
         testsupport::install();
         QVERIFY(m_dir.start());
-        QVERIFY(put(QStringLiteral("6.20Adams.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.20Adams.DAT"),
             order(QStringLiteral("Adams"), QStringLiteral("6/20/2026"),
                 QStringLiteral("4111 1111 1111 1111"))));
-        QVERIFY(put(QStringLiteral("5.2Baker.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("5.2Baker.DAT"),
             order(
                 QStringLiteral("Baker"), QStringLiteral("5/2/2026"), QStringLiteral("1234 5678 9012 3456"))));
-        QVERIFY(put(QStringLiteral("6.21Cole.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.21Cole.DAT"),
             order(
                 QStringLiteral("Cole"), QStringLiteral("6/21/2026"), QStringLiteral("**** **** **** 1111"))));
-        QVERIFY(put(QStringLiteral("6.22Dunn.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.22Dunn.DAT"),
             order(QStringLiteral("Dunn"), QStringLiteral("6/22/2026"), QStringLiteral("House 40213"))));
-        QVERIFY(put(QStringLiteral("6.23Evans.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.23Evans.DAT"),
             order(QStringLiteral("Evans"), QStringLiteral("6/23/2026"),
                 QStringLiteral("MC 5555555555554444"))));
-        QVERIFY(put(QStringLiteral("bad.DAT"), QByteArray("4111111111111111\r\nnot an order\r\n")));
+        QVERIFY(testsupport::putFile(
+            QStringLiteral("bad.DAT"), QByteArray("4111111111111111\r\nnot an order\r\n")));
     }
 
     void cleanup()
@@ -112,15 +93,19 @@ private slots:
         forms::frmCardNumbers* window = frmCardNumbers.peek();
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QCOMPARE(column(window->tblFiles, 6),
+        QCOMPARE(testsupport::tableColumn(window->tblFiles, 6),
             (QStringList { "5.2Baker.DAT", "6.20Adams.DAT", "6.23Evans.DAT", "bad.DAT" }));
         QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 4 order files"));
-        QCOMPARE(column(window->tblFiles, 0), (QStringList { "5/2/2026", "6/20/2026", "6/23/2026", "" }));
-        QCOMPARE(column(window->tblFiles, 1), (QStringList { "Baker", "Adams", "Evans", "" }));
-        QCOMPARE(column(window->tblFiles, 2), (QStringList { "Phone in", "Phone in", "Phone in", "" }));
-        QCOMPARE(column(window->tblFiles, 3), (QStringList { "98.15", "98.15", "98.15", "" }));
-        QCOMPARE(column(window->tblFiles, 4), (QStringList { "No", "No", "Yes", "" }));
-        const QStringList notes = column(window->tblFiles, 5);
+        QCOMPARE(testsupport::tableColumn(window->tblFiles, 0),
+            (QStringList { "5/2/2026", "6/20/2026", "6/23/2026", "" }));
+        QCOMPARE(
+            testsupport::tableColumn(window->tblFiles, 1), (QStringList { "Baker", "Adams", "Evans", "" }));
+        QCOMPARE(testsupport::tableColumn(window->tblFiles, 2),
+            (QStringList { "Phone in", "Phone in", "Phone in", "" }));
+        QCOMPARE(
+            testsupport::tableColumn(window->tblFiles, 3), (QStringList { "98.15", "98.15", "98.15", "" }));
+        QCOMPARE(testsupport::tableColumn(window->tblFiles, 4), (QStringList { "No", "No", "Yes", "" }));
+        const QStringList notes = testsupport::tableColumn(window->tblFiles, 5);
         QCOMPARE(notes.mid(0, 3), (QStringList { "not a valid card number", "", "" }));
         QVERIFY2(notes.at(3).startsWith(QLatin1String("cannot be read: may hold a card number (")),
             qPrintable(notes.at(3)));
@@ -133,7 +118,7 @@ private slots:
         QStringList asked;
         platform::setQuestionSink([&](const QString& prompt, const QString&) {
             asked.append(prompt);
-            return put(QStringLiteral("6.20Adams.DAT"), changed);
+            return testsupport::putFile(QStringLiteral("6.20Adams.DAT"), changed);
         });
         const QByteArray baker = bytesOf(QStringLiteral("5.2Baker.DAT"));
         window->cmdKeepLastFour->click();
@@ -154,7 +139,8 @@ private slots:
         QCOMPARE(bytesOf(QStringLiteral("5.2Baker.DAT")), orderfile::encode(masked).bytes);
         QCOMPARE(bytesOf(QStringLiteral("6.20Adams.DAT")), orderfile::encode(changed).bytes);
         QVERIFY(bytesOf(QStringLiteral("6.23Evans.DAT")).contains("MC ************4444"));
-        QTRY_COMPARE(column(window->tblFiles, 6), (QStringList { "6.20Adams.DAT", "bad.DAT" }));
+        QTRY_COMPARE(
+            testsupport::tableColumn(window->tblFiles, 6), (QStringList { "6.20Adams.DAT", "bad.DAT" }));
         QCOMPARE(window->windowTitle(), QStringLiteral("Card numbers: 2 order files"));
         // The index knows it too.
         const auto whole = [](const char* name) {

@@ -47,22 +47,6 @@ class TestDeliveries final : public QObject
         return o;
     }
 
-    static bool put(const QString& name, const OrderSnapshot& o)
-    {
-        QFile file(name + QStringLiteral(".part"));
-        return file.open(QIODevice::WriteOnly) && file.write(orderfile::encode(o).bytes) > 0 && file.flush()
-            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData())
-            == 0;
-    }
-
-    static QStringList column(const QTableWidget* table, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out.append(table->item(r, c)->text());
-        return out;
-    }
-
     // The order form and the Deliveries window, open on the fixture folder and read.
     forms::frmDeliveries* openDeliveries()
     {
@@ -93,11 +77,11 @@ private slots:
                 qFatal("unexpected question %s", qPrintable(prompt));
             return m_answer;
         });
-        QVERIFY(put(QStringLiteral("6.25Adams.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Adams.DAT"),
             order(QStringLiteral("Adams"), QStringLiteral("2:15 PM"), QStringLiteral("4 Oak Ave"))));
-        QVERIFY(put(QStringLiteral("6.25Baker.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Baker.DAT"),
             order(QStringLiteral("Baker"), QStringLiteral("10:30 AM"), QStringLiteral("9 Elm St"))));
-        QVERIFY(put(QStringLiteral("6.25Cole.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Cole.DAT"),
             order(QStringLiteral("Cole"), QStringLiteral("noon"), QString())));
         QFile broken(QStringLiteral("broken.DAT"));
         QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("x\r\n") == 3);
@@ -120,11 +104,14 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->dtpDay->date(), QDate(2026, 6, 25));
         QCOMPARE(window->dtpDay->text(), QStringLiteral("6/25/2026"));
-        QTRY_COMPARE(column(window->tblOrders, 0), (QStringList { "10:30 AM", "noon", "2:15 PM" }));
-        QCOMPARE(column(window->tblOrders, 2), (QStringList { "9 Elm St", "Pickup", "4 Oak Ave" }));
-        QCOMPARE(column(window->tblOrders, 5), QStringList(3, QStringLiteral("Dozen red roses +2 more")));
-        QCOMPARE(column(window->tblOrders, 6), QStringList(3, QStringLiteral("Birthday")));
-        QCOMPARE(column(window->tblOrders, 7), QStringList(3, QStringLiteral("Walk in")));
+        QTRY_COMPARE(
+            testsupport::tableColumn(window->tblOrders, 0), (QStringList { "10:30 AM", "noon", "2:15 PM" }));
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 2),
+            (QStringList { "9 Elm St", "Pickup", "4 Oak Ave" }));
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 5),
+            QStringList(3, QStringLiteral("Dozen red roses +2 more")));
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 6), QStringList(3, QStringLiteral("Birthday")));
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 7), QStringList(3, QStringLiteral("Walk in")));
         QCOMPARE(
             window->lblTotals->text(), QStringLiteral("2 deliveries, 1 pickup, 294.45: 3 Walk in, 294.45"));
         QCOMPARE(window->lblProblems->text(), QStringLiteral("2 order files could not be read"));
@@ -158,15 +145,17 @@ private slots:
         window->cmdNextDay->click();
 
         // Saved, replaced and removed while the window is open.
-        QVERIFY(put(QStringLiteral("6.25Dunn.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Dunn.DAT"),
             order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"))));
-        QTRY_COMPARE_WITH_TIMEOUT(column(window->tblOrders, 0).value(0), QStringLiteral("8:00 AM"), 2000);
-        QVERIFY(put(QStringLiteral("6.25Adams.DAT"),
-            order(QStringLiteral("Adams"), QStringLiteral("7:00 AM"), QStringLiteral("4 Oak Ave"))));
-        QTRY_COMPARE_WITH_TIMEOUT(column(window->tblOrders, 1).value(0), QStringLiteral("Adams Jr"), 2000);
-        QVERIFY(QFile::remove(QStringLiteral("6.25Baker.DAT")));
         QTRY_COMPARE_WITH_TIMEOUT(
-            column(window->tblOrders, 1), (QStringList { "Adams Jr", "Dunn Jr", "Cole Jr" }), 2000);
+            testsupport::tableColumn(window->tblOrders, 0).value(0), QStringLiteral("8:00 AM"), 2000);
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Adams.DAT"),
+            order(QStringLiteral("Adams"), QStringLiteral("7:00 AM"), QStringLiteral("4 Oak Ave"))));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            testsupport::tableColumn(window->tblOrders, 1).value(0), QStringLiteral("Adams Jr"), 2000);
+        QVERIFY(QFile::remove(QStringLiteral("6.25Baker.DAT")));
+        QTRY_COMPARE_WITH_TIMEOUT(testsupport::tableColumn(window->tblOrders, 1),
+            (QStringList { "Adams Jr", "Dunn Jr", "Cole Jr" }), 2000);
 
         // The orders taken that day.
         window->optOrdersTakenOn->click();
@@ -184,15 +173,15 @@ private slots:
             wired.cmbcontacttypeListIndex = contactType;
             wired.txtPAYFloristName = QStringLiteral("Mile High Flowers");
             wired.txtPAYFloristCity = QStringLiteral("Denver");
-            QVERIFY(put(QStringLiteral("6.25Wade%1.DAT").arg(contactType), wired));
+            QVERIFY(testsupport::putFile(QStringLiteral("6.25Wade%1.DAT").arg(contactType), wired));
         }
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTRY_COMPARE(window->tblOrders->rowCount(), 5);
-        QCOMPARE(column(window->tblOrders, 2),
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 2),
             (QStringList { "9 Elm St", "Wired out: Mile High Flowers, Denver",
                 "Wired out: Mile High Flowers, Denver", "Pickup", "4 Oak Ave" }));
-        QCOMPARE(column(window->tblOrders, 7).mid(1, 2),
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 7).mid(1, 2),
             (QStringList { "Wire out(Walk in)", "Wire out(Phone in)" }));
         QVERIFY2(window->lblTotals->text().startsWith(
                      QLatin1String("2 deliveries, 1 pickup, 2 wired out, 490.75: ")),
@@ -229,14 +218,15 @@ private slots:
     // name that holds a line break or a tab shows them escaped, on one line of its cell.
     void keysAndNames()
     {
-        QVERIFY(put(QStringLiteral("6.25Tab\tand\nbreak.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Tab\tand\nbreak.DAT"),
             order(QStringLiteral("Zed"), QStringLiteral("11:00 PM"), QStringLiteral("1 Last St"))));
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTRY_COMPARE(window->tblOrders->rowCount(), 4);
         QCOMPARE(QApplication::focusWidget(), window->tblOrders);
         QCOMPARE(window->tblOrders->currentRow(), 0);
-        QCOMPARE(column(window->tblOrders, 9).last(), QStringLiteral("6.25Tab\\tand\\nbreak.DAT"));
+        QCOMPARE(testsupport::tableColumn(window->tblOrders, 9).last(),
+            QStringLiteral("6.25Tab\\tand\\nbreak.DAT"));
         QTest::keyClick(window->tblOrders, Qt::Key_Escape);
         QTRY_VERIFY(!frmDeliveries.peek());
     }
@@ -250,12 +240,13 @@ private slots:
         QTRY_COMPARE(window->tblOrders->rowCount(), 3);
         const QString other = m_dir.outerPath() + QStringLiteral("/other");
         QVERIFY(QDir().mkdir(other));
-        QVERIFY(put(other + QStringLiteral("/6.25Dunn.DAT"),
+        QVERIFY(testsupport::putFile(other + QStringLiteral("/6.25Dunn.DAT"),
             order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"))));
         platform::setFolderSink([&](const QString&) { return other; });
         ui(frmmain.peek())->mnuOrdersFolder->trigger();
         platform::setFolderSink({});
-        QTRY_COMPARE(column(window->tblOrders, 9), QStringList { QStringLiteral("6.25Dunn.DAT") });
+        QTRY_COMPARE(
+            testsupport::tableColumn(window->tblOrders, 9), QStringList { QStringLiteral("6.25Dunn.DAT") });
 
         const QString pdf = m_print.path(QStringLiteral("tickets.pdf"));
         printsupport::usePdfPrinter(pdf);
@@ -426,10 +417,10 @@ private slots:
         OrderSnapshot o
             = order(QStringLiteral("Dunn"), QStringLiteral("8:00 AM"), QStringLiteral("1 Pine Rd"));
         o.cmbcontacttypeListIndex = contactType;
-        QVERIFY(put(QStringLiteral("6.25Dunn.DAT"), o));
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Dunn.DAT"), o));
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
-        QTRY_COMPARE(column(window->tblOrders, 9).value(0), QStringLiteral("6.25Dunn.DAT"));
+        QTRY_COMPARE(testsupport::tableColumn(window->tblOrders, 9).value(0), QStringLiteral("6.25Dunn.DAT"));
         const QString listed = m_print.path(QStringLiteral("listed.pdf"));
         printsupport::usePdfPrinter(listed);
         printsupport::usePrintDialog([](QPrinter&) { return true; });

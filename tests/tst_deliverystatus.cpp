@@ -53,31 +53,15 @@ class TestDeliveryStatus final : public QObject
         return o;
     }
 
-    static bool put(const QString& name, const OrderSnapshot& o)
-    {
-        QFile file(name + QStringLiteral(".part"));
-        return file.open(QIODevice::WriteOnly) && file.write(orderfile::encode(o).bytes) > 0 && file.flush()
-            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData())
-            == 0;
-    }
-
     static QByteArray bytesOf(const QString& name)
     {
         QFile file(name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
     }
 
-    static QStringList column(const QTableWidget* table, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out.append(table->item(r, c)->text());
-        return out;
-    }
-
     static int rowOf(const QTableWidget* table, const QString& file)
     {
-        return int(column(table, 9).indexOf(file));
+        return int(testsupport::tableColumn(table, 9).indexOf(file));
     }
 
     // A mark as another counter makes it: straight into the folder.
@@ -132,15 +116,15 @@ private slots:
         QSettings(QSettings::NativeFormat, QSettings::UserScope, "Stemledger", "Stemledger")
             .remove("counter");
         const QString today = QStringLiteral("6/25/2026");
-        QVERIFY(put("6.25Adams.DAT", order("Adams", today, "2:15 PM", "4 Oak Ave")));
-        QVERIFY(put("6.25Baker.DAT", order("Baker", today, "10:30 AM", "9 Elm St", 2)));
-        QVERIFY(put("6.25Cole.DAT", order("Cole", today, "noon", QString())));
-        QVERIFY(put("6.25Dunn.DAT", order("Dunn", today, "8:00 AM", "1 Pine Rd", 3)));
+        QVERIFY(testsupport::putFile("6.25Adams.DAT", order("Adams", today, "2:15 PM", "4 Oak Ave")));
+        QVERIFY(testsupport::putFile("6.25Baker.DAT", order("Baker", today, "10:30 AM", "9 Elm St", 2)));
+        QVERIFY(testsupport::putFile("6.25Cole.DAT", order("Cole", today, "noon", QString())));
+        QVERIFY(testsupport::putFile("6.25Dunn.DAT", order("Dunn", today, "8:00 AM", "1 Pine Rd", 3)));
         // Earlier days: one not delivered, one wired in and delivered but not confirmed, one too
         // old to remind of.
-        QVERIFY(put("6.20Early.DAT", order("Early", "6/20/2026", "9:00 AM", "2 Ash Ct")));
-        QVERIFY(put("6.24Wired.DAT", order("Wired", "6/24/2026", "9:00 AM", "3 Fir Ln", 2)));
-        QVERIFY(put("6.01Old.DAT", order("Old", "6/1/2026", "9:00 AM", "5 Yew Dr")));
+        QVERIFY(testsupport::putFile("6.20Early.DAT", order("Early", "6/20/2026", "9:00 AM", "2 Ash Ct")));
+        QVERIFY(testsupport::putFile("6.24Wired.DAT", order("Wired", "6/24/2026", "9:00 AM", "3 Fir Ln", 2)));
+        QVERIFY(testsupport::putFile("6.01Old.DAT", order("Old", "6/1/2026", "9:00 AM", "5 Yew Dr")));
         testsupport::setNow(QDateTime(QDate(2026, 6, 24), QTime(15, 0)));
         markOutside("6.24Wired.DAT", Event::Out, "JD");
         markOutside("6.24Wired.DAT", Event::Delivered, "Left at the door");
@@ -163,10 +147,10 @@ private slots:
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTableWidget* table = window->tblOrders;
-        QTRY_COMPARE(column(table, 9),
+        QTRY_COMPARE(testsupport::tableColumn(table, 9),
             (QStringList { "6.25Dunn.DAT", "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" }));
         QCOMPARE(table->horizontalHeaderItem(10)->text(), QStringLiteral("Status"));
-        QCOMPARE(column(table, 10), QStringList(4, QStringLiteral("Taken")));
+        QCOMPARE(testsupport::tableColumn(table, 10), QStringList(4, QStringLiteral("Taken")));
 
         table->setCurrentCell(1, 0);
         {
@@ -184,7 +168,8 @@ private slots:
             window->cmdOut->click();
             QCOMPARE(answer.answered(), 1);
         }
-        QCOMPARE(column(table, 10), (QStringList { "Taken", "Out 2:05 PM JD", "Taken", "Out 2:05 PM JD" }));
+        QCOMPARE(testsupport::tableColumn(table, 10),
+            (QStringList { "Taken", "Out 2:05 PM JD", "Taken", "Out 2:05 PM JD" }));
         QCOMPARE(testsupport::prompts(),
             QStringList {
                 "These orders were not marked \"Out\":\n\n"
@@ -203,9 +188,11 @@ private slots:
         QVERIFY(!window->cmdPrintRoute->isVisible());
 
         window->chkNotYetDelivered->click();
-        QCOMPARE(column(table, 9), (QStringList { "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" }));
+        QCOMPARE(testsupport::tableColumn(table, 9),
+            (QStringList { "6.25Baker.DAT", "6.25Cole.DAT", "6.25Adams.DAT" }));
         markOutside("6.25Cole.DAT", Event::PickedUp, QString(), { true, false, false });
-        QTRY_COMPARE_WITH_TIMEOUT(column(table, 9), (QStringList { "6.25Baker.DAT", "6.25Adams.DAT" }), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            testsupport::tableColumn(table, 9), (QStringList { "6.25Baker.DAT", "6.25Adams.DAT" }), 5000);
     }
 
     // The dialogs by keyboard alone: Alt+letter opens one, the initials come proposed, Down
@@ -353,7 +340,7 @@ private slots:
     // the tickets; the route sheet of the selected rows and of one driver.
     void cancelledOrdersAndPaper()
     {
-        QVERIFY(put("6.25Ellis.DAT", order("Ellis", "6/25/2026", "4:00 PM", "7 Birch Rd")));
+        QVERIFY(testsupport::putFile("6.25Ellis.DAT", order("Ellis", "6/25/2026", "4:00 PM", "7 Birch Rd")));
         forms::frmDeliveries* window = openDeliveries();
         QVERIFY(window);
         QTableWidget* table = window->tblOrders;

@@ -46,22 +46,6 @@ class TestReminderWindow final : public QObject
         return o;
     }
 
-    static bool put(const QString& name, const OrderSnapshot& o)
-    {
-        QFile file(name + QStringLiteral(".part"));
-        return file.open(QIODevice::WriteOnly) && file.write(orderfile::encode(o).bytes) > 0 && file.flush()
-            && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData())
-            == 0;
-    }
-
-    static QStringList column(const QTableWidget* table, int c)
-    {
-        QStringList out;
-        for (int r = 0; r < table->rowCount(); ++r)
-            out.append(table->item(r, c)->text());
-        return out;
-    }
-
     forms::frmReminders* openReminders()
     {
         forms::frmmain* form = testsupport::freshOrderForm();
@@ -91,13 +75,13 @@ private slots:
         });
         // Birthday on 6/30 and anniversary on 7/2: in the fortnight; a birthday on 7/20: not;
         // a sympathy order on 6/28: never.
-        QVERIFY(put(QStringLiteral("6.20Adams.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.20Adams.DAT"),
             earlier(QStringLiteral("Adams"), QStringLiteral("OptCAR3"), QStringLiteral("6/30/2025"))));
-        QVERIFY(put(QStringLiteral("6.21Baker.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.21Baker.DAT"),
             earlier(QStringLiteral("Baker"), QStringLiteral("OptCAR2"), QStringLiteral("7/2/2025"))));
-        QVERIFY(put(QStringLiteral("7.10Cole.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("7.10Cole.DAT"),
             earlier(QStringLiteral("Cole"), QStringLiteral("OptCAR3"), QStringLiteral("7/20/2025"))));
-        QVERIFY(put(QStringLiteral("6.22Dunn.DAT"),
+        QVERIFY(testsupport::putFile(QStringLiteral("6.22Dunn.DAT"),
             earlier(QStringLiteral("Dunn"), QStringLiteral("OptCAR1"), QStringLiteral("6/28/2025"))));
     }
 
@@ -115,13 +99,19 @@ private slots:
         forms::frmReminders* window = openReminders();
         QVERIFY(window);
         QCOMPARE(window->spnDays->value(), 14);
-        QTRY_COMPARE(column(window->tblReminders, 9), (QStringList { "6.20Adams.DAT", "6.21Baker.DAT" }));
-        QCOMPARE(column(window->tblReminders, 0), (QStringList { "Tue 6/30/2026", "Thu 7/2/2026" }));
-        QCOMPARE(column(window->tblReminders, 1), (QStringList { "Birthday", "Anniversary" }));
-        QCOMPARE(column(window->tblReminders, 3), QStringList(2, QStringLiteral("304-555-0101")));
-        QCOMPARE(column(window->tblReminders, 4), QStringList(2, QStringLiteral("Mary Smith")));
-        QCOMPARE(column(window->tblReminders, 6), QStringList(2, QStringLiteral("Dozen red roses +2 more")));
-        QCOMPARE(column(window->tblReminders, 7), QStringList(2, QStringLiteral("98.15")));
+        QTRY_COMPARE(testsupport::tableColumn(window->tblReminders, 9),
+            (QStringList { "6.20Adams.DAT", "6.21Baker.DAT" }));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 0),
+            (QStringList { "Tue 6/30/2026", "Thu 7/2/2026" }));
+        QCOMPARE(
+            testsupport::tableColumn(window->tblReminders, 1), (QStringList { "Birthday", "Anniversary" }));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 3),
+            QStringList(2, QStringLiteral("304-555-0101")));
+        QCOMPARE(
+            testsupport::tableColumn(window->tblReminders, 4), QStringList(2, QStringLiteral("Mary Smith")));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 6),
+            QStringList(2, QStringLiteral("Dozen red roses +2 more")));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 7), QStringList(2, QStringLiteral("98.15")));
         QCOMPARE(window->lblCount->text(), QStringLiteral("2 reminders from 6/25/2026 to 7/9/2026"));
         // The focus is in the list, on its first row.
         QCOMPARE(testsupport::focusName(), QStringLiteral("tblReminders"));
@@ -143,7 +133,8 @@ private slots:
         QCOMPARE(status.lines.size(), 1);
         QCOMPARE(status.lines.first().event, orderstatus::Event::Reminded);
         QCOMPARE(status.lines.first().initials, QStringLiteral("AB"));
-        QTRY_COMPARE(column(window->tblReminders, 8), (QStringList { "Called 6/25 AB", "" }));
+        QTRY_COMPARE(
+            testsupport::tableColumn(window->tblReminders, 8), (QStringList { "Called 6/25 AB", "" }));
         QCOMPARE(
             window->lblCount->text(), QStringLiteral("2 reminders from 6/25/2026 to 7/9/2026, 1 called"));
 
@@ -151,9 +142,10 @@ private slots:
         QCOMPARE(testsupport::focusName(), QStringLiteral("tblReminders"));
         // "Hide called" takes it out of the list; more days bring 7/20 in.
         QTest::keyClick(window->tblReminders, Qt::Key_H, Qt::AltModifier);
-        QTRY_COMPARE(column(window->tblReminders, 9), (QStringList { "6.21Baker.DAT" }));
+        QTRY_COMPARE(testsupport::tableColumn(window->tblReminders, 9), (QStringList { "6.21Baker.DAT" }));
         window->spnDays->setValue(30);
-        QCOMPARE(column(window->tblReminders, 9), (QStringList { "6.21Baker.DAT", "7.10Cole.DAT" }));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 9),
+            (QStringList { "6.21Baker.DAT", "7.10Cole.DAT" }));
 
         // Both are remembered for the next time the window opens.
         window->close();
@@ -162,7 +154,8 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->spnDays->value(), 30);
         QVERIFY(window->chkHideCalled->isChecked());
-        QCOMPARE(column(window->tblReminders, 9), (QStringList { "6.21Baker.DAT", "7.10Cole.DAT" }));
+        QCOMPARE(testsupport::tableColumn(window->tblReminders, 9),
+            (QStringList { "6.21Baker.DAT", "7.10Cole.DAT" }));
         // Escape closes it.
         QTest::keyClick(window->tblReminders, Qt::Key_Escape);
         QTRY_VERIFY(frmReminders.isEmpty());
@@ -174,14 +167,14 @@ private slots:
     {
         OrderSnapshot again
             = earlier(QStringLiteral("ADAMS"), QStringLiteral("OptCAR7"), QStringLiteral("6/20/2026"));
-        QVERIFY(put(QStringLiteral("6.19Adams.DAT"), again));
+        QVERIFY(testsupport::putFile(QStringLiteral("6.19Adams.DAT"), again));
         OrderSnapshot other
             = earlier(QStringLiteral("Baker"), QStringLiteral("OptCAR7"), QStringLiteral("6/21/2026"));
         other.txtDELDevliverto = QStringLiteral("Someone Else");
-        QVERIFY(put(QStringLiteral("6.18Baker.DAT"), other));
+        QVERIFY(testsupport::putFile(QStringLiteral("6.18Baker.DAT"), other));
         forms::frmReminders* window = openReminders();
         QVERIFY(window);
-        QTRY_COMPARE(column(window->tblReminders, 9), (QStringList { "6.21Baker.DAT" }));
+        QTRY_COMPARE(testsupport::tableColumn(window->tblReminders, 9), (QStringList { "6.21Baker.DAT" }));
     }
 
     // Two counters mark the same row "Called" at the same moment: the status file keeps both
@@ -190,7 +183,8 @@ private slots:
     {
         forms::frmReminders* window = openReminders();
         QVERIFY(window);
-        QTRY_COMPARE(column(window->tblReminders, 9).value(0), QStringLiteral("6.20Adams.DAT"));
+        QTRY_COMPARE(
+            testsupport::tableColumn(window->tblReminders, 9).value(0), QStringLiteral("6.20Adams.DAT"));
         const QList<int> statuses = testsupport::runAtOnce([window](int counter) {
             return window->markCalled({ 0 }, counter == 0 ? QStringLiteral("AB") : QStringLiteral("CD"))
                        .isEmpty()
@@ -208,8 +202,10 @@ private slots:
         initials.sort();
         QCOMPARE(initials, (QStringList { "AB", "CD" }));
         window->showReminders();
-        QVERIFY2(column(window->tblReminders, 8).value(0).startsWith(QLatin1String("Called 6/25 ")),
-            qPrintable(column(window->tblReminders, 8).value(0)));
+        QVERIFY2(testsupport::tableColumn(window->tblReminders, 8)
+                     .value(0)
+                     .startsWith(QLatin1String("Called 6/25 ")),
+            qPrintable(testsupport::tableColumn(window->tblReminders, 8).value(0)));
     }
 
     // Return on a reminder: the sender and the recipient with its directions, the occasion and this
@@ -260,7 +256,7 @@ private slots:
         QVERIFY(form);
         const OrderSnapshot original
             = earlier(QStringLiteral("Adams"), QStringLiteral("OptCAR9"), "6/30/2025");
-        QVERIFY(put(QStringLiteral("6.25Adams.DAT"), original));
+        QVERIFY(testsupport::putFile(QStringLiteral("6.25Adams.DAT"), original));
         QVERIFY(form->openOrderFile(QStringLiteral("6.25Adams.DAT")));
         testsupport::ui(form)->txtCAROther->setPlainText(QStringLiteral("Retirement"));
         m_answer = false;

@@ -2,7 +2,10 @@
 
 #include "support/testsupport.h"
 
+#include "orderfile/orderfile.h"
+
 #include <QDir>
+#include <QFile>
 
 #include <pwd.h>
 #include <sys/fsuid.h>
@@ -10,6 +13,18 @@
 #include <unistd.h>
 
 namespace testsupport {
+
+bool putFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name + QStringLiteral(".part"));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(name).constData()) == 0;
+}
+
+bool putFile(const QString& name, const OrderSnapshot& order)
+{
+    return putFile(name, orderfile::encode(order).bytes);
+}
 
 bool OrderDirFixture::start()
 {

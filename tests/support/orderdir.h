@@ -5,13 +5,22 @@
 // and removes both folders.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <optional>
 #include <sys/types.h>
 
+struct OrderSnapshot;
+
 namespace testsupport {
+
+// Puts a whole file at the name in the current folder at once, as another counter's save does:
+// written beside it and renamed into place. False when it could not be.
+bool putFile(const QString& name, const QByteArray& bytes);
+// The same for an order, as the order file's writer encodes it.
+bool putFile(const QString& name, const OrderSnapshot& order);
 
 class OrderDirFixture
 {

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,6 +191,14 @@ ModalAnswer::ModalAnswer(std::function<bool(QWidget*)> answer)
                 ++*answered;
         });
     m_poll->start();
+}
+
+QStringList tableColumn(const QTableWidget* table, int column)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out.append(table->item(r, column)->text());
+    return out;
 }
 
 } // namespace testsupport

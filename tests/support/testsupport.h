@@ -23,6 +23,7 @@ namespace forms {
 class frmmain;
 }
 class OrdersSession;
+class QTableWidget;
 class QWidget;
 namespace Ui {
 class frmmain;
@@ -82,6 +83,8 @@ void closeAllWindows();
 
 // The object name of the focused widget (the combo box for its line edit).
 QString focusName();
+// The texts of a table's column, row by row.
+QStringList tableColumn(const QTableWidget* table, int column);
 
 // Answers the real modal windows the program opens, as the clerk would, while it lives: every
 // 10 ms, from whatever event loop runs (the modal window's own), the active modal widget, once it
