@@ -495,8 +495,7 @@ private slots:
                 // box a moment after it shows.
                 QVERIFY(QTest::qWaitForWindowActive(box));
                 QTest::keyClick(box, Qt::Key_S, Qt::AltModifier);
-            }
-            else {
+            } else {
                 for (QAbstractButton* button : box->buttons()) {
                     if (button->text() == how)
                         button->click();
