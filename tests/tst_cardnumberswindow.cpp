@@ -1,5 +1,6 @@
 #include "forms/cardchargeddialog.h"
 #include "forms/formrefs.h"
+#include "modules/cardcharge.h"
 #include "modules/orderssession.h"
 #include "modules/orderstatus.h"
 #include "orderfile/orderfile.h"
@@ -212,6 +213,42 @@ private slots:
         QCOMPARE(testsupport::prompts(), QStringList { "6.22Dunn.DAT holds no whole card number." });
         QCOMPARE(orderstatus::read(form->orderFolder(), "6.22Dunn.DAT").state, orderstatus::Reading::None);
         QCOMPARE(window->sbrDeliveries->currentMessage(), QStringLiteral("2 orders marked charged"));
+    }
+
+    // A card masked by "Card charged..." whose event could not be kept (its status file's name
+    // taken by a folder): the window lists the order, and no more once the charge is noted.
+    void chargeNotNotedIsListed()
+    {
+        forms::frmmain* form = testsupport::freshOrderForm();
+        QVERIFY(form);
+        QVERIFY(QDir().mkdir(QString::fromLatin1(orderstatus::statusName("6.20Adams.DAT"))));
+        const cardcharge::Result charged = cardcharge::chargeCard(form->orderFolder(), "6.20Adams.DAT",
+            std::nullopt, QStringLiteral("123456"), QStringLiteral("AB"), 1, QStringLiteral("4 Oak Ave"));
+        QCOMPARE(charged.outcome, cardcharge::Result::MaskedNotMarked);
+        testsupport::session().index().refresh();
+        QVERIFY(indexed());
+        testsupport::ui(form)->mnuCardNumbers->trigger();
+        forms::frmCardNumbers* window = frmCardNumbers.peek();
+        QVERIFY(window);
+        QStringList files = testsupport::tableColumn(window->tblFiles, 6);
+        const int row = int(files.indexOf(QStringLiteral("6.20Adams.DAT")));
+        QVERIFY2(row >= 0, qPrintable(files.join(QLatin1Char(' '))));
+        QCOMPARE(window->tblFiles->item(row, 5)->text(), QStringLiteral("masked, not marked charged"));
+        QCOMPARE(window->tblFiles->item(row, 4)->text(), QStringLiteral("No"));
+        QCOMPARE(window->tblFiles->item(row, 1)->text(), QStringLiteral("Adams"));
+        // A file masked by "Keep last four" or saved masked is not one of them: Cole's is not listed.
+        QVERIFY(!files.contains(QStringLiteral("6.21Cole.DAT")));
+
+        // Noted at last: off the list.
+        QVERIFY(QDir().rmdir(QString::fromLatin1(orderstatus::statusName("6.20Adams.DAT"))));
+        QCOMPARE(orderstatus::mark(form->orderFolder(), "6.20Adams.DAT",
+                     orderstatus::kindOf(1, QStringLiteral("4 Oak Ave")), orderstatus::Event::Charged,
+                     QStringLiteral("AB"))
+                     .outcome,
+            orderstatus::MarkResult::Marked);
+        window->showFiles();
+        QVERIFY(!testsupport::tableColumn(window->tblFiles, 6).contains(QStringLiteral("6.20Adams.DAT")));
+        QVERIFY(cardcharge::notMarkedCharged(form->orderFolder()).isEmpty());
     }
 };
 

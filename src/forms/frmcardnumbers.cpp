@@ -142,6 +142,32 @@ void frmCardNumbers::showFiles()
         }
         orders.append(l);
     }
+    // The orders whose card this counter masked while their charge could not be noted: listed
+    // until it is (or the file is gone or holds a whole number again).
+    for (const QByteArray& name : cardcharge::notMarkedCharged(folder)) {
+        const platform::ReadResult read
+            = platform::readFileAt(folder, QFile::decodeName(name), orderfile::MaxFileSize);
+        const std::optional<OrderSnapshot> order
+            = read.ok ? orderfile::decode(read.bytes).order : std::optional<OrderSnapshot>();
+        if (!order || markedCharged(folder, name)
+            || !orderfile::wholeCardNumbers(order->txtPAYccnumber).isEmpty()
+            || !order->txtPAYccnumber.contains(QLatin1Char('*'))) {
+            cardcharge::rememberNotMarked(folder, name, false);
+            continue;
+        }
+        Listed l;
+        l.name = name;
+        l.fileName = platform::Folder::displayName(name);
+        l.orderDate = platform::clock::readDate(
+            order->txtSENDate, platform::clock::now().date(), platform::clock::locale());
+        l.orderDateText = order->txtSENDate;
+        l.customer = order->txtSENCustomer;
+        l.contactType = shopwords::contactType(order->cmbcontacttypeListIndex);
+        l.total = order->txtADDTotal;
+        l.note = QStringLiteral("masked, not marked charged");
+        l.bytes = read.bytes;
+        orders.append(l);
+    }
     // Oldest first; an order date that is not a date by its text, after the dates.
     std::sort(orders.begin(), orders.end(), [](const Listed& a, const Listed& b) {
         if (a.orderDate.has_value() != b.orderDate.has_value())

@@ -6,6 +6,7 @@
 #include "orderfile/ordersnapshot.h"
 #include "platform/core/readfile.h"
 #include "platform/core/savefile.h"
+#include "platform/core/usersettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,42 @@ bool markedCharged(const platform::Folder& folder, const QByteArray& name)
     return false;
 }
 
+// The orders of a folder whose card this counter masked but could not note as charged, kept in
+// the clerk's own settings (the status file is what could not be written), one "folder, name"
+// entry each, the name's bytes in base64.
+const QString NotMarkedKey = QStringLiteral("cards/maskedNotMarkedCharged");
+
+QString notMarkedEntry(const platform::Folder& folder, const QByteArray& name)
+{
+    return folder.name() + QLatin1Char('\n') + QString::fromLatin1(name.toBase64());
+}
+
 } // namespace
+
+void rememberNotMarked(const platform::Folder& folder, const QByteArray& name, bool notMarked)
+{
+    QSettings settings = platform::userSettings();
+    QStringList entries = settings.value(NotMarkedKey).toStringList();
+    const QString entry = notMarkedEntry(folder, name);
+    entries.removeAll(entry);
+    if (notMarked)
+        entries.append(entry);
+    if (entries.isEmpty())
+        settings.remove(NotMarkedKey);
+    else
+        settings.setValue(NotMarkedKey, entries);
+}
+
+QList<QByteArray> notMarkedCharged(const platform::Folder& folder)
+{
+    QList<QByteArray> out;
+    const QString prefix = folder.name() + QLatin1Char('\n');
+    for (const QString& entry : platform::userSettings().value(NotMarkedKey).toStringList()) {
+        if (entry.startsWith(prefix))
+            out.append(QByteArray::fromBase64(entry.mid(prefix.size()).toLatin1()));
+    }
+    return out;
+}
 
 Result maskCardLine(
     const platform::Folder& folder, const QByteArray& name, const std::optional<QByteArray>& expected)
@@ -124,6 +160,7 @@ Result chargeCard(const platform::Folder& folder, const QByteArray& name,
     const QString shown = platform::Folder::displayName(name);
     if (marked.outcome != orderstatus::MarkResult::Marked) {
         r.outcome = Result::MaskedNotMarked;
+        rememberNotMarked(folder, name, true);
         r.notice = platform::Notice(
             QStringLiteral(
                 "The card number in \"%1\" was masked, but the charge could not be noted in its status "

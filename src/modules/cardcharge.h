@@ -10,6 +10,7 @@
 #include "platform/core/notice.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -49,6 +50,12 @@ Result maskCardLine(const platform::Folder& folder, const QByteArray& name,
 Result chargeCard(const platform::Folder& folder, const QByteArray& name,
     const std::optional<QByteArray>& expected, const QString& approvalCode, const QString& initials,
     int contactType, const QString& deliveryAddress);
+
+// The orders of the folder whose card line "Card charged" masked at this counter while their
+// charge could not be noted in the status file, for "Card numbers..." to show until it is; and
+// an order noted (or gone) taken off that list.
+QList<QByteArray> notMarkedCharged(const platform::Folder& folder);
+void rememberNotMarked(const platform::Folder& folder, const QByteArray& name, bool notMarked);
 
 // The event's note: "approval 123456, card ending 1111".
 QString chargedNote(const QString& approvalCode, const QString& lastFour);
