@@ -214,21 +214,34 @@ Reminders remindersOf(const orderindex::Store& store, const QDate& today)
     const QDate from = today.addDays(-ReminderDays);
     const qint32 fromDay = qint32(from.toJulianDay());
     const qint32 todayDay = qint32(today.toJulianDay());
-    // Every record's few numbers are looked at; entries are made of the orders found alone.
-    store.forEach([&](const orderindex::Record& r) {
+    // Only the days that can bring a reminder are looked at, so that the lines cost the same in a
+    // folder of years: the orders delivered in the last 14 days, and those without a delivery
+    // date taken then; for a confirmation owed, the wired-in orders delivered in the 28 days up
+    // to tomorrow (a delivery is marked around its day) and those without a delivery date.
+    using orderindex::Record;
+    using orderindex::Store;
+    QList<Record> recent;
+    for (qint32 d = fromDay - ReminderDays; d <= todayDay + 1; ++d)
+        recent += store.on(Store::Day::Delivered, d);
+    for (const Record& r : store.on(Store::Day::Delivered, Record::NoDay)) {
+        if (r.orderDay() != Record::NoDay && r.orderDay() >= fromDay - ReminderDays
+            && r.orderDay() <= todayDay)
+            recent.append(r);
+    }
+    for (const Record& r : std::as_const(recent)) {
         if (!r.isOrder() || !r.statusUnreadable().isEmpty())
-            return;
+            continue;
         const orderstatus::Status status = orderstatus::Status(r.status());
         const bool wiredOut = orderkinds::isWiredOut(r.contactType());
-        const qint32 due = r.deliveryDay() != orderindex::Record::NoDay ? r.deliveryDay() : r.orderDay();
+        const qint32 due = r.deliveryDay() != Record::NoDay ? r.deliveryDay() : r.orderDay();
         const bool final = status == orderstatus::Status::Delivered || status == orderstatus::Status::PickedUp
             || status == orderstatus::Status::Cancelled || status == orderstatus::Status::Confirmed;
-        if (!wiredOut && !final && due != orderindex::Record::NoDay && due < todayDay && due >= fromDay)
+        if (!wiredOut && !final && due != Record::NoDay && due < todayDay && due >= fromDay)
             reminders.undelivered.append(r.entry());
         if (r.contactType() == 2 && status == orderstatus::Status::Delivered
             && QDateTime::fromMSecsSinceEpoch(r.statusSinceMs()).date() >= from)
             reminders.unconfirmed.append(r.entry());
-    });
+    }
     const auto byDue = [](const orderindex::Entry& a, const orderindex::Entry& b) {
         const QDate da = dueDate(a).value_or(QDate());
         const QDate db = dueDate(b).value_or(QDate());
