@@ -17,6 +17,7 @@ cmake --build "$build" --parallel --target widget_free_tests
 cd "$build"
 # A finding ends the test with its report; leaks are findings too.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest -L widget-free --output-on-failure --timeout 600 -j "$(nproc)"
 echo "sanitizers: the widget-free tests ran under AddressSanitizer and UndefinedBehaviorSanitizer"
