@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -440,50 +441,20 @@ bool isStatusFileName(const QByteArray& name)
     return name.endsWith(Suffix);
 }
 
-Reading read(int folder, const QByteArray& orderName)
-{
-    Reading reading;
-    if (orderName.size() > LongestOrderName)
-        return reading;
-    const QByteArray name = statusName(orderName);
-    const auto unreadable = [&](const QString& reason) {
-        reading.state = Reading::Unreadable;
-        reading.reason = reason;
-        return reading;
-    };
-    // Looked at before it is opened, so that a link is never followed and a pipe never opened.
-    struct stat st
-    {
-    };
-    if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return reading;
-        return unreadable(systemReason(errno));
-    }
-    if (!S_ISREG(st.st_mode))
-        return unreadable(QStringLiteral("it is %1, not a plain file").arg(platform::kindOfFile(st.st_mode)));
-    if (st.st_size >= TooLarge)
-        return unreadable(QStringLiteral("it is 16 MiB or larger (%1 bytes)").arg(qint64(st.st_size)));
-    const platform::ReadResult file = platform::readFileAt(folder, name, TooLarge - 1);
-    if (!file.ok) {
-        if (file.failure == platform::ReadResult::Missing)
-            return reading;
-        return unreadable(file.reason);
-    }
-    const Decoded decoded = decode(file.bytes);
-    if (!decoded.lines)
-        return unreadable(decoded.reason);
-    reading.state = Reading::Read;
-    reading.lines = *decoded.lines;
-    reading.bytes = file.bytes;
-    return reading;
-}
-
 namespace {
 
-// The status file on a share reached by its address, through Samba's client library, with the
-// same refusals: what the server says is at the name is looked at before it is opened.
-Reading readOnShare(const platform::Folder& folder, const QByteArray& orderName)
+// How a folder reaches a status file: what is at its name (0, or the error number), the error
+// number in words, and the file read.
+struct StatusAccess
+{
+    std::function<int(const QByteArray& name, struct stat* st)> look;
+    std::function<QString(int error)> reason;
+    std::function<platform::ReadResult(const QByteArray& name)> readFile;
+};
+
+// The status file, with the same refusals on a local folder and on a share: what is at the name
+// is looked at before it is opened, so that a link is never followed and a pipe never opened.
+Reading readThrough(const QByteArray& orderName, const StatusAccess& at)
 {
     Reading reading;
     if (orderName.size() > LongestOrderName)
@@ -497,16 +468,16 @@ Reading readOnShare(const platform::Folder& folder, const QByteArray& orderName)
     struct stat st
     {
     };
-    if (platform::share::stat(folder.fileUrl(name), &st) != 0) {
-        if (errno == ENOENT)
+    if (const int error = at.look(name, &st)) {
+        if (error == ENOENT)
             return reading;
-        return unreadable(platform::share::reason(errno));
+        return unreadable(at.reason(error));
     }
     if (!S_ISREG(st.st_mode))
         return unreadable(QStringLiteral("it is %1, not a plain file").arg(platform::kindOfFile(st.st_mode)));
     if (st.st_size >= TooLarge)
         return unreadable(QStringLiteral("it is 16 MiB or larger (%1 bytes)").arg(qint64(st.st_size)));
-    const platform::ReadResult file = platform::readFileAt(folder, QFile::decodeName(name), TooLarge - 1);
+    const platform::ReadResult file = at.readFile(name);
     if (!file.ok) {
         if (file.failure == platform::ReadResult::Missing)
             return reading;
@@ -524,13 +495,31 @@ Reading readOnShare(const platform::Folder& folder, const QByteArray& orderName)
 
 } // namespace
 
+Reading read(int folder, const QByteArray& orderName)
+{
+    return readThrough(orderName,
+        { [folder](const QByteArray& name, struct stat* st) {
+             return ::fstatat(folder, name.constData(), st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+         },
+            systemReason,
+            [folder](const QByteArray& name) { return platform::readFileAt(folder, name, TooLarge - 1); } });
+}
+
 Reading read(const platform::Folder& folder, const QByteArray& orderName)
 {
     if (!folder.isOpen())
         return Reading();
-    if (folder.isShare())
-        return readOnShare(folder, orderName);
-    return read(folder.descriptor(), orderName);
+    if (!folder.isShare())
+        return read(folder.descriptor(), orderName);
+    // On a share reached by its address, through Samba's client library.
+    return readThrough(orderName,
+        { [&folder](const QByteArray& name, struct stat* st) {
+             return platform::share::stat(folder.fileUrl(name), st) == 0 ? 0 : errno;
+         },
+            platform::share::reason,
+            [&folder](const QByteArray& name) {
+                return platform::readFileAt(folder, QFile::decodeName(name), TooLarge - 1);
+            } });
 }
 
 MarkResult mark(const platform::Folder& folder, const QByteArray& orderName, const OrderKind& kind,
